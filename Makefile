@@ -1,0 +1,34 @@
+# The two commands a newcomer types: `make run` and `make test`.
+PRESET := $(if $(CI),ci,default)
+BUILD_DIR := build
+JOBS ?= 2
+RUN_DIR := run
+
+.PHONY: all deps configure build test run run-ovrix bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# Until the player window exists, `make run` checks the sample questionnaire.
+run: build
+	@mkdir -p $(RUN_DIR) && cp -n data/samples/* $(RUN_DIR)/ 2>/dev/null || true
+	@$(BUILD_DIR)/tools/qcm/qcm check $(RUN_DIR)/capitales.txt
+
+bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build build-release -j $(JOBS)
+	@build-release/bench/quizdata_bench
+
+clean:
+	@rm -rf $(BUILD_DIR) build-release

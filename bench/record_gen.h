@@ -1,0 +1,65 @@
+#pragma once
+// Random but valid result records, as a player would write them.
+#include <random>
+#include <string>
+
+#include "quizdata/record.h"
+
+namespace bench {
+
+inline quizdata::ResultRecord RandomRecord(std::mt19937& rng) {
+  using namespace quizdata;
+  static const char* kTitles[] = {"Les capitales", "Conjugaison : le pr\xE9sent", "Calcul mental",
+                                  "Les animaux de la ferme", "G\xE9ographie de l'Europe"};
+  static const char* kNames[] = {"MARTIN Lucas", "BERNARD Emma", "DUBOIS L\xC9O", "THOMAS Chlo\xC9",
+                                 "ROBERT In\xC8S", "PETIT Hugo", "DURAND Jade", "LEROY Louis"};
+  static const char* kGroups[] = {"4A", "4B", "3C", "CM2", "GROUPE 1"};
+  auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+
+  ResultRecord r;
+  const double start = 46000 + pick(1000) + pick(86400) / 86400.0;
+  r.SetStartTime(start);
+  r.SetEndTime(start + (60 + pick(3600)) / 86400.0);
+  r.SetTitle(kTitles[pick(5)]);
+  r.SetQuestionnairePath("/home/prof/questionnaires/exemple.txt");
+  r.SetGroup(kGroups[pick(5)]);
+  r.SetStudentName(kNames[pick(8)]);
+  r.SetSingleStudent(true);
+  r.SetInOrder(pick(2) == 0);
+  r.SetWithCorrection(pick(2) == 0);
+  const int questions = 5 + pick(36);
+  const bool stopped = pick(10) == 0;
+  int graded = 0;
+  for (int k = 1; k <= questions; ++k) {
+    switch (pick(4)) {
+      case 0: {
+        const int n = 2 + pick(2);
+        r.SetStatus(k, static_cast<uint8_t>(1 + pick(n)));
+        r.SetChoiceCount(k, static_cast<uint8_t>(n));
+        ++graded;
+        break;
+      }
+      case 1: {
+        const int n = 2 + pick(9);
+        for (int i = 1; i <= n; ++i) r.SetStatementCode(k, i, static_cast<uint8_t>(10 + pick(4)));
+        ++graded;
+        break;
+      }
+      case 2:
+        r.SetStatus(k, status::Skipped);
+        r.SetChoiceCount(k, 2);
+        ++graded;
+        break;
+      default:
+        r.SetStatus(k, status::OpenAnswer);
+        r.SetAnswerText(k, "une r\xE9ponse tap\xE9" "e par l'\xE9l\xE8ve");
+    }
+  }
+  int next = questions + 1;
+  if (stopped && next <= kEntryCount) r.SetStatus(next++, status::StoppedHere);
+  for (int k = next; k <= kEntryCount; ++k) r.SetStatus(k, status::EndMarker);
+  r.SetQuestionCount(graded);
+  return r;
+}
+
+}  // namespace bench

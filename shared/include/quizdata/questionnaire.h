@@ -1,0 +1,114 @@
+#pragma once
+// The questionnaire text file and the sequential reader the player keeps open
+// during a run. The file is never loaded whole: lines are read one by one and
+// the reader rewinds to count or to seek a shuffled question.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quizdata/errors.h"
+#include "quizdata/random.h"
+
+namespace quizdata {
+
+constexpr int kMaxQuestions = 100;
+constexpr int kMaxStatements = 10;
+constexpr char kPictureMark = '\xA3';  // "£" in Windows-1252
+
+// Question number of a line: the value of the leading digits of the trimmed
+// line, 0 when it is shorter than 2 characters or starts with no digit.
+// Throws ConversionError when the digits exceed a 32-bit integer.
+int32_t Extrait(std::string_view line);
+
+enum class QuestionKind { TrueFalseList, TwoChoice, ThreeChoice, Open };
+const char* QuestionKindName(QuestionKind kind);
+
+struct Answer {
+  std::string Text;     // trimmed, without its comment
+  std::string Comment;  // trimmed; empty when there is none
+};
+
+struct Statement {
+  bool True = false;
+  std::string Text;  // everything after the first "-", as written
+};
+
+struct Question {
+  int32_t Number = 0;
+  QuestionKind Kind = QuestionKind::Open;
+  std::string Text;         // as shown: number kept in file order, removed when shuffled
+  std::string PictureName;  // empty when the line names no picture
+  std::vector<Answer> Answers;        // file order: answer 1 is the right one
+  std::vector<Statement> Statements;  // at most kMaxStatements
+  int IgnoredStatements = 0;          // statements of the list beyond the limit
+};
+
+class QuestionnaireReader {
+ public:
+  QuestionnaireReader() = default;
+  QuestionnaireReader(const QuestionnaireReader&) = delete;
+  QuestionnaireReader& operator=(const QuestionnaireReader&) = delete;
+
+  // Opens the file at its start; throws IoError with a French message.
+  void Open(const std::filesystem::path& file);
+  void Close();
+  bool IsOpen() const { return in_.is_open(); }
+  const std::filesystem::path& FileName() const { return file_; }
+
+  // Reads the next line into CurrentLine; past the end it yields "".
+  const std::string& ReadLine();
+  bool Eof();
+  // Closes and reopens the file at its first line (nothing read yet).
+  void Rewind();
+
+  // Full scans from the first line; each ends with the file rewound.
+  int32_t NbReelQuestion();
+  int32_t NbQuestion();
+  // From the current line (question 1's), counts the questions to shuffle.
+  void compteDesordre();
+  // Draws the next shuffled question and puts the file on its line.
+  void Desordonner(Random& random);
+
+  // Picture reference of a question line: sets PictureName, cuts the line before "£".
+  void Extraction(std::string& line);
+  // Comment of answer n (1..3): stores what follows the first "@" and cuts the line there.
+  void ExtractComment(int n, std::string& line);
+  static bool QCM(std::string_view line);
+
+  // The reading part of a question's showing: the next question in file
+  // order or drawn at random, or nothing when the questionnaire is over.
+  std::optional<Question> ReadNextQuestion(bool shuffled, Random& random);
+
+  std::string CurrentLine;
+  int LineNumber = 0;  // of CurrentLine, from 1; 0 before the first read
+  int32_t QuestionIndex = 0;
+  int32_t ShuffleCount = 1;
+  int32_t UsedCount = 0;
+  std::array<int32_t, kMaxQuestions> UsedNumbers{};
+  std::array<std::string, 3> Comments;
+  std::string PictureName;
+  // A question numbered beyond the limit exists; the reader never presents it.
+  bool QuestionsBeyondLimit = false;
+
+ private:
+  struct Count {
+    int32_t Real = 0;
+    int32_t Graded = 0;
+  };
+  Count CountFromCurrentLine();
+  bool SeekQuestion(int32_t number);
+
+  std::filesystem::path file_;
+  std::ifstream in_;
+};
+
+// Text after the first occurrence of the question's number, trimmed: how a
+// question line reads in shuffled order.
+std::string StripQuestionNumber(std::string_view line, int32_t number);
+
+}  // namespace quizdata

@@ -1,0 +1,129 @@
+#pragma once
+// The 26936-byte result record, little-endian, kept as its exact bytes so that
+// records are copied, appended and rewritten byte for byte; the accessors
+// encode and decode the fields.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quizdata {
+
+constexpr size_t kRecordSize = 26936;
+constexpr size_t kEntrySize = 266;
+constexpr int kEntryCount = 100;
+constexpr int kStatementSlots = 10;
+
+namespace status {
+constexpr uint8_t NoAnswer = 0;
+constexpr uint8_t RightChoice = 1;
+constexpr uint8_t WrongChoice2 = 2;
+constexpr uint8_t WrongChoice3 = 3;
+constexpr uint8_t Skipped = 4;
+constexpr uint8_t TimedOut = 5;
+constexpr uint8_t OpenAnswer = 6;
+constexpr uint8_t FalseUnticked = 10;
+constexpr uint8_t TrueTicked = 11;
+constexpr uint8_t FalseTicked = 12;
+constexpr uint8_t TrueUnticked = 13;
+constexpr uint8_t ListSkipped = 14;
+constexpr uint8_t ListTimedOut = 15;
+constexpr uint8_t StoppedHere = 98;
+constexpr uint8_t EndMarker = 99;
+}  // namespace status
+
+// One question's part of a record, decoded.
+struct QuestionEntry {
+  std::array<uint8_t, kStatementSlots> Codes{};  // byte 0 is the status, byte 1 the choice count
+  std::string AnswerText;                        // at most 255 bytes
+
+  uint8_t Status() const { return Codes[0]; }
+  uint8_t ChoiceCount() const { return Codes[1]; }
+  // Statement codes up to the first 0, at most 10.
+  int StatementCount() const;
+
+  static QuestionEntry Decode(std::span<const uint8_t, kEntrySize> bytes);
+  void Encode(std::span<uint8_t, kEntrySize> bytes) const;
+  bool operator==(const QuestionEntry&) const = default;
+};
+
+class ResultRecord {
+ public:
+  using Bytes = std::array<uint8_t, kRecordSize>;
+
+  ResultRecord() { bytes_.fill(0); }
+  static ResultRecord FromBytes(std::span<const uint8_t, kRecordSize> bytes);
+  const Bytes& bytes() const { return bytes_; }
+  Bytes& bytes() { return bytes_; }
+
+  double StartTime() const;
+  void SetStartTime(double ole);
+  double EndTime() const;
+  void SetEndTime(double ole);
+
+  // Short strings: never more than the field's capacity is read or written.
+  std::string Title() const;
+  void SetTitle(std::string_view s);
+  std::string QuestionnairePath() const;
+  void SetQuestionnairePath(std::string_view s);
+  std::string Group() const;
+  void SetGroup(std::string_view s);
+  std::string StudentName() const;
+  void SetStudentName(std::string_view s);
+
+  bool SingleStudent() const { return bytes_[325] != 0; }
+  void SetSingleStudent(bool v) { bytes_[325] = v ? 1 : 0; }
+  bool InOrder() const { return bytes_[326] != 0; }
+  void SetInOrder(bool v) { bytes_[326] = v ? 1 : 0; }
+  bool WithCorrection() const { return bytes_[327] != 0; }
+  void SetWithCorrection(bool v) { bytes_[327] = v ? 1 : 0; }
+  bool Timed() const { return bytes_[328] != 0; }
+  void SetTimed(bool v) { bytes_[328] = v ? 1 : 0; }
+  uint8_t TimedMinutes() const { return bytes_[329]; }
+  void SetTimedMinutes(uint8_t v) { bytes_[329] = v; }
+  uint8_t TimedSeconds() const { return bytes_[330]; }
+  void SetTimedSeconds(uint8_t v) { bytes_[330] = v; }
+
+  int32_t QuestionCount() const;
+  void SetQuestionCount(int32_t n);
+
+  // Entries are numbered 1..100 like the questions; a write outside that
+  // range is ignored and a read gives 0, so no record is written past its end.
+  uint8_t Status(int k) const { return EntryByte(k, 0); }
+  void SetStatus(int k, uint8_t s) { SetEntryByte(k, 0, s); }
+  uint8_t ChoiceCount(int k) const { return EntryByte(k, 1); }
+  void SetChoiceCount(int k, uint8_t n) { SetEntryByte(k, 1, n); }
+  uint8_t StatementCode(int k, int i) const;  // i = 1..10
+  void SetStatementCode(int k, int i, uint8_t code);
+  std::string AnswerText(int k) const;
+  void SetAnswerText(int k, std::string_view s);
+  QuestionEntry Entry(int k) const;
+  void SetEntry(int k, const QuestionEntry& e);
+  std::span<const uint8_t, kEntrySize> EntryBytes(int k) const;
+
+  // Zeroes bytes 0 to 9 of all 100 entries; the typed answers stay.
+  void ClearEntrySlots();
+
+  bool operator==(const ResultRecord& o) const { return bytes_ == o.bytes_; }
+
+ private:
+  uint8_t EntryByte(int k, int offset) const;
+  void SetEntryByte(int k, int offset, uint8_t v);
+
+  Bytes bytes_;
+};
+
+// Field offsets, for readers that work on raw bytes.
+namespace offsets {
+constexpr size_t StartTime = 0, EndTime = 8, Title = 16, QuestionnairePath = 47, Group = 298,
+                 StudentName = 309, SingleStudent = 325, InOrder = 326, WithCorrection = 327, Timed = 328,
+                 TimedMinutes = 329, TimedSeconds = 330, Entries = 331, Unused = 26931, QuestionCount = 26932;
+constexpr size_t AnswerText = 10;
+}  // namespace offsets
+
+std::string ReadShortString(const uint8_t* field, size_t capacity);
+void WriteShortString(uint8_t* field, size_t capacity, std::string_view s);
+
+}  // namespace quizdata

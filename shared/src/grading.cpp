@@ -1,0 +1,70 @@
+#include "quizdata/grading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace quizdata {
+
+GradeResult GradeRecord(const ResultRecord& record, int32_t entryLimit, int32_t questionCount) {
+  if (questionCount <= 0) return {};
+  double points = 0;
+  double right = 0;
+  const uint8_t* entries = record.bytes().data() + offsets::Entries;
+  for (int k = 1; k < entryLimit && k <= kEntryCount; ++k) {
+    const uint8_t* e = entries + static_cast<size_t>(k - 1) * kEntrySize;
+    const uint8_t s = e[0];
+    if (s == status::EndMarker) break;
+    if (s == status::RightChoice) {
+      points += 1;
+      right += 1;
+    } else if (s == status::WrongChoice2 || s == status::WrongChoice3) {
+      // A malformed choice count would divide by zero or reward a wrong answer.
+      if (e[1] < 2) return {};
+      points -= 1.0 / (e[1] - 1);
+    } else if (s >= 10) {
+      int n = 0, trues = 0, ticked = 0, wrong = 0;
+      for (; n < kStatementSlots && e[n] != 0; ++n) {
+        if (e[n] == status::TrueTicked || e[n] == status::TrueUnticked) ++trues;
+        if (e[n] == status::TrueTicked) ++ticked;
+        if (e[n] == status::FalseTicked) ++wrong;
+      }
+      if (trues == 0) continue;
+      const double share = static_cast<double>(ticked) / trues;
+      points += wrong > 0 ? share - static_cast<double>(wrong) / (n - trues) : share;
+      right += share;
+    }
+  }
+  const double mark = points * 20 / questionCount;
+  const double percent = std::nearbyint(right / questionCount * 100);
+  if (!std::isfinite(mark) || !std::isfinite(percent)) return {};
+  GradeResult g;
+  if (mark < 0) g.MarkText = "0";
+  else if (mark > 20) g.MarkText = "20";
+  else {
+    // Rounded as a 15-digit decimal first, so that 12.4999999999999982 from
+    // summed fractions still reads 12.5 and shows "13".
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.15g", mark);
+    g.MarkText = std::to_string(static_cast<int>(std::floor(std::strtod(digits, nullptr) + 0.5)));
+  }
+  // The field is one byte; a malformed record cannot wrap it around.
+  g.Percent = static_cast<uint8_t>(std::clamp(percent, 0.0, 255.0));
+  return g;
+}
+
+}  // namespace quizdata
+
+namespace quizdata {
+
+const char* RunState(const ResultRecord& record) {
+  for (int k = 1; k <= kEntryCount; ++k) {
+    const uint8_t s = record.Status(k);
+    if (s == status::StoppedHere) return "Inac.";
+    if (s == status::EndMarker) return "Fini";
+  }
+  return "Fini";
+}
+
+}  // namespace quizdata

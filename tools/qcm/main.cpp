@@ -1,0 +1,395 @@
+// qcm: the teachers' and scripts' command line: check a questionnaire, list
+// and show result files.
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "quizdata/errors.h"
+#include "quizdata/grading.h"
+#include "quizdata/oledate.h"
+#include "quizdata/questionnaire_check.h"
+#include "quizdata/result_file.h"
+#include "quizdata/text.h"
+
+using namespace quizdata;
+
+namespace {
+
+QTextStream& Out() {
+  static QTextStream s(stdout);
+  return s;
+}
+
+QTextStream& Err() {
+  static QTextStream s(stderr);
+  return s;
+}
+
+// Texts from files are Windows-1252; everything printed is UTF-8.
+QString Ansi(const std::string& cp1252) { return QString::fromStdString(Cp1252ToUtf8(cp1252)); }
+QString Utf8(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int Fail(const QString& message) {
+  Err() << "qcm : " << message << Qt::endl;
+  return 1;
+}
+
+void PrintJson(const QJsonObject& o) { Out() << QJsonDocument(o).toJson(QJsonDocument::Indented); }
+
+const char* OrderName(const RunSettings& s) { return s.InOrder ? "ordre" : "desordre"; }
+const char* CorrectionName(const RunSettings& s) {
+  if (s.CorrectionWithComment) return "commentaire";
+  return s.Correction ? "correction" : "sans";
+}
+const char* EvaluationName(Evaluation e) {
+  switch (e) {
+    case Evaluation::Note: return "note";
+    case Evaluation::Pourcentage: return "pourcentage";
+    case Evaluation::Aucune: return "aucune";
+  }
+  return "";
+}
+const char* FontName(FontSize f) {
+  switch (f) {
+    case FontSize::TresGrande: return "tres_grande";
+    case FontSize::Grande: return "grande";
+    case FontSize::Moyenne: return "moyenne";
+    case FontSize::Petite: return "petite";
+  }
+  return "";
+}
+
+QJsonObject SettingsJson(const RunSettings& s) {
+  QJsonObject o;
+  o["order"] = OrderName(s);
+  o["students"] = s.Students;
+  o["correction"] = CorrectionName(s);
+  o["countdown"] = QJsonObject{{"on", s.Chrono}, {"minutes", s.CountdownMinutes}, {"seconds", s.CountdownSeconds}};
+  o["evaluation"] = EvaluationName(s.Mark);
+  o["font_size"] = FontName(s.Font);
+  o["window"] = s.Window ? QJsonValue(*s.Window == WindowState::Maxi ? "maxi" : "normal") : QJsonValue();
+  o["result_file"] = Ansi(s.ResultFileName);
+  o["search_path"] = Ansi(s.SearchPath);
+  o["options_menu"] = s.OptionsMenuEnabled;
+  o["help_menu"] = s.HelpMenuEnabled;
+  o["help_mode"] = s.HelpMode;
+  o["one_student_caption"] = Ansi(s.OneStudentCaption);
+  o["two_students_caption"] = Ansi(s.TwoStudentsCaption);
+  o["name_label"] = Ansi(s.NameLabel);
+  o["first_name_label"] = Ansi(s.FirstNameLabel);
+  o["group_label"] = Ansi(s.GroupLabel);
+  o["first_name_rows"] = s.FirstNameRowsShown;
+  o["group_rows"] = s.GroupRowsShown;
+  return o;
+}
+
+QString KindLabel(QuestionKind k) {
+  switch (k) {
+    case QuestionKind::TrueFalseList: return QStringLiteral("liste vrai/faux");
+    case QuestionKind::TwoChoice: return QStringLiteral("deux réponses");
+    case QuestionKind::ThreeChoice: return QStringLiteral("trois réponses");
+    case QuestionKind::Open: return QStringLiteral("question ouverte");
+  }
+  return {};
+}
+
+int Check(const QStringList& args) {
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral("Lit un questionnaire comme le lecteur au démarrage et signale ses défauts."));
+  p.addPositionalArgument(QStringLiteral("FICHIER.txt"), QStringLiteral("le questionnaire"));
+  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
+  p.addHelpOption();
+  p.process(args);
+  if (p.positionalArguments().size() != 1) return Fail(QStringLiteral("usage : qcm check FICHIER.txt [--json]"));
+  const std::string file = p.positionalArguments().first().toStdString();
+
+  QuestionnaireReport r;
+  try {
+    r = CheckQuestionnaire(file);
+  } catch (const std::exception& e) {
+    return Fail(Utf8(e.what()));
+  }
+
+  if (p.isSet(QStringLiteral("json"))) {
+    QJsonArray questions;
+    for (const Question& q : r.Questions) {
+      QJsonArray answers, statements;
+      for (const Answer& a : q.Answers) answers.append(QJsonObject{{"text", Ansi(a.Text)}, {"comment", Ansi(a.Comment)}});
+      for (const Statement& s : q.Statements)
+        statements.append(QJsonObject{{"truth", s.True ? "V" : "F"}, {"text", Ansi(s.Text)}});
+      questions.append(QJsonObject{{"number", q.Number},
+                                   {"kind", QuestionKindName(q.Kind)},
+                                   {"text", Ansi(q.Text)},
+                                   {"text_shuffled", Ansi(StripQuestionNumber(q.Text, q.Number))},
+                                   {"picture", Ansi(q.PictureName)},
+                                   {"answers", answers},
+                                   {"statements", statements}});
+    }
+    QJsonArray warnings;
+    for (const std::string& w : r.Warnings) warnings.append(Utf8(w));
+    PrintJson({{"file", QString::fromStdString(file)},
+               {"title", Ansi(r.Title)},
+               {"real_count", r.RealCount},
+               {"graded_count", r.GradedCount},
+               {"settings", SettingsJson(r.Settings)},
+               {"questions", questions},
+               {"warnings", warnings}});
+    return 0;
+  }
+
+  const RunSettings& s = r.Settings;
+  Out() << "Titre : " << Ansi(r.Title) << "\n";
+  Out() << "Questions : " << r.RealCount << ", dont " << r.GradedCount << " pour la note\n";
+  Out() << "Réglages : " << (s.InOrder ? "ordre" : "désordre") << ", " << s.Students
+        << (s.Students == 2 ? " élèves" : " élève") << ", "
+        << (s.CorrectionWithComment ? "correction avec commentaire" : s.Correction ? "correction" : "sans correction")
+        << ", chrono " << (s.Chrono ? "" : "arrêté ") << "(" << s.CountdownMinutes << " mn " << s.CountdownSeconds
+        << " s), évaluation " << EvaluationName(s.Mark) << ", police " << FontName(s.Font);
+  if (s.Window) Out() << ", fenêtre " << (*s.Window == WindowState::Maxi ? "maxi" : "normale");
+  Out() << "\nFichier de résultats : " << Ansi(s.ResultFileName) << "\n";
+  Out() << "Chemin enregistré : " << Ansi(s.SearchPath) << "\n";
+  if (!s.OptionsMenuEnabled) Out() << "Menu Options désactivé pendant le questionnaire\n";
+  if (!s.HelpMenuEnabled) Out() << "Menu Aide désactivé pendant le questionnaire\n";
+  for (const Question& q : r.Questions) {
+    Out() << "\n" << q.Number << " (" << KindLabel(q.Kind) << ") " << Ansi(q.Text) << "\n";
+    if (!q.PictureName.empty()) Out() << "    image : " << Ansi(q.PictureName) << "\n";
+    for (size_t i = 0; i < q.Answers.size(); ++i) {
+      Out() << "    " << (i == 0 ? "+ " : "- ") << Ansi(q.Answers[i].Text);
+      if (!q.Answers[i].Comment.empty()) Out() << "   @ " << Ansi(q.Answers[i].Comment);
+      Out() << "\n";
+    }
+    for (const Statement& st : q.Statements) Out() << "    " << (st.True ? "V-" : "F-") << Ansi(st.Text) << "\n";
+  }
+  if (!r.Warnings.empty()) {
+    Out() << "\nAvertissements :\n";
+    for (const std::string& w : r.Warnings) Out() << "  - " << Utf8(w) << "\n";
+  }
+  return 0;
+}
+
+struct OpenedResults {
+  std::optional<ResultFileReader> Reader;
+  QString Error;
+};
+
+QString PartialTailMessage(const std::string& file) {
+  return QStringLiteral("Impossible de lire ce fichier:") + QString::fromStdString(file) +
+         QStringLiteral(" (le dernier enregistrement est incomplet ; seuls les enregistrements entiers sont lus)");
+}
+
+QString FrenchDateTime(double ole) {
+  const DateTimeParts d = OleToParts(ole);
+  return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d", d.Day, d.Month, d.Year, d.Hour, d.Minute, d.Second);
+}
+
+QString CsvField(const QString& s) {
+  if (!s.contains(QLatin1Char(',')) && !s.contains(QLatin1Char('"')) && !s.contains(QLatin1Char('\n')) &&
+      !s.contains(QLatin1Char('\r')))
+    return s;
+  QString q = s;
+  q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+int List(const QStringList& args) {
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral("Liste les résultats d'un fichier, une ligne par enregistrement."));
+  p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
+  p.addOption({QStringLiteral("csv"), QStringLiteral("sortie CSV")});
+  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
+  p.addHelpOption();
+  p.process(args);
+  if (p.positionalArguments().size() != 1)
+    return Fail(QStringLiteral("usage : qcm list FICHIER.qcm [--csv|--json]"));
+  const std::string file = p.positionalArguments().first().toStdString();
+  const bool json = p.isSet(QStringLiteral("json")), csv = p.isSet(QStringLiteral("csv"));
+
+  QJsonArray rows;
+  QStringList warnings;
+  try {
+    ResultFileReader reader(file);
+    if (csv) Out() << "index,debut,duree,titre,groupe,nom,etat,note,pourcentage,questions\n";
+    ResultRecord rec;
+    for (int index = 1; reader.Next(rec); ++index) {
+      const GradeResult g = GradeRecord(rec, kBrowserEntryLimit, rec.QuestionCount());
+      const QString duration = QString::fromStdString(DurationText(rec.StartTime(), rec.EndTime()));
+      if (json) {
+        rows.append(QJsonObject{{"index", index},
+                                {"start", QString::fromStdString(OleToIso(rec.StartTime()))},
+                                {"start_ole", rec.StartTime()},
+                                {"end", QString::fromStdString(OleToIso(rec.EndTime()))},
+                                {"end_ole", rec.EndTime()},
+                                {"duration", duration},
+                                {"title", Ansi(rec.Title())},
+                                {"group", Ansi(rec.Group())},
+                                {"name", Ansi(rec.StudentName())},
+                                {"state", RunState(rec)},
+                                {"mark", QString::fromStdString(g.MarkText)},
+                                {"percent", g.Percent},
+                                {"question_count", rec.QuestionCount()}});
+      } else if (csv) {
+        Out() << index << ',' << FrenchDateTime(rec.StartTime()) << ',' << duration << ','
+              << CsvField(Ansi(rec.Title())) << ',' << CsvField(Ansi(rec.Group())) << ','
+              << CsvField(Ansi(rec.StudentName())) << ',' << RunState(rec) << ',' << QString::fromStdString(g.MarkText)
+              << ',' << g.Percent << ',' << rec.QuestionCount() << "\n";
+      } else {
+        Out() << QString::asprintf("%4d  ", index) << FrenchDateTime(rec.StartTime()) << "  " << duration << "  "
+              << Ansi(rec.Title()).leftJustified(30) << "  " << Ansi(rec.Group()).leftJustified(10) << "  "
+              << Ansi(rec.StudentName()).leftJustified(15) << "  " << QString::fromLatin1(RunState(rec)).leftJustified(5)
+              << "  " << QString::fromStdString(g.MarkText).rightJustified(2) << "/20  "
+              << QString::number(g.Percent).rightJustified(3) << " %  (" << rec.QuestionCount() << " questions)\n";
+      }
+    }
+    if (reader.TailBytes() != 0) warnings << PartialTailMessage(file);
+  } catch (const std::exception& e) {
+    return Fail(Utf8(e.what()));
+  }
+  if (json) {
+    QJsonArray w;
+    for (const QString& s : warnings) w.append(s);
+    PrintJson({{"file", QString::fromStdString(file)}, {"records", rows}, {"warnings", w}});
+  }
+  for (const QString& s : warnings) Err() << "qcm : " << s << Qt::endl;
+  return 0;
+}
+
+QString StatusLabel(uint8_t s) {
+  switch (s) {
+    case status::NoAnswer: return QStringLiteral("rien");
+    case status::RightChoice: return QStringLiteral("bonne réponse");
+    case status::WrongChoice2: return QStringLiteral("réponse 2 (fausse)");
+    case status::WrongChoice3: return QStringLiteral("réponse 3 (fausse)");
+    case status::Skipped: return QStringLiteral("passée sans réponse");
+    case status::TimedOut: return QStringLiteral("temps écoulé");
+    case status::OpenAnswer: return QStringLiteral("réponse tapée");
+    case status::StoppedHere: return QStringLiteral("arrêt ici");
+    case status::EndMarker: return QStringLiteral("fin");
+    default: return s >= 10 && s <= 15 ? QStringLiteral("liste") : QStringLiteral("code inconnu");
+  }
+}
+
+int Show(const QStringList& args) {
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral("Montre un enregistrement entier d'un fichier de résultats."));
+  p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
+  p.addPositionalArgument(QStringLiteral("N"), QStringLiteral("le numéro de l'enregistrement, à partir de 1"));
+  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
+  p.addHelpOption();
+  p.process(args);
+  const QStringList pos = p.positionalArguments();
+  if (pos.size() != 2) return Fail(QStringLiteral("usage : qcm show FICHIER.qcm N [--json]"));
+  const std::string file = pos[0].toStdString();
+  bool ok = false;
+  const qint64 n = pos[1].toLongLong(&ok);
+  if (!ok || n < 1) return Fail(QStringLiteral("« %1 » n'est pas un numéro d'enregistrement (1, 2, 3 ...)").arg(pos[1]));
+
+  ResultRecord rec;
+  try {
+    ResultFileReader reader(file);
+    if (static_cast<uint64_t>(n) > reader.RecordCount())
+      return Fail(QStringLiteral("le fichier %1 contient %2 enregistrement(s) ; il n'y a pas d'enregistrement %3")
+                      .arg(QString::fromStdString(file))
+                      .arg(reader.RecordCount())
+                      .arg(n));
+    for (qint64 i = 0; i < n; ++i)
+      if (!reader.Next(rec)) return Fail(PartialTailMessage(file));
+  } catch (const std::exception& e) {
+    return Fail(Utf8(e.what()));
+  }
+  const GradeResult g = GradeRecord(rec, kBrowserEntryLimit, rec.QuestionCount());
+
+  if (p.isSet(QStringLiteral("json"))) {
+    QJsonArray entries;
+    for (int k = 1; k <= kEntryCount; ++k) {
+      const QuestionEntry e = rec.Entry(k);
+      QJsonArray codes;
+      for (uint8_t c : e.Codes) codes.append(c);
+      entries.append(QJsonObject{{"number", k},
+                                 {"status", e.Status()},
+                                 {"choice_count", e.ChoiceCount()},
+                                 {"statement_codes", codes},
+                                 {"answer_text", Ansi(e.AnswerText)}});
+    }
+    PrintJson({{"index", n},
+               {"start", QString::fromStdString(OleToIso(rec.StartTime()))},
+               {"start_ole", rec.StartTime()},
+               {"end", QString::fromStdString(OleToIso(rec.EndTime()))},
+               {"end_ole", rec.EndTime()},
+               {"title", Ansi(rec.Title())},
+               {"questionnaire_path", Ansi(rec.QuestionnairePath())},
+               {"group", Ansi(rec.Group())},
+               {"name", Ansi(rec.StudentName())},
+               {"single_student", rec.SingleStudent()},
+               {"in_order", rec.InOrder()},
+               {"with_correction", rec.WithCorrection()},
+               {"timed", rec.Timed()},
+               {"timed_minutes", rec.TimedMinutes()},
+               {"timed_seconds", rec.TimedSeconds()},
+               {"question_count", rec.QuestionCount()},
+               {"state", RunState(rec)},
+               {"mark", QString::fromStdString(g.MarkText)},
+               {"percent", g.Percent},
+               {"entries", entries}});
+    return 0;
+  }
+
+  Out() << "Enregistrement " << n << " de " << QString::fromStdString(file) << "\n";
+  Out() << "Début : " << FrenchDateTime(rec.StartTime()) << "   Fin : " << FrenchDateTime(rec.EndTime())
+        << "   Durée : " << QString::fromStdString(DurationText(rec.StartTime(), rec.EndTime())) << "\n";
+  Out() << "Titre : " << Ansi(rec.Title()) << "\n";
+  Out() << "Questionnaire : " << Ansi(rec.QuestionnairePath()) << "\n";
+  Out() << "Groupe : " << Ansi(rec.Group()) << "   Nom : " << Ansi(rec.StudentName()) << "\n";
+  Out() << (rec.SingleStudent() ? "un élève" : "deux élèves") << ", " << (rec.InOrder() ? "ordre" : "désordre") << ", "
+        << (rec.WithCorrection() ? "avec correction" : "sans correction") << ", chrono ";
+  if (rec.Timed()) Out() << rec.TimedMinutes() << " mn " << rec.TimedSeconds() << " s\n";
+  else Out() << "sans\n";
+  Out() << "Questions notées : " << rec.QuestionCount() << "   Note : " << QString::fromStdString(g.MarkText)
+        << "/20   " << g.Percent << " %   " << RunState(rec) << "\n\n";
+  for (int k = 1; k <= kEntryCount; ++k) {
+    const QuestionEntry e = rec.Entry(k);
+    Out() << QString::asprintf("%3d  %3d  ", k, e.Status());
+    if (e.Status() >= 10 && e.Status() <= 15) {
+      Out() << "codes";
+      for (int i = 0; i < e.StatementCount(); ++i) Out() << ' ' << e.Codes[i];
+    } else {
+      Out() << StatusLabel(e.Status());
+      if (e.Status() >= 1 && e.Status() <= 5) Out() << ", " << e.ChoiceCount() << " réponses proposées";
+      if (e.Status() == status::OpenAnswer) Out() << " : " << Ansi(e.AnswerText).replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    }
+    Out() << "\n";
+  }
+  return 0;
+}
+
+int Usage() {
+  Err() << "usage :\n"
+           "  qcm check FICHIER.txt [--json]      vérifier un questionnaire\n"
+           "  qcm list FICHIER.qcm [--csv|--json] lister les résultats\n"
+           "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n";
+  Err().flush();
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("qcm"));
+  QStringList args = QCoreApplication::arguments();
+  if (args.size() < 2) return Usage();
+  const QString command = args.takeAt(1);
+  int rc;
+  if (command == QLatin1String("check")) rc = Check(args);
+  else if (command == QLatin1String("list")) rc = List(args);
+  else if (command == QLatin1String("show")) rc = Show(args);
+  else return Usage();
+  Out().flush();
+  return rc;
+}
