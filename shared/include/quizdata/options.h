@@ -40,6 +40,7 @@ struct RunSettings {
   bool HelpMenuEnabled = true;
   bool HelpMode = false;
 
+  bool operator==(const RunSettings&) const = default;
   bool AnyCorrection() const { return Correction || CorrectionWithComment; }
   int CountdownLength() const { return CountdownMinutes * 60 + CountdownSeconds; }
 };

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include <set>
+
+#include "quizdata/errors.h"
+#include "quizdata/result_file.h"
+#include "test_util.h"
+
+using namespace quizdata;
+using testutil::ReadAll;
+using testutil::TempDir;
+
+namespace {
+
+ResultRecord Marked(const std::string& name, int32_t count = 1) {
+  ResultRecord r;
+  r.SetStudentName(name);
+  r.SetQuestionCount(count);
+  for (int k = 1; k <= kEntryCount; ++k) r.SetStatus(k, status::EndMarker);
+  return r;
+}
+
+std::vector<ResultRecord> ReadRecords(const std::filesystem::path& file) {
+  ResultFileReader reader(file);
+  std::vector<ResultRecord> out;
+  ResultRecord r;
+  while (reader.Next(r)) out.push_back(r);
+  return out;
+}
+
+}  // namespace
+
+TEST(ResultFile, AppendCreatesAMissingFile) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  const ResultRecord a = Marked("ALICE");
+  ASSERT_TRUE(AppendRecords(file, std::span(&a, 1)).Ok);
+  EXPECT_EQ(std::filesystem::file_size(file), kRecordSize);
+  const auto back = ReadRecords(file);
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0], a);
+}
+
+TEST(ResultFile, AppendLeavesExistingRecordsByteForByte) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  std::vector<ResultRecord> three = {Marked("UN"), Marked("DEUX"), Marked("TROIS")};
+  ASSERT_TRUE(AppendRecords(file, three).Ok);
+  const std::string before = ReadAll(file);
+
+  std::vector<ResultRecord> pair = {Marked("PREMIER", 2), Marked("SECOND", 1)};
+  ASSERT_TRUE(AppendRecords(file, pair).Ok);
+  const std::string after = ReadAll(file);
+  ASSERT_EQ(after.size(), 5 * kRecordSize);
+  EXPECT_EQ(after.substr(0, before.size()), before);
+  const auto back = ReadRecords(file);
+  EXPECT_EQ(back[3].StudentName(), "PREMIER");
+  EXPECT_EQ(back[4].StudentName(), "SECOND");
+}
+
+TEST(ResultFile, PartialTailIsReportedThenOverwrittenByTheNextAppend) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  std::vector<ResultRecord> two = {Marked("UN"), Marked("DEUX")};
+  ASSERT_TRUE(AppendRecords(file, two).Ok);
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    out << std::string(1000, '\x55');
+  }
+  {
+    ResultFileReader reader(file);
+    EXPECT_EQ(reader.RecordCount(), 2u);
+    EXPECT_EQ(reader.TailBytes(), 1000u);
+    EXPECT_EQ(ReadRecords(file).size(), 2u);
+  }
+  const ResultRecord c = Marked("TROIS");
+  ASSERT_TRUE(AppendRecords(file, std::span(&c, 1)).Ok);
+  EXPECT_EQ(std::filesystem::file_size(file), 3 * kRecordSize);
+  EXPECT_EQ(ReadRecords(file)[2], c);
+}
+
+TEST(ResultFile, ShortFileThatIsNoResultFileIsRefusedAndKept) {
+  TempDir dir;
+  const auto file = testutil::WriteLines(dir / "notes.qcm", {"Ceci est une liste de notes"});
+  const std::string before = ReadAll(file);
+  const ResultRecord a = Marked("ALICE");
+  const AppendOutcome out = AppendRecords(file, std::span(&a, 1));
+  EXPECT_FALSE(out.Ok);
+  EXPECT_NE(out.Message.find("n'est pas un fichier de r\xC3\xA9sultats"), std::string::npos) << out.Message;
+  EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST(ResultFile, FailuresGiveAFrenchMessage) {
+  TempDir dir;
+  const ResultRecord a = Marked("ALICE");
+  const struct {
+    std::filesystem::path file;
+    const char* message;
+  } cases[] = {
+      {dir / "absent" / "bilan.qcm", "Fichier introuvable"},
+      {dir.path(), "dossier"},
+  };
+  for (const auto& c : cases) {
+    const AppendOutcome out = AppendRecords(c.file, std::span(&a, 1));
+    EXPECT_FALSE(out.Ok);
+    EXPECT_NE(out.Message.find(c.message), std::string::npos) << out.Message;
+  }
+  EXPECT_THROW(ResultFileReader reader(dir / "absent.qcm"), IoError);
+}
+
+TEST(ResultFile, ProcessesAppendingAtOnceNeitherLoseNorInterleaveRecords) {
+  TempDir dir;
+  const auto file = dir / "partage.qcm";
+  constexpr int kProcesses = 4, kAppends = 40;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      bool ok = true;
+      for (int i = 0; i < kAppends; ++i) {
+        // A two-student run: both records must stay side by side.
+        std::vector<ResultRecord> run = {Marked("P" + std::to_string(p) + "-" + std::to_string(i), 1),
+                                         Marked("P" + std::to_string(p) + "-" + std::to_string(i), 2)};
+        ok = ok && AppendRecords(file, run).Ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int st = 0;
+    waitpid(pid, &st, 0);
+    EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  }
+  const auto records = ReadRecords(file);
+  ASSERT_EQ(records.size(), static_cast<size_t>(kProcesses * kAppends * 2));
+  std::set<std::string> seen;
+  for (size_t i = 0; i < records.size(); i += 2) {
+    EXPECT_EQ(records[i].StudentName(), records[i + 1].StudentName());
+    EXPECT_EQ(records[i].QuestionCount(), 1);
+    EXPECT_EQ(records[i + 1].QuestionCount(), 2);
+    seen.insert(records[i].StudentName());
+  }
+  EXPECT_EQ(seen.size(), static_cast<size_t>(kProcesses * kAppends));
+}

@@ -1,0 +1,263 @@
+// Runs the qcm command as a teacher or a script would.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "quizdata/result_file.h"
+
+using namespace quizdata;
+
+namespace {
+
+struct Output {
+  int Code = -1;
+  QString Out, Err;
+  QJsonObject Json() const { return QJsonDocument::fromJson(Out.toUtf8()).object(); }
+};
+
+Output Qcm(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral(QCM_TOOL), args);
+  p.waitForFinished(30000);
+  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString Sample(const char* name) { return QStringLiteral(QCM_SAMPLES "/") + QString::fromLatin1(name); }
+QString Fixture(const char* name) { return QStringLiteral(QCM_FIXTURES "/") + QString::fromLatin1(name); }
+
+bool AnyContains(const QJsonArray& texts, const QString& part) {
+  for (const auto& t : texts)
+    if (t.toString().contains(part)) return true;
+  return false;
+}
+
+class TempFile {
+ public:
+  TempFile() : path_(std::filesystem::temp_directory_path() / ("qcm_tool_" + std::to_string(std::random_device{}()) + ".qcm")) {}
+  ~TempFile() { std::filesystem::remove(path_); }
+  const std::filesystem::path& path() const { return path_; }
+  QString q() const { return QString::fromStdString(path_.string()); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The worked example's run as the player records it.
+ResultRecord WorkedExampleRecord() {
+  ResultRecord r;
+  r.SetStartTime(46371.5);                       // 15/12/2026 12:00:00
+  r.SetEndTime(46371.5 + 10.0 / (24 * 60));      // ten minutes later
+  r.SetTitle("Les capitales");
+  r.SetQuestionnairePath("/classe/capitales.txt");
+  r.SetGroup("4B");
+  r.SetStudentName("DUPONT H\xC9L\xC8NE");
+  r.SetSingleStudent(true);
+  r.SetInOrder(true);
+  r.SetWithCorrection(true);
+  r.SetStatus(1, 2);
+  r.SetChoiceCount(1, 2);
+  r.SetStatementCode(2, 1, 11);
+  r.SetStatementCode(2, 2, 10);
+  r.SetStatus(3, 6);
+  r.SetAnswerText(3, "Oslo");
+  r.SetStatus(4, 1);
+  r.SetChoiceCount(4, 3);
+  for (int k = 5; k <= 100; ++k) r.SetStatus(k, 99);
+  r.SetQuestionCount(3);
+  return r;
+}
+
+}  // namespace
+
+TEST(QcmCheck, WorkedExample) {
+  const Output o = Qcm({"check", Sample("capitales.txt"), "--json"});
+  ASSERT_EQ(o.Code, 0) << o.Err.toStdString();
+  const QJsonObject j = o.Json();
+  EXPECT_EQ(j["title"].toString(), "Les capitales");
+  EXPECT_EQ(j["real_count"].toInt(), 4);
+  EXPECT_EQ(j["graded_count"].toInt(), 3);
+  const QJsonObject s = j["settings"].toObject();
+  EXPECT_EQ(s["order"].toString(), "ordre");
+  EXPECT_EQ(s["students"].toInt(), 1);
+  EXPECT_EQ(s["correction"].toString(), "correction");
+  EXPECT_EQ(s["evaluation"].toString(), "note");
+  EXPECT_EQ(s["countdown"].toObject()["on"].toBool(), false);
+  EXPECT_EQ(s["countdown"].toObject()["seconds"].toInt(), 30);
+  EXPECT_EQ(s["result_file"].toString(), "bilan.qcm");
+  EXPECT_TRUE(s["window"].isNull());
+  EXPECT_FALSE(s["options_menu"].toBool());
+
+  const QJsonArray qs = j["questions"].toArray();
+  ASSERT_EQ(qs.size(), 4);
+  const QJsonObject q1 = qs[0].toObject(), q2 = qs[1].toObject(), q3 = qs[2].toObject(), q4 = qs[3].toObject();
+  EXPECT_EQ(q1["kind"].toString(), "TwoChoice");
+  EXPECT_EQ(q1["text"].toString(), "1. Quelle est la capitale de l'Italie ?");
+  EXPECT_EQ(q1["picture"].toString(), "italie.bmp");
+  EXPECT_EQ(q1["answers"].toArray()[1].toObject()["comment"].toString(), "Non, pas celle-ci.");
+  EXPECT_EQ(q2["kind"].toString(), "TrueFalseList");
+  EXPECT_EQ(q2["statements"].toArray()[1].toObject()["truth"].toString(), "F");
+  EXPECT_EQ(q3["kind"].toString(), "Open");
+  EXPECT_EQ(q3["text"].toString(), QString::fromUtf8("3. Citez la capitale de la Norvège."));
+  EXPECT_EQ(q4["kind"].toString(), "ThreeChoice");
+  EXPECT_EQ(q4["text_shuffled"].toString(), ". Quelle est la capitale du Canada ?");
+  EXPECT_EQ(q4["answers"].toArray()[2].toObject()["text"].toString(), QString::fromUtf8("Montréal"));
+  EXPECT_TRUE(j["warnings"].toArray().isEmpty()) << o.Out.toStdString();
+
+  const Output text = Qcm({"check", Sample("capitales.txt")});
+  EXPECT_EQ(text.Code, 0);
+  EXPECT_TRUE(text.Out.contains(QString::fromUtf8("3. Citez la capitale de la Norvège.")));
+}
+
+TEST(QcmCheck, HeaderOptionsOfTheSamples) {
+  const struct {
+    const char* file;
+    const char* key;
+    QJsonValue value;
+  } cases[] = {
+      {"animaux.txt", "order", "desordre"},
+      {"animaux.txt", "students", 2},
+      {"animaux.txt", "correction", "commentaire"},
+      {"animaux.txt", "evaluation", "pourcentage"},
+      {"animaux.txt", "first_name_rows", true},
+      {"animaux.txt", "group_label", "Classe"},
+      {"conjugaison.txt", "correction", "sans"},
+      {"conjugaison.txt", "font_size", "grande"},
+      {"conjugaison.txt", "result_file", "conjugaison.qcm"},
+      {"conjugaison.txt", "options_menu", true},
+      {"conjugaison.txt", "help_menu", true},
+      {"calcul.txt", "window", "maxi"},
+      {"calcul.txt", "font_size", "tres_grande"},
+  };
+  for (const auto& c : cases) {
+    const Output o = Qcm({"check", Sample(c.file), "--json"});
+    ASSERT_EQ(o.Code, 0) << c.file;
+    EXPECT_EQ(o.Json()["settings"].toObject()[c.key], c.value) << c.file << " " << c.key;
+    EXPECT_TRUE(o.Json()["warnings"].toArray().isEmpty()) << c.file << o.Out.toStdString();
+  }
+  const QJsonObject countdown =
+      Qcm({"check", Sample("animaux.txt"), "--json"}).Json()["settings"].toObject()["countdown"].toObject();
+  EXPECT_TRUE(countdown["on"].toBool());
+  EXPECT_EQ(countdown["minutes"].toInt(), 1);
+  EXPECT_EQ(countdown["seconds"].toInt(), 0);
+  // Checking creates no result file.
+  EXPECT_FALSE(std::filesystem::exists(QCM_SAMPLES "/conjugaison.qcm"));
+}
+
+TEST(QcmCheck, WarnsAboutWhatATeacherWouldMiss) {
+  const struct {
+    const char* file;
+    std::vector<const char*> warnings;
+  } cases[] = {
+      {"defauts.txt",
+       {"l'image \xC2\xAB absente.bmp \xC2\xBB est introuvable", "Question 2 : pas de ligne vide",
+        "12 affirmations", "La question 5 est introuvable"}},
+      {"entete.txt", {"\xC2\xAB 1ELEVE \xC2\xBB commence par le nombre 1"}},
+      {"derniere.txt", {"la question 2 est la derni\xC3\xA8re ligne"}},
+  };
+  for (const auto& c : cases) {
+    const Output o = Qcm({"check", Fixture(c.file), "--json"});
+    ASSERT_EQ(o.Code, 0) << c.file;
+    const QJsonArray w = o.Json()["warnings"].toArray();
+    for (const char* part : c.warnings)
+      EXPECT_TRUE(AnyContains(w, QString::fromUtf8(part))) << c.file << ": " << part << "\n" << o.Out.toStdString();
+  }
+}
+
+TEST(QcmCheck, UnreadableFilesExitWithOneAndAFrenchMessage) {
+  const Output missing = Qcm({"check", Fixture("absent.txt")});
+  EXPECT_EQ(missing.Code, 1);
+  EXPECT_TRUE(missing.Err.contains("Fichier introuvable")) << missing.Err.toStdString();
+
+  TempFile big;
+  std::ofstream(big.path(), std::ios::binary) << "T\r\n1. q\r\n\r\n99999999999 x\r\n\r\n";
+  const Output overflow = Qcm({"check", big.q()});
+  EXPECT_EQ(overflow.Code, 1);
+  EXPECT_TRUE(overflow.Err.contains(QString::fromUtf8("'99999999999' n'est pas une valeur entière correcte")));
+}
+
+TEST(QcmResults, ListAndShowDecodeWhatTheLibraryWrote) {
+  TempFile file;
+  ResultRecord stopped = WorkedExampleRecord();
+  stopped.SetStudentName("MARTIN PAUL");
+  stopped.SetStatus(4, 98);
+  std::vector<ResultRecord> records = {WorkedExampleRecord(), stopped};
+  ASSERT_TRUE(AppendRecords(file.path(), records).Ok);
+
+  const Output list = Qcm({"list", file.q(), "--json"});
+  ASSERT_EQ(list.Code, 0) << list.Err.toStdString();
+  const QJsonArray rows = list.Json()["records"].toArray();
+  ASSERT_EQ(rows.size(), 2);
+  const QJsonObject r1 = rows[0].toObject(), r2 = rows[1].toObject();
+  EXPECT_EQ(r1["index"].toInt(), 1);
+  EXPECT_EQ(r1["start"].toString(), "2026-12-15T12:00:00");
+  EXPECT_EQ(r1["duration"].toString(), "00:10:00");
+  EXPECT_EQ(r1["title"].toString(), "Les capitales");
+  EXPECT_EQ(r1["group"].toString(), "4B");
+  EXPECT_EQ(r1["name"].toString(), QString::fromUtf8("DUPONT HÉLÈNE"));
+  EXPECT_EQ(r1["state"].toString(), "Fini");
+  // Right, wrong of two, a list with its true statement ticked: 1 point of 3.
+  EXPECT_EQ(r1["mark"].toString(), "7");
+  EXPECT_EQ(r1["percent"].toInt(), 67);
+  EXPECT_EQ(r1["question_count"].toInt(), 3);
+  EXPECT_EQ(r2["state"].toString(), "Inac.");
+
+  const Output csv = Qcm({"list", file.q(), "--csv"});
+  EXPECT_EQ(csv.Code, 0);
+  EXPECT_TRUE(csv.Out.contains(QString::fromUtf8("1,15/12/2026 12:00:00,00:10:00,Les capitales,4B,DUPONT HÉLÈNE,Fini,7,67,3")))
+      << csv.Out.toStdString();
+
+  const Output show = Qcm({"show", file.q(), "1", "--json"});
+  ASSERT_EQ(show.Code, 0) << show.Err.toStdString();
+  const QJsonObject s = show.Json();
+  EXPECT_EQ(s["questionnaire_path"].toString(), "/classe/capitales.txt");
+  EXPECT_TRUE(s["single_student"].toBool());
+  EXPECT_TRUE(s["in_order"].toBool());
+  EXPECT_FALSE(s["timed"].toBool());
+  EXPECT_EQ(s["question_count"].toInt(), 3);
+  const QJsonArray entries = s["entries"].toArray();
+  ASSERT_EQ(entries.size(), 100);
+  EXPECT_EQ(entries[0].toObject()["status"].toInt(), 2);
+  EXPECT_EQ(entries[0].toObject()["choice_count"].toInt(), 2);
+  const QJsonArray codes = entries[1].toObject()["statement_codes"].toArray();
+  ASSERT_EQ(codes.size(), 10);
+  EXPECT_EQ(codes[0].toInt(), 11);
+  EXPECT_EQ(codes[1].toInt(), 10);
+  EXPECT_EQ(codes[2].toInt(), 0);
+  EXPECT_EQ(entries[2].toObject()["answer_text"].toString(), "Oslo");
+  EXPECT_EQ(entries[99].toObject()["status"].toInt(), 99);
+}
+
+TEST(QcmResults, DamagedOrWrongArguments) {
+  TempFile file;
+  const ResultRecord r = WorkedExampleRecord();
+  ASSERT_TRUE(AppendRecords(file.path(), std::span(&r, 1)).Ok);
+  std::ofstream(file.path(), std::ios::binary | std::ios::app) << std::string(100, 'x');
+
+  // A cut last record: the whole ones are listed, and the damage is said.
+  const Output list = Qcm({"list", file.q(), "--json"});
+  EXPECT_EQ(list.Code, 0);
+  EXPECT_EQ(list.Json()["records"].toArray().size(), 1);
+  EXPECT_TRUE(list.Err.contains("Impossible de lire ce fichier:"));
+
+  const struct {
+    QStringList args;
+    const char* message;
+  } failures[] = {
+      {{"show", file.q(), "2"}, "contient 1 enregistrement"},
+      {{"show", file.q(), "zéro"}, "n'est pas un numéro"},
+      {{"list", Fixture("absent.qcm")}, "Fichier introuvable"},
+      {{"inconnu"}, "usage"},
+  };
+  for (const auto& f : failures) {
+    const Output o = Qcm(f.args);
+    EXPECT_EQ(o.Code, 1) << f.args.join(' ').toStdString();
+    EXPECT_TRUE(o.Err.contains(QString::fromUtf8(f.message))) << o.Err.toStdString();
+  }
+}
