@@ -28,7 +28,7 @@ run: build
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build-release -j $(JOBS)
-	@build-release/bench/quizdata_bench
+	@for b in build-release/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 clean:
 	@rm -rf $(BUILD_DIR) build-release
