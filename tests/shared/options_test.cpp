@@ -35,7 +35,9 @@ RunSettings ReadHeader(const std::vector<std::string>& header, RunSettings start
   reader.ReadLine();
   RecordingProbe own;
   InitCorMn(reader, start, probe ? *probe : own);
-  if (with_question) EXPECT_EQ(Extrait(reader.CurrentLine), 1) << "the header ends on question 1";
+  if (with_question) {
+    EXPECT_EQ(Extrait(reader.CurrentLine), 1) << "the header ends on question 1";
+  }
   return start;
 }
 
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"OtherTextIsIgnored",
                    {"Bonjour les \xE9l\xE8ves", "Correction : oui", "Pourcentage des points", "", "   "}, nullptr,
                    [](RunSettings&) {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Header, TitleIsExaminedLikeAHeaderLine) {
   TempDir dir;

@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"OtherNumbersArePassedOver",
                   {"T", "3. pas encore", "1. q", "1945", "1918", "", "5 lignes", "2. r", ""},
                   2, 1, {1, 2}, {K::TwoChoice, K::Open}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(Reader, RolesOfAtSignAndPoundSign) {
   TempDir dir;
