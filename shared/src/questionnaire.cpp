@@ -23,6 +23,7 @@ std::string FrenchIoMessage(int e) {
     case EMFILE:
     case ENFILE: return "Trop de fichiers ouverts";
     case ENAMETOOLONG: return "Nom de fichier trop long";
+    case EFBIG: return "Fichier trop volumineux";
     case EIO: return "Erreur d'entr\xC3\xA9" "e/sortie";
     default: return std::string("Erreur d'entr\xC3\xA9" "e/sortie (") + std::strerror(e) + ")";
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "quizdata/grading.h"
 
 using namespace quizdata;
@@ -90,4 +92,18 @@ TEST(Grading, RunState) {
   EXPECT_STREQ(RunState(Build({})), "Fini");
   EXPECT_STREQ(RunState(Build({{1}}, false)), "Fini");
   EXPECT_STREQ(RunState(Build({{1}, {99}, {98}}, false)), "Fini");
+}
+
+TEST(Grading, ArbitraryRecordsGiveAMarkBetweenZeroAndTwenty) {
+  std::mt19937 rng(17);
+  for (int i = 0; i < 500; ++i) {
+    ResultRecord r;
+    for (auto& byte : r.bytes()) byte = static_cast<uint8_t>(rng());
+    for (int32_t count : {r.QuestionCount(), 1, 3}) {
+      const GradeResult g = GradeRecord(r, kBrowserEntryLimit, count);
+      const int mark = std::stoi(g.MarkText);
+      EXPECT_GE(mark, 0);
+      EXPECT_LE(mark, 20);
+    }
+  }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 #include <unistd.h>
 
 #include <fstream>
@@ -147,4 +150,47 @@ TEST(ResultFile, ProcessesAppendingAtOnceNeitherLoseNorInterleaveRecords) {
     seen.insert(records[i].StudentName());
   }
   EXPECT_EQ(seen.size(), static_cast<size_t>(kProcesses * kAppends));
+}
+
+TEST(ResultFile, WriteFailingHalfWayLeavesOnlyWholeRecords) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  std::vector<ResultRecord> three = {Marked("UN"), Marked("DEUX"), Marked("TROIS")};
+  ASSERT_TRUE(AppendRecords(file, three).Ok);
+  const std::string before = ReadAll(file);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // The file may grow by less than one record: the second write fails.
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{3 * kRecordSize + 1000, 3 * kRecordSize + 1000};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<ResultRecord> pair = {Marked("QUATRE"), Marked("CINQ")};
+    const AppendOutcome out = AppendRecords(file, pair);
+    _exit(!out.Ok && out.Message.find("trop volumineux") != std::string::npos ? 0 : 1);
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  EXPECT_EQ(ReadAll(file), before);
+}
+
+TEST(ResultFile, GarbageReadsAsRecordsWithoutHarm) {
+  TempDir dir;
+  const auto file = dir / "bruit.qcm";
+  std::mt19937 rng(3);
+  std::string noise(5 * kRecordSize + 77, '\0');
+  for (char& c : noise) c = static_cast<char>(rng());
+  std::ofstream(file, std::ios::binary) << noise;
+  ResultFileReader reader(file);
+  ResultRecord r;
+  int n = 0;
+  while (reader.Next(r)) {
+    ++n;
+    EXPECT_LE(r.Title().size(), 30u);
+    EXPECT_LE(r.StudentName().size(), 15u);
+    for (int k = 1; k <= kEntryCount; ++k) EXPECT_LE(r.AnswerText(k).size(), 255u);
+  }
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(reader.TailBytes(), 77u);
 }
