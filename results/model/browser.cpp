@@ -1,0 +1,452 @@
+#include "browser.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "file_ops.h"
+#include "quizdata/atomic_file.h"
+#include "quizdata/errors.h"
+#include "quizdata/ovrix_ini.h"
+#include "quizdata/result_file.h"
+#include "quizdata/text.h"
+#include "view_mode.h"
+
+namespace results {
+namespace {
+
+constexpr const char* kTotalName = "bilan~total.qcm";
+constexpr const char* kScratchName = "$Bilan.qcm";
+constexpr const char* kBilanFilter = "bilan|*.qcm|tous les fichiers|*.*";
+
+bool IsValidUtf8(std::string_view s) { return quizdata::Utf8ToCp1252(s).InvalidUtf8 == false; }
+
+// Paths live in the settings file in Windows-1252 when they can; a name
+// outside it keeps its UTF-8 bytes rather than losing characters.
+std::string PathToIni(const std::string& utf8) {
+  const quizdata::Cp1252Conversion c = quizdata::Utf8ToCp1252(utf8);
+  return c.Ok() ? c.Bytes : utf8;
+}
+
+std::string PathFromIni(const std::string& bytes) {
+  bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+  if (ascii || IsValidUtf8(bytes)) return bytes;
+  return quizdata::Cp1252ToUtf8(bytes);
+}
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(p, ec);
+}
+
+}  // namespace
+
+void RecentFiles::Add(const std::string& path) {
+  auto it = std::find(paths_.begin(), paths_.end(), path);
+  if (it != paths_.end()) paths_.erase(it);
+  else if (paths_.size() == 5) paths_.pop_back();
+  paths_.insert(paths_.begin(), path);
+}
+
+std::string RecentFiles::TakeOldest() {
+  if (paths_.empty()) return {};
+  std::string p = std::move(paths_.back());
+  paths_.pop_back();
+  return p;
+}
+
+Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
+                 DateTimeTexts texts)
+    : view_(view),
+      dialogs_(dialogs),
+      program_folder_(std::move(program_folder)),
+      settings_file_(program_folder_ / "Ovrix.ini"),
+      default_file_(program_folder_ / "bilan.qcm"),
+      list_(std::move(texts)) {}
+
+void Browser::FormCreate() {
+  for (int i = 0; i < 4; ++i) SetStatusText(i, i == 1 ? "Liste" : "");
+  SetViewMode("Liste");
+  criterion_column_ = 0;
+}
+
+void Browser::Enable(const std::string& control, bool on) {
+  enabled_[control] = on;
+  view_.SetEnabled(control, on);
+}
+
+bool Browser::Enabled(const std::string& control) const {
+  const auto it = enabled_.find(control);
+  return it == enabled_.end() || it->second;
+}
+
+void Browser::SetStatusText(int panel, const std::string& text) {
+  status_[static_cast<size_t>(panel)] = text;
+  view_.SetStatus(panel, text);
+}
+
+void Browser::SetCaptionFile(const std::string& file) {
+  const size_t dash = caption_.find('-');
+  caption_ = (dash == std::string::npos ? caption_ : caption_.substr(0, dash + 1)) + " " + file;
+  view_.SetCaption(caption_);
+}
+
+bool Browser::SetViewMode(const std::string& name) {
+  const std::optional<ViewModeSwitch> s = ViewModeTable(name);
+  if (!s) return false;
+  if (!s->Panel.empty()) {
+    view_name_ = name;
+    view_.ShowPanel(s->Panel);
+  }
+  for (const auto& [control, on] : s->Enables) Enable(control, on);
+  return true;
+}
+
+void Browser::BoListeClick(int selection_top, int selection_bottom) {
+  SetStatusText(0, "");
+  SetViewMode("Liste");
+  if (selection_bottom > selection_top) Enable("fiImprimerplusieurs", true);
+  SetCaptionFile(current_file_);
+  current_row_ = selection_top;
+  SetStatusText(1, "Liste");
+  SetStatusText(3, "");
+}
+
+void Browser::affichageListe(int& selected_row, const std::filesystem::path& file) {
+  SetStatusText(2, "");
+  if (!Exists(file)) {
+    list_.Load(file);  // empties the list
+    view_.RowsChanged();
+    dialogs_.Information("Le Fichier " + current_file_ + " n'a pu \u00eatre trouv\u00e9 !");
+    SetViewMode("Bilan vide");
+  } else {
+    AddRecentFile(file.string(), RecentKind::Bilan);
+    SetCaptionFile(file.string());
+    const LoadOutcome outcome = list_.Load(file);
+    view_.RowsChanged();
+    if (outcome.ReadFailed) dialogs_.Information(CannotReadMessage(current_file_));
+  }
+  const int n = list_.RowCount();
+  if (selected_row > n) selected_row = n;
+  if (selected_row < 0) selected_row = 0;
+  current_row_ = selected_row;
+  view_.SelectRow(selected_row);
+  view_.ScrollToLast();
+  SetViewMode(n == 0 ? "Bilan vide" : "Liste");
+  Tri(sort_key_);
+}
+
+void Browser::StringGrid1SelectCell(int column, int row) {
+  current_row_ = row;
+  criterion_column_ = column;
+}
+
+void Browser::SelectionSpan(int top, int bottom) {
+  const bool several = bottom > top;
+  delete_caption_ = several ? "&Supprimer la s\u00e9lection" : "&Supprimer la ligne";
+  view_.SetDeleteCaption(delete_caption_);
+  Enable("fiImprimerplusieurs", several);
+}
+
+void Browser::Tri(const std::string& key) {
+  if (!key.empty()) {
+    // The check mark follows the key even while the list is empty, so the
+    // key chosen is the one the settings file keeps.
+    const std::optional<int> index = SortKeyIndex(key);
+    checked_sort_key_ = index.value_or(-1);
+    view_.SortChecksChanged();
+    if (list_.RowCount() > 0) {
+      const int column = index ? SortKeys()[static_cast<size_t>(*index)].Column : 0;
+      const uint64_t before = list_.Revision();
+      if (!list_.Sort(column))
+        dialogs_.Error("Une cellule de la colonne \u00ab " + quizdata::Cp1252ToUtf8(HeaderTexts()[static_cast<size_t>(column)]) +
+                       " \u00bb ne se relit pas ; la liste n'est pas tri\u00e9e.");
+      if (list_.Revision() != before) view_.RowsChanged();
+    }
+  }
+  if (current_row_ == 0 && list_.RowCount() > 0) {
+    current_row_ = list_.RowCount();
+    view_.SelectRow(current_row_);
+  }
+}
+
+void Browser::SortClick(int key_index) {
+  sort_key_ = SortKeys()[static_cast<size_t>(key_index)].Name;
+  Tri(sort_key_);
+}
+
+void Browser::edSupprimerClick(int top, int bottom) {
+  if (list_.RowCount() == 0) return;
+  Enable("edAnnuler", true);
+  SetStatusText(2, kListModified);
+  list_.DeleteRows(top, bottom);
+  view_.RowsChanged();
+  current_row_ = std::min(std::min(top, bottom), list_.RowCount());
+  view_.SelectRow(current_row_);
+}
+
+std::string Browser::CriterionField() const { return HeaderTexts()[static_cast<size_t>(criterion_column_)]; }
+
+std::string Browser::CriterionText() const {
+  if (current_row_ < 0 || current_row_ > list_.RowCount()) return {};
+  return list_.Cell(current_row_, criterion_column_);
+}
+
+void Browser::ToutClick(const std::string& searched, bool one_by_one) {
+  Enable("edAnnuler", true);
+  SetStatusText(2, kListModified);
+  std::function<bool(int)> ask;
+  if (one_by_one) {
+    ask = [this](int row) {
+      view_.RowsChanged();
+      current_row_ = row;
+      view_.SelectRow(row);
+      return dialogs_.Question("Supprimer cette ligne ?", false) == platform::Choice::Oui;
+    };
+  }
+  list_.DeleteMatching(criterion_column_, searched, ask);
+  view_.RowsChanged();
+  current_row_ = std::min(current_row_, list_.RowCount());
+  view_.SelectRow(current_row_);
+}
+
+void Browser::edAnnulerClick() {
+  if (!Enabled("edAnnuler") || !list_.CanUndo()) return;
+  Enable("edAnnuler", false);
+  list_.Undo();
+  view_.RowsChanged();
+  Tri(sort_key_);
+}
+
+std::filesystem::path Browser::FolderOf(const std::string& file) const {
+  if (file.empty()) return program_folder_;
+  const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+  return parent.empty() ? program_folder_ : parent;
+}
+
+std::filesystem::path Browser::TotalFileIn(const std::filesystem::path& folder) const { return folder / kTotalName; }
+
+void Browser::RemoveIfExists(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+}
+
+void Browser::AppendFile(const std::string& source, const std::string& target) {
+  const AjoutOutcome o = AjoutFichier(source, target);
+  if (o.Status == AjoutStatus::SameFile) dialogs_.Information("Vous ne pouvez pas ajouter le m\u00eame fichier.");
+  else if (o.Status == AjoutStatus::Failed) dialogs_.Information(CannotReadMessage(o.FailedFile));
+}
+
+void Browser::OpenCurrent() {
+  int row = kOpenRow;
+  affichageListe(row, current_file_);
+  current_row_ = list_.RowCount();
+}
+
+void Browser::OpenFileSet(const std::vector<std::string>& paths) {
+  const std::filesystem::path total = TotalFileIn(FolderOf(default_file_.string()));
+  for (size_t i = 0; i < paths.size(); ++i) {
+    if (i == 1) {
+      RemoveIfExists(TotalFileIn(FolderOf(last_total_file_)));
+      AppendFile(paths[0], total.string());
+      AppendFile(paths[1], total.string());
+    } else if (i >= 2) {
+      AppendFile(paths[i], total.string());
+    }
+  }
+  if (paths.empty()) current_file_ = default_file_.string();
+  else if (paths.size() == 1) current_file_ = paths[0];
+  else current_file_ = last_total_file_ = total.string();
+  OpenCurrent();
+  SetCaptionFile(current_file_);
+}
+
+void Browser::biOuvrirClick() {
+  if (list_.Modified()) SaveListChanges();
+  const auto chosen = dialogs_.OpenFiles("Ouverture d'un autre bilan", kBilanFilter, FolderOf(current_file_).string());
+  if (!chosen || chosen->empty()) return;
+  if (chosen->size() == 1) {
+    current_file_ = chosen->front();
+  } else {
+    const platform::Choice c = dialogs_.Question(
+        "Vous avez s\u00e9lectionn\u00e9s plusieurs fichiers. Ces fichiers vont \u00eatre ajout\u00e9s et copi\u00e9s dans "
+        "un fichier temporaire : bilan~total.qcm. Voulez-vous conserver ce fichier apr\u00e8s la fin de la session ?",
+        true);
+    if (c == platform::Choice::Annuler) return;
+    if (c == platform::Choice::Oui) {
+      keep_total_ = true;
+    } else {
+      keep_total_ = false;
+      RemoveIfExists(TotalFileIn(FolderOf(last_total_file_)));
+    }
+    const std::filesystem::path total = TotalFileIn(FolderOf(chosen->front()));
+    current_file_ = last_total_file_ = total.string();
+    for (const std::string& f : *chosen) AppendFile(f, current_file_);
+  }
+  OpenCurrent();
+}
+
+void Browser::biAjouterClick() {
+  const auto chosen = dialogs_.OpenFile("Ajouter un fichier bilan", kBilanFilter, FolderOf(current_file_).string());
+  if (!chosen) return;
+  if (list_.Modified()) SaveListChanges();
+  AppendFile(*chosen, current_file_);
+  affichageListe(current_row_, current_file_);
+  current_row_ = list_.RowCount();
+}
+
+void Browser::biEnregistrersousClick() {
+  const auto chosen = dialogs_.SaveFile("Enregistrer le bilan sous", kBilanFilter, FolderOf(current_file_).string(), "");
+  if (!chosen) return;
+  if (SamePath(*chosen, current_file_)) {
+    dialogs_.Information(
+        "Vous n'avez pas besoin d'enregistrer ce fichier. L'enregistrement est automatique. A moins que vous n'ayez "
+        "fait une erreur de saisie dans la bo\u00eete d'enregistrement");
+    return;
+  }
+  if (list_.Modified()) SaveListChanges();
+  try {
+    quizdata::ResultFileReader reader(current_file_);
+    std::vector<int32_t> all(static_cast<size_t>(reader.RecordCount()));
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int32_t>(i + 1);
+    quizdata::RewriteRecords(current_file_, all, *chosen);
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(std::string(e.what()) + "\nLe fichier " + *chosen + " n'a pas \u00e9t\u00e9 \u00e9crit.");
+    return;
+  }
+  current_file_ = *chosen;
+  SetCaptionFile(current_file_);
+  Enable("edAnnuler", false);
+}
+
+void Browser::biMemClick(int k) {
+  const std::vector<std::string>& paths = recent_bilan_.Paths();
+  if (k < 1 || k > static_cast<int>(paths.size())) return;
+  const std::string path = paths[static_cast<size_t>(k - 1)];
+  if (!Exists(path)) {
+    dialogs_.Information("Le Fichier " + path + " n'a pu \u00eatre trouv\u00e9 !");
+    return;
+  }
+  if (list_.Modified()) SaveListChanges();
+  current_file_ = path;
+  OpenCurrent();
+}
+
+bool Browser::SaveListChanges() {
+  save_failed_ = false;
+  const platform::Choice c = dialogs_.Question(
+      "Le fichier " + current_file_ + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?", false);
+  if (c != platform::Choice::Oui) return false;
+  try {
+    const std::vector<int32_t> order = list_.RecordOrder();
+    quizdata::RewriteRecords(current_file_, order, current_file_, FolderOf(current_file_) / kScratchName);
+  } catch (const quizdata::IoError& e) {
+    save_failed_ = true;
+    dialogs_.Error(std::string(e.what()) + "\nLe fichier " + current_file_ +
+                   " n'a pas \u00e9t\u00e9 modifi\u00e9 ; la liste garde ses suppressions.");
+    return false;
+  }
+  list_.MarkSaved();
+  view_.RowsChanged();
+  SetStatusText(2, "");
+  Enable("edAnnuler", false);
+  return true;
+}
+
+bool Browser::FormClose() {
+  if (list_.Modified()) {
+    SaveListChanges();
+    // The file is whole; the deletions wait in the list for another try.
+    if (save_failed_) return false;
+  }
+  if (!current_file_.empty()) RemoveIfExists(FolderOf(current_file_) / kScratchName);
+  if (!keep_total_) RemoveIfExists(TotalFileIn(FolderOf(last_total_file_)));
+  WriteSettings();
+  return true;
+}
+
+void Browser::Form4Ok(std::vector<std::string> start_files, std::vector<std::string> delete_files, bool keep_checked) {
+  start_files_ = std::move(start_files);
+  delete_files_ = std::move(delete_files);
+  keep_box_checked_ = keep_checked;
+  OpenFileSet(start_files_);
+  keep_total_ = keep_checked;
+}
+
+void Browser::Form4Cancel(std::vector<std::string> start_files, std::vector<std::string> delete_files,
+                          bool keep_checked) {
+  start_files_ = std::move(start_files);
+  delete_files_ = std::move(delete_files);
+  keep_box_checked_ = keep_checked;
+}
+
+void Browser::DeleteFiles(const std::vector<std::string>& files) {
+  for (const std::string& f : files) RemoveIfExists(f);
+}
+
+void Browser::ReadSettings(const std::filesystem::path& file) {
+  sort_key_ = "Date et heure";
+  if (!Exists(file)) return;
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+      dialogs_.Error(quizdata::FrenchIoMessage(errno) + " : " + file.string() +
+                     "\nLes r\u00e9glages par d\u00e9faut sont utilis\u00e9s.");
+      return;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  const quizdata::OvrixIni ini = quizdata::ParseOvrixIni(bytes);
+  if (ini.HasKeepTotal) keep_total_ = keep_box_checked_ = ini.KeepTotal;
+  if (ini.HasDeleteFiles) {
+    delete_files_.clear();
+    for (const std::string& p : ini.DeleteFiles) delete_files_.push_back(PathFromIni(p));
+  }
+  if (ini.HasStartFiles) {
+    // The files open sorted by the key read before them, as the writer orders it.
+    if (ini.SortKeyBeforeStartFiles) sort_key_ = ini.SortKey;
+    start_files_.clear();
+    for (const std::string& p : ini.StartFiles) start_files_.push_back(PathFromIni(p));
+    OpenFileSet(start_files_);
+  }
+  for (const std::string& p : ini.RecentQuestionnaires)
+    if (Exists(PathFromIni(p))) AddRecentFile(PathFromIni(p), RecentKind::Qcm);
+  for (const std::string& p : ini.RecentResultFiles)
+    if (Exists(PathFromIni(p))) AddRecentFile(PathFromIni(p), RecentKind::Bilan);
+  if (ini.HasSortKey) sort_key_ = ini.SortKey;
+}
+
+bool Browser::WriteSettings() {
+  quizdata::OvrixIni ini;
+  ini.SortKey = checked_sort_key_ >= 0 ? SortKeys()[static_cast<size_t>(checked_sort_key_)].Name : "";
+  ini.KeepTotal = keep_box_checked_;
+  for (const std::string& p : start_files_) ini.StartFiles.push_back(PathToIni(p));
+  for (const std::string& p : delete_files_) ini.DeleteFiles.push_back(PathToIni(p));
+  for (std::string p = TakeOldestRecentFile(RecentKind::Qcm); !p.empty(); p = TakeOldestRecentFile(RecentKind::Qcm))
+    ini.RecentQuestionnaires.push_back(PathToIni(p));
+  for (std::string p = TakeOldestRecentFile(RecentKind::Bilan); !p.empty();
+       p = TakeOldestRecentFile(RecentKind::Bilan))
+    ini.RecentResultFiles.push_back(PathToIni(p));
+  try {
+    quizdata::WriteFileAtomically(settings_file_, quizdata::FormatOvrixIni(ini));
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(std::string(e.what()) + "\nLes r\u00e9glages n'ont pas pu \u00eatre enregistr\u00e9s.");
+    return false;
+  }
+  return true;
+}
+
+void Browser::AddRecentFile(const std::string& path, RecentKind kind) {
+  (kind == RecentKind::Qcm ? recent_qcm_ : recent_bilan_).Add(path);
+  view_.RecentFilesChanged();
+}
+
+std::string Browser::TakeOldestRecentFile(RecentKind kind) {
+  std::string p = (kind == RecentKind::Qcm ? recent_qcm_ : recent_bilan_).TakeOldest();
+  view_.RecentFilesChanged();
+  return p;
+}
+
+}  // namespace results

@@ -1,0 +1,177 @@
+#pragma once
+// The browser's state behind its main window: the file in use, the list, the
+// sort key, the view mode, the recent files and the settings. The window
+// forwards its events here and renders what it is told through BrowserView.
+#include <array>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/interfaces.h"
+#include "result_list.h"
+
+namespace results {
+
+// What the model asks of the window. Texts are UTF-8.
+class BrowserView {
+ public:
+  virtual ~BrowserView() = default;
+  virtual void ShowPanel(const std::string& panel) = 0;
+  virtual void SetEnabled(const std::string& control, bool on) = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void SetStatus(int panel, const std::string& text) = 0;
+  // The rows were rebuilt, sorted, deleted or restored.
+  virtual void RowsChanged() = 0;
+  // Make a row the current one (0: the header, no record selected).
+  virtual void SelectRow(int row) = 0;
+  virtual void ScrollToLast() = 0;
+  virtual void SortChecksChanged() = 0;
+  virtual void RecentFilesChanged() = 0;
+  virtual void SetDeleteCaption(const std::string& caption) = 0;
+};
+
+// A view that shows nothing, for tools.
+class NullView : public BrowserView {
+ public:
+  void ShowPanel(const std::string&) override {}
+  void SetEnabled(const std::string&, bool) override {}
+  void SetCaption(const std::string&) override {}
+  void SetStatus(int, const std::string&) override {}
+  void RowsChanged() override {}
+  void SelectRow(int) override {}
+  void ScrollToLast() override {}
+  void SortChecksChanged() override {}
+  void RecentFilesChanged() override {}
+  void SetDeleteCaption(const std::string&) override {}
+};
+
+enum class RecentKind { Qcm, Bilan };
+
+// Up to five paths, newest first.
+class RecentFiles {
+ public:
+  // Puts path first; an equal path moves up, else the oldest drops out.
+  void Add(const std::string& path);
+  // The oldest path, taken out of the list; empty when there is none.
+  std::string TakeOldest();
+  const std::vector<std::string>& Paths() const { return paths_; }
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+inline constexpr const char* kCaptionStart = "Acc\u00e8s aux r\u00e9sultats de Testivo -";
+inline constexpr const char* kListModified = "Liste Modifi\u00e9e";
+inline constexpr int kOpenRow = 10000;  // callers that open a file select the last row
+
+class Browser {
+ public:
+  // program_folder: the folder current at start; every file the browser names
+  // itself lives there.
+  Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
+          DateTimeTexts texts = DateTimeTexts());
+
+  // Window start: status panels, view "Liste", then the settings.
+  void FormCreate();
+  void FormShow() { ReadSettings(settings_file_); }
+
+  bool SetViewMode(const std::string& name);
+  void BoListeClick(int selection_top, int selection_bottom);
+
+  // The list.
+  void affichageListe(int& selected_row, const std::filesystem::path& file);
+  void StringGrid1SelectCell(int column, int row);
+  // The selection spans rows top..bottom: the delete entry's caption and the
+  // several-results print entry follow it.
+  void SelectionSpan(int top, int bottom);
+
+  // Sorting and deleting.
+  void Tri(const std::string& key);
+  void SortClick(int key_index);  // triDateClick .. triPourcentageClick
+  void edSupprimerClick(int top, int bottom);
+  // The criterion dialog's boxes: the column's header and the cell's text (Windows-1252).
+  std::string CriterionField() const;
+  std::string CriterionText() const;
+  void ToutClick(const std::string& searched, bool one_by_one);
+  void edAnnulerClick();
+
+  // The file set.
+  void OpenFileSet(const std::vector<std::string>& paths);
+  void biOuvrirClick();
+  void biAjouterClick();
+  void biEnregistrersousClick();
+  void biMemClick(int k);  // 1..5
+  // True when the file now holds the list.
+  bool SaveListChanges();
+  // False when the window must stay open (the list could not be written).
+  bool FormClose();
+  // The file management dialog: OK opens the start files; Annuler keeps edits.
+  void Form4Ok(std::vector<std::string> start_files, std::vector<std::string> delete_files, bool keep_checked);
+  void Form4Cancel(std::vector<std::string> start_files, std::vector<std::string> delete_files, bool keep_checked);
+  // "&Supprimer les fichiers": deletes every listed file that exists.
+  void DeleteFiles(const std::vector<std::string>& files);
+
+  // Settings.
+  void ReadSettings(const std::filesystem::path& file);
+  bool WriteSettings();
+  void AddRecentFile(const std::string& path, RecentKind kind);
+  std::string TakeOldestRecentFile(RecentKind kind);
+
+  // State.
+  ResultList& List() { return list_; }
+  const ResultList& List() const { return list_; }
+  const std::string& ViewName() const { return view_name_; }
+  bool Enabled(const std::string& control) const;
+  const std::string& Status(int panel) const { return status_[static_cast<size_t>(panel)]; }
+  const std::string& Caption() const { return caption_; }
+  const std::string& DeleteCaption() const { return delete_caption_; }
+  int CurrentRow() const { return current_row_; }
+  int CriterionColumn() const { return criterion_column_; }
+  const std::string& SortKey() const { return sort_key_; }
+  int CheckedSortKey() const { return checked_sort_key_; }  // -1: none
+  const std::string& CurrentResultFile() const { return current_file_; }
+  const std::string& LastTotalFile() const { return last_total_file_; }
+  bool KeepTotalFile() const { return keep_total_; }
+  bool KeepBoxChecked() const { return keep_box_checked_; }
+  const std::vector<std::string>& StartFiles() const { return start_files_; }
+  const std::vector<std::string>& DeleteList() const { return delete_files_; }
+  const RecentFiles& Recent(RecentKind kind) const { return kind == RecentKind::Qcm ? recent_qcm_ : recent_bilan_; }
+  const std::filesystem::path& ProgramFolder() const { return program_folder_; }
+  const std::filesystem::path& SettingsFile() const { return settings_file_; }
+  const std::filesystem::path& DefaultResultFile() const { return default_file_; }
+
+ private:
+  void Enable(const std::string& control, bool on);
+  void SetStatusText(int panel, const std::string& text);
+  void SetCaptionFile(const std::string& file);
+  void AppendFile(const std::string& source, const std::string& target);
+  void OpenCurrent();  // CurrentRow 10000, affichageListe, CurrentRow last
+  void RemoveIfExists(const std::filesystem::path& file);
+  std::filesystem::path FolderOf(const std::string& file) const;
+  std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
+
+  BrowserView& view_;
+  platform::Dialogs& dialogs_;
+  std::filesystem::path program_folder_, settings_file_, default_file_;
+  ResultList list_;
+
+  std::string view_name_ = "Liste";
+  std::map<std::string, bool> enabled_;
+  std::array<std::string, 4> status_;
+  std::string caption_ = kCaptionStart;
+  std::string delete_caption_ = "&Supprimer la ligne";
+  int current_row_ = 0;
+  int criterion_column_ = 0;
+  std::string sort_key_ = "Date et heure";
+  int checked_sort_key_ = 0;
+
+  std::string current_file_, last_total_file_;
+  bool keep_total_ = false;
+  bool save_failed_ = false;
+  bool keep_box_checked_ = false;
+  std::vector<std::string> start_files_, delete_files_;
+  RecentFiles recent_qcm_, recent_bilan_;
+};
+
+}  // namespace results

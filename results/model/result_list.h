@@ -1,0 +1,102 @@
+#pragma once
+// The rows of the result list: their texts, the record behind each row
+// (RowToRecord), the sort and the deletions with their one-level undo. Rows
+// are numbered 1..n as in the grid, row 0 being the header.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "date_texts.h"
+#include "quizdata/record.h"
+
+namespace results {
+
+constexpr int kColumnCount = 8;
+
+// Header texts (Windows-1252).
+const std::array<std::string, kColumnCount>& HeaderTexts();
+
+struct SortKeyInfo {
+  const char* Name;   // Windows-1252, as in the settings file
+  const char* Entry;  // the menu entry's objectName
+  int Column;
+};
+// The seven keys in menu order.
+const std::array<SortKeyInfo, 7>& SortKeys();
+// Index into SortKeys() of a key name, or nothing.
+std::optional<int> SortKeyIndex(const std::string& name);
+
+struct ListRow {
+  std::array<std::string, kColumnCount> Cells;
+  int32_t Record = 0;  // 1-based position of the row's record in the file
+  // The date and integer cells as read back, kept once read: the cells never
+  // change while the row lives.
+  int64_t DateKey = 0;
+  int32_t MarkKey = 0, PercentKey = 0;
+  uint8_t KeysRead = 0;  // bit 0 date, bit 1 mark, bit 2 percentage
+};
+
+struct LoadOutcome {
+  bool Missing = false;     // no such file
+  bool ReadFailed = false;  // stopped on a record it could not read (rows so far kept)
+  std::string Error;        // why, for the log of a test; the user sees the list's message
+};
+
+class ResultList {
+ public:
+  explicit ResultList(DateTimeTexts texts = DateTimeTexts());
+
+  // Rebuilds the rows from a result file; RowToRecord becomes the identity
+  // and the modified mark and the undo are cleared.
+  LoadOutcome Load(const std::filesystem::path& file);
+
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // row 0 gives the header.
+  const std::string& Cell(int row, int column) const;
+  int32_t RowToRecord(int row) const { return rows_[static_cast<size_t>(row - 1)].Record; }
+  std::vector<int32_t> RecordOrder() const;
+
+  // Stable ascending sort on a column by its comparison (date, text or
+  // integer). False, with the rows unchanged, when a date or mark cell
+  // cannot be read back.
+  bool Sort(int column);
+
+  // Removes rows t..u (clamped to the rows there are); records the undo.
+  void DeleteRows(int t, int u);
+  // Removes every row whose cell in column equals text exactly; ask(row)
+  // decides for each match when given (rows are renumbered as they go).
+  void DeleteMatching(int column, const std::string& text, const std::function<bool(int row)>& ask = {});
+  bool CanUndo() const { return undo_.has_value(); }
+  void Undo();
+
+  // "Liste Modifiée": deletions not yet written to the file.
+  bool Modified() const { return modified_; }
+  // The file now holds the rows in list order.
+  void MarkSaved();
+
+  // Counts every change of rows, so views know when to re-read them.
+  uint64_t Revision() const { return revision_; }
+
+  const DateTimeTexts& Texts() const { return texts_; }
+  // For tests and tools: rows built elsewhere.
+  void SetRows(std::vector<ListRow> rows);
+
+ private:
+  void Snapshot();
+
+  DateTimeTexts texts_;
+  std::vector<ListRow> rows_;
+  std::optional<std::vector<ListRow>> undo_;
+  bool modified_ = false;
+  uint64_t revision_ = 0;
+};
+
+
+// The cells of one record's row (Windows-1252).
+std::array<std::string, kColumnCount> RowCells(const quizdata::ResultRecord& record, const DateTimeTexts& texts);
+
+}  // namespace results

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "browser.h"
+#include "fakes/fakes.h"
+#include "file_ops.h"
+#include "helpers.h"
+#include "quizdata/atomic_file.h"
+#include "quizdata/errors.h"
+
+using namespace testing_results;
+using platform::Choice;
+using results::Browser;
+
+namespace {
+
+struct Fixture : ::testing::Test {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  Browser browser{view, dialogs, dir.Path, French()};
+
+  void Open(const std::string& file) {
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
+    browser.biOuvrirClick();
+  }
+};
+
+using FileSet = Fixture;
+
+TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
+  Write(dir / "r.qcm", Names({"C", "A", "B"}));
+  browser.FormCreate();
+  browser.SortClick(4);  // "Nom"
+  Open(dir / "r.qcm");
+  EXPECT_EQ(browser.List().RowCount(), 3);
+  EXPECT_EQ(browser.CurrentRow(), 3);
+  EXPECT_EQ(browser.ViewName(), "Liste");
+  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(browser.Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm"));
+  EXPECT_EQ(browser.Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
+  EXPECT_TRUE(dialogs.TextsOf("information").empty());
+}
+
+TEST_F(FileSet, MissingFileLeavesAnEmptyListAndDisablesTheViews) {
+  Open(dir / "absent.qcm");
+  EXPECT_EQ(dialogs.TextsOf("information"),
+            std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm") + " n'a pu \u00eatre trouv\u00e9 !"});
+  EXPECT_EQ(browser.List().RowCount(), 0);
+  EXPECT_FALSE(browser.Enabled("BoQuest"));
+  EXPECT_FALSE(browser.Enabled("edSupprimer"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "absent.qcm"));
+}
+
+TEST_F(FileSet, PartialLastRecordIsReportedAndNotWrittenUnlessSaved) {
+  Write(dir / "cut.qcm", Names({"A", "B", "C"}));
+  { std::ofstream(dir / "cut.qcm", std::ios::binary | std::ios::app) << "tronque"; }
+  const std::string before = Bytes(dir / "cut.qcm");
+  Open(dir / "cut.qcm");
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Impossible de lire ce fichier:cut.qcm"});
+  EXPECT_EQ(browser.List().RowCount(), 3);
+  EXPECT_TRUE(browser.FormClose());
+  EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
+
+  // Saving writes the whole records in list order, without the cut one.
+  Open(dir / "cut.qcm");
+  browser.edSupprimerClick(2, 2);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  EXPECT_TRUE(browser.SaveListChanges());
+  EXPECT_EQ(FileNames(dir / "cut.qcm"), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(std::filesystem::file_size(dir / "cut.qcm"), 2 * quizdata::kRecordSize);
+}
+
+TEST_F(FileSet, MergingTwoFilesAnsweringNonThenOui) {
+  Write(dir / "a.qcm", Names({"A1", "A2"}));
+  Write(dir / "b.qcm", Names({"B1", "B2", "B3"}));
+  const std::string total = dir / "bilan~total.qcm";
+
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  browser.biOuvrirClick();
+  EXPECT_EQ(browser.CurrentResultFile(), total);
+  EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
+  EXPECT_EQ(browser.List().RowCount(), 5);
+  EXPECT_TRUE(browser.FormClose());
+  EXPECT_FALSE(std::filesystem::exists(total));
+
+  for (int i = 0; i < 2; ++i) {
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
+    dialogs.QuestionAnswers.push_back(Choice::Oui);
+    browser.biOuvrirClick();
+  }
+  EXPECT_EQ(FileNames(total).size(), 10u);
+  EXPECT_TRUE(browser.FormClose());
+  EXPECT_TRUE(std::filesystem::exists(total));
+  EXPECT_EQ(FileNames(dir / "a.qcm").size(), 2u);  // the sources stay as they were
+
+  // "Annuler" opens nothing.
+  const std::string current = browser.CurrentResultFile();
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  browser.biOuvrirClick();
+  EXPECT_EQ(browser.CurrentResultFile(), current);
+  EXPECT_EQ(FileNames(total).size(), 10u);
+}
+
+TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
+  for (Choice answer : {Choice::Non, Choice::Oui}) {
+    Write(dir / "r.qcm", Names({"D", "B", "E", "A", "C"}));
+    const std::string before = Bytes(dir / "r.qcm");
+    Browser session(view, dialogs, dir.Path, French());
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
+    session.biOuvrirClick();
+    session.SortClick(4);
+    session.edSupprimerClick(2, 3);  // B and C
+    EXPECT_EQ(session.Status(2), "Liste Modifi\u00e9e");
+    dialogs.QuestionAnswers.push_back(answer);
+    EXPECT_TRUE(session.FormClose());
+    EXPECT_EQ(dialogs.TextsOf("question").back(),
+              "Le fichier " + (dir / "r.qcm") + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?");
+    if (answer == Choice::Oui) {
+      EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "D", "E"}));
+    } else {
+      EXPECT_EQ(Bytes(dir / "r.qcm"), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "$Bilan.qcm"));
+  }
+}
+
+TEST_F(FileSet, SecondWriteBackWritesTheRowsThenListed) {
+  Write(dir / "r.qcm", Names({"A", "B", "C", "D"}));
+  Open(dir / "r.qcm");
+  browser.SortClick(4);
+  browser.edSupprimerClick(1, 1);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  ASSERT_TRUE(browser.SaveListChanges());
+  EXPECT_EQ(browser.List().RecordOrder(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_FALSE(browser.Enabled("edAnnuler"));
+  EXPECT_EQ(browser.Status(2), "");
+  browser.edSupprimerClick(2, 2);  // C, now record 2 of the file
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  ASSERT_TRUE(browser.SaveListChanges());
+  EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"B", "D"}));
+}
+
+TEST_F(FileSet, UndoRestoresTheRowsSortedAndOnlyOnce) {
+  Write(dir / "r.qcm", Names({"F", "E", "D", "C", "B", "A"}));
+  Open(dir / "r.qcm");
+  browser.SortClick(4);
+  browser.edSupprimerClick(2, 4);
+  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "E", "F"}));
+  EXPECT_TRUE(browser.Enabled("edAnnuler"));
+  browser.edAnnulerClick();
+  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+  EXPECT_FALSE(browser.Enabled("edAnnuler"));
+  browser.edAnnulerClick();
+  EXPECT_EQ(browser.List().RowCount(), 6);
+}
+
+TEST_F(FileSet, CriterionDeletionUsesTheSelectedCell) {
+  std::vector<quizdata::ResultRecord> recs;
+  for (auto [name, group] : {std::pair{"A", "6A"}, {"B", "6a"}, {"C", "6A"}, {"D", "5B"}}) {
+    Rec r;
+    r.Name = name;
+    r.Group = group;
+    recs.push_back(Make(r));
+  }
+  Write(dir / "r.qcm", recs);
+  Open(dir / "r.qcm");
+  browser.StringGrid1SelectCell(3, 1);
+  EXPECT_EQ(browser.CriterionField(), "Groupe");
+  EXPECT_EQ(browser.CriterionText(), "6A");
+  dialogs.QuestionAnswers = {Choice::Non, Choice::Oui};
+  browser.ToutClick("6A", true);
+  EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{"Supprimer cette ligne ?", "Supprimer cette ligne ?"}));
+  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "D"}));
+  EXPECT_EQ(browser.Status(2), "Liste Modifi\u00e9e");
+}
+
+TEST_F(FileSet, SavingUnderAnotherNameCopiesAndUnderTheSameNameDoesNot) {
+  Write(dir / "r.qcm", Names({"A", "B"}));
+  Open(dir / "r.qcm");
+  dialogs.SaveAnswers.push_back(dir.Path.string() + "/R.QCM");
+  browser.biEnregistrersousClick();
+  EXPECT_EQ(dialogs.TextsOf("information").back().rfind("Vous n'avez pas besoin d'enregistrer ce fichier.", 0), 0u);
+  EXPECT_FALSE(std::filesystem::exists(dir / "R.QCM"));
+
+  dialogs.SaveAnswers.push_back(dir / "copie.qcm");
+  browser.biEnregistrersousClick();
+  EXPECT_EQ(Bytes(dir / "copie.qcm"), Bytes(dir / "r.qcm"));
+  EXPECT_EQ(browser.CurrentResultFile(), dir / "copie.qcm");
+  EXPECT_EQ(browser.List().RowCount(), 2);
+}
+
+TEST_F(FileSet, AppendingAFile) {
+  Write(dir / "r.qcm", Names({"A"}));
+  Write(dir / "plus.qcm", Names({"B", "C"}));
+  Write(dir / "vide.qcm", {});
+  Open(dir / "r.qcm");
+  dialogs.OpenAnswers.push_back(dir / "plus.qcm");
+  browser.biAjouterClick();
+  EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(browser.List().RowCount(), 3);
+  EXPECT_EQ(browser.CurrentRow(), 3);
+
+  dialogs.OpenAnswers.push_back(dir / "r.qcm");
+  browser.biAjouterClick();
+  EXPECT_EQ(dialogs.TextsOf("information").back(), "Vous ne pouvez pas ajouter le m\u00eame fichier.");
+  EXPECT_EQ(FileNames(dir / "r.qcm").size(), 3u);
+
+  // An empty source changes nothing and creates nothing.
+  EXPECT_EQ(results::AjoutFichier(dir / "vide.qcm", dir / "new.qcm").Status, results::AjoutStatus::EmptySource);
+  EXPECT_FALSE(std::filesystem::exists(dir / "new.qcm"));
+}
+
+TEST(AjoutFichier, NeverOverwritesACutTarget) {
+  TempDir dir;
+  Write(dir / "src.qcm", Names({"A"}));
+  Write(dir / "cut.qcm", Names({"B"}));
+  { std::ofstream(dir / "cut.qcm", std::ios::binary | std::ios::app) << "reste"; }
+  const std::string before = Bytes(dir / "cut.qcm");
+  const auto o = results::AjoutFichier(dir / "src.qcm", dir / "cut.qcm");
+  EXPECT_EQ(o.Status, results::AjoutStatus::Failed);
+  EXPECT_EQ(o.FailedFile, dir / "cut.qcm");
+  EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
+}
+
+TEST(AtomicRewrite, FailureHalfWayLeavesTheTargetAsItWas) {
+  TempDir dir;
+  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  const std::string before = Bytes(dir / "r.qcm");
+  const std::vector<int32_t> order = {3, 2, 9, 1};  // record 9 is not there
+  EXPECT_THROW(quizdata::RewriteRecords(dir / "r.qcm", order, dir / "r.qcm", dir / "$Bilan.qcm"), quizdata::IoError);
+  EXPECT_EQ(Bytes(dir / "r.qcm"), before);
+  EXPECT_FALSE(std::filesystem::exists(dir / "$Bilan.qcm"));
+
+  // A writer that dies before committing leaves no file behind.
+  {
+    quizdata::AtomicFile f(dir / "r.qcm");
+    f.Write("garbage", 7);
+  }
+  EXPECT_EQ(Bytes(dir / "r.qcm"), before);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(FileSet, FailedWriteBackKeepsFileListAndWindow) {
+  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  Open(dir / "r.qcm");
+  browser.edSupprimerClick(1, 1);
+  Write(dir / "r.qcm", Names({"A"}));  // shortened behind the browser's back
+  const std::string before = Bytes(dir / "r.qcm");
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  EXPECT_FALSE(browser.FormClose());
+  EXPECT_EQ(dialogs.TextsOf("error").size(), 1u);
+  EXPECT_EQ(Bytes(dir / "r.qcm"), before);
+  EXPECT_TRUE(browser.List().Modified());
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  EXPECT_TRUE(browser.FormClose());
+}
+
+}  // namespace

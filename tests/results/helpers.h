@@ -1,0 +1,120 @@
+#pragma once
+// Small result files made on the spot, and a view that remembers what it was told.
+#include <unistd.h>
+
+#include <QLocale>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "browser.h"
+#include "quizdata/oledate.h"
+#include "quizdata/result_file.h"
+
+namespace testing_results {
+
+struct TempDir {
+  std::filesystem::path Path;
+  TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "ovrix-test-XXXXXX").string();
+    Path = ::mkdtemp(tmpl.data());
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path, ec);
+  }
+  std::string operator/(const std::string& name) const { return (Path / name).string(); }
+};
+
+struct Rec {
+  std::string Name = "MARTIN";
+  std::string Group = "4A";
+  std::string Title = "Capitales";
+  double Start = 46000.5;     // noon
+  double Minutes = 10;
+  int Right = 1;              // right answers, then 99
+  int Count = 2;              // QuestionCount
+};
+
+inline quizdata::ResultRecord Make(const Rec& r) {
+  quizdata::ResultRecord rec;
+  rec.SetStudentName(r.Name);
+  rec.SetGroup(r.Group);
+  rec.SetTitle(r.Title);
+  rec.SetStartTime(r.Start);
+  rec.SetEndTime(r.Start + r.Minutes / 1440.0);
+  int k = 1;
+  for (; k <= r.Right; ++k) {
+    rec.SetStatus(k, quizdata::status::RightChoice);
+    rec.SetChoiceCount(k, 2);
+  }
+  for (; k <= quizdata::kEntryCount; ++k) rec.SetStatus(k, quizdata::status::EndMarker);
+  rec.SetQuestionCount(r.Count);
+  return rec;
+}
+
+inline void Write(const std::string& file, const std::vector<quizdata::ResultRecord>& records) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const auto& r : records) out.write(reinterpret_cast<const char*>(r.bytes().data()), quizdata::kRecordSize);
+}
+
+inline std::vector<quizdata::ResultRecord> Names(const std::vector<std::string>& names) {
+  std::vector<quizdata::ResultRecord> v;
+  for (const std::string& n : names) {
+    Rec r;
+    r.Name = n;
+    v.push_back(Make(r));
+  }
+  return v;
+}
+
+inline std::string Bytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Student names of the records of a file, in file order.
+inline std::vector<std::string> FileNames(const std::string& file) {
+  std::vector<std::string> v;
+  quizdata::ResultFileReader reader(file);
+  quizdata::ResultRecord r;
+  while (reader.Next(r)) v.push_back(r.StudentName());
+  return v;
+}
+
+inline std::vector<std::string> Column(const results::ResultList& list, int column) {
+  std::vector<std::string> v;
+  for (int i = 1; i <= list.RowCount(); ++i) v.push_back(list.Cell(i, column));
+  return v;
+}
+
+inline results::DateTimeTexts French() {
+  return results::DateTimeTexts(QLocale(QLocale::French, QLocale::France));
+}
+
+class RecordingView : public results::BrowserView {
+ public:
+  std::string Panel;
+  std::map<std::string, bool> Enabled;
+  std::map<int, std::string> Status;
+  std::string Caption;
+  int Selected = -1;
+  int RowsChangedCount = 0;
+
+  void ShowPanel(const std::string& p) override { Panel = p; }
+  void SetEnabled(const std::string& c, bool on) override { Enabled[c] = on; }
+  void SetCaption(const std::string& c) override { Caption = c; }
+  void SetStatus(int i, const std::string& t) override { Status[i] = t; }
+  void RowsChanged() override { ++RowsChangedCount; }
+  void SelectRow(int row) override { Selected = row; }
+  void ScrollToLast() override {}
+  void SortChecksChanged() override {}
+  void RecentFilesChanged() override {}
+  void SetDeleteCaption(const std::string&) override {}
+};
+
+}  // namespace testing_results

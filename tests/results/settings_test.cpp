@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include "browser.h"
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "quizdata/ovrix_ini.h"
+
+using namespace testing_results;
+using results::Browser;
+using results::RecentKind;
+
+namespace {
+
+struct Settings : ::testing::Test {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+
+  std::string Ini() const { return Bytes(dir / "Ovrix.ini"); }
+  void SetIni(const std::string& bytes) { std::ofstream(dir / "Ovrix.ini", std::ios::binary) << bytes; }
+  void Touch(const std::string& name) { std::ofstream(dir / name) << ""; }
+};
+
+TEST_F(Settings, WriteAndReadBack) {
+  for (const char* f : {"a.txt", "b.txt", "c.txt"}) Touch(f);
+  Write(dir / "un.qcm", Names({"B", "A"}));
+  Write(dir / "deux.qcm", Names({"C"}));
+  {
+    Browser b(view, dialogs, dir.Path, French());
+    b.FormCreate();
+    b.FormShow();
+    b.SortClick(4);
+    for (const char* f : {"a.txt", "b.txt", "c.txt"}) b.AddRecentFile(dir / f, RecentKind::Qcm);
+    b.Form4Cancel({dir / "un.qcm", dir / "deux.qcm"}, {}, true);
+    EXPECT_FALSE(b.KeepTotalFile());  // Annuler keeps the box but not the flag
+    ASSERT_TRUE(b.FormClose());
+  }
+  const std::string expected = "[tri]Nom\r\n\r\n{permanent}\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm") + "\r\n" +
+                               (dir / "deux.qcm") + "\r\n\r\n[fichiers bilans a effacer]\r\n\r\n[QCM m\xE9moris\xE9s]\r\n" +
+                               (dir / "a.txt") + "\r\n" + (dir / "b.txt") + "\r\n" + (dir / "c.txt") +
+                               "\r\n\r\n[bilan m\xE9moris\xE9s]\r\n\r\n";
+  EXPECT_EQ(Ini(), expected);
+
+  Browser again(view, dialogs, dir.Path, French());
+  again.FormCreate();
+  again.FormShow();
+  EXPECT_EQ(again.Recent(RecentKind::Qcm).Paths(), (std::vector<std::string>{dir / "c.txt", dir / "b.txt", dir / "a.txt"}));
+  EXPECT_TRUE(again.KeepTotalFile());
+  EXPECT_TRUE(again.KeepBoxChecked());
+  EXPECT_EQ(again.CurrentResultFile(), dir / "bilan~total.qcm");
+  EXPECT_EQ(Column(again.List(), 4), (std::vector<std::string>{"A", "B", "C"}));  // opened sorted by "Nom"
+  EXPECT_EQ(again.CheckedSortKey(), 4);
+  EXPECT_TRUE(dialogs.Calls.empty());
+}
+
+TEST(RecentFilesList, SixthDropsTheOldestAndReopeningMovesUp) {
+  results::RecentFiles r;
+  for (const char* p : {"1", "2", "3", "4", "5", "6"}) r.Add(p);
+  EXPECT_EQ(r.Paths(), (std::vector<std::string>{"6", "5", "4", "3", "2"}));
+  r.Add("4");
+  EXPECT_EQ(r.Paths(), (std::vector<std::string>{"4", "6", "5", "3", "2"}));
+  EXPECT_EQ(r.TakeOldest(), "2");
+}
+
+TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
+  std::vector<quizdata::ResultRecord> recs;
+  for (double start : {46002.0, 46000.0, 46001.0}) {
+    Rec r;
+    r.Start = start;
+    r.Name = std::to_string(static_cast<int>(start));
+    recs.push_back(Make(r));
+  }
+  Write(dir / "r.qcm", recs);
+  SetIni("[tri]Classe\r\n\r\n[fichiers bilans]\r\n" + (dir / "r.qcm") + "\r\n\r\n");
+  {
+    Browser b(view, dialogs, dir.Path, French());
+    b.FormCreate();
+    b.FormShow();
+    EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"46000", "46001", "46002"}));
+    EXPECT_EQ(b.CheckedSortKey(), -1);
+    ASSERT_TRUE(b.FormClose());
+  }
+  EXPECT_EQ(Ini().substr(0, 7), "[tri]\r\n");
+}
+
+TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
+  Write(dir / "bilan.qcm", Names({"A"}));
+  Browser b(view, dialogs, dir.Path, French());
+  b.FormCreate();
+  b.FormShow();
+  EXPECT_EQ(b.List().RowCount(), 0);
+  EXPECT_EQ(b.ViewName(), "Liste");
+  EXPECT_EQ(b.SortKey(), "Date et heure");
+  EXPECT_EQ(b.CheckedSortKey(), 0);
+  EXPECT_FALSE(b.KeepTotalFile());
+  EXPECT_TRUE(dialogs.Calls.empty());
+}
+
+TEST_F(Settings, EmptyStartSectionOpensTheDefaultFile) {
+  Write(dir / "bilan.qcm", Names({"A", "B"}));
+  SetIni("[tri]Nom\r\n\r\n[fichiers bilans]\r\n\r\n");
+  Browser b(view, dialogs, dir.Path, French());
+  b.FormCreate();
+  b.FormShow();
+  EXPECT_EQ(b.CurrentResultFile(), dir / "bilan.qcm");
+  EXPECT_EQ(b.List().RowCount(), 2);
+}
+
+TEST(OvrixIniFormat, LinesAreTakenOnlyWhenTheFileGoesOn) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> start;
+    bool has_keep;
+  };
+  const Case cases[] = {
+      {"[fichiers bilans]\r\n/a.qcm\r\n/b.qcm", {"/a.qcm"}, false},
+      {"[fichiers bilans]\r\n/a.qcm\r\n/b.qcm\r\n", {"/a.qcm"}, false},
+      {"[fichiers bilans]\n/a.qcm\n/b.qcm\n\n{permanent}\n", {"/a.qcm", "/b.qcm"}, false},
+      {"{permanent}\n[fichiers bilans]\n  \n/b.qcm\n\n", {}, true},
+  };
+  for (const Case& c : cases) {
+    const quizdata::OvrixIni ini = quizdata::ParseOvrixIni(c.bytes);
+    EXPECT_TRUE(ini.HasStartFiles);
+    EXPECT_EQ(ini.StartFiles, c.start) << c.bytes;
+    EXPECT_EQ(ini.HasKeepTotal, c.has_keep) << c.bytes;
+  }
+}
+
+TEST(OvrixIniFormat, ListsAreCutAt255Paths) {
+  quizdata::OvrixIni ini;
+  for (int i = 0; i < 300; ++i) ini.StartFiles.push_back("/f" + std::to_string(i));
+  const quizdata::OvrixIni back = quizdata::ParseOvrixIni(quizdata::FormatOvrixIni(ini));
+  EXPECT_EQ(back.StartFiles.size(), 255u);
+  EXPECT_EQ(back.StartFiles.back(), "/f254");
+}
+
+TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {
+  Touch("\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt");  // Cyrillic, UTF-8
+  Touch("\xc3\xa9l\xc3\xa8ve.txt");                         // é, è
+  {
+    Browser b(view, dialogs, dir.Path, French());
+    b.AddRecentFile(dir / "\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt", RecentKind::Qcm);
+    b.AddRecentFile(dir / "\xc3\xa9l\xc3\xa8ve.txt", RecentKind::Qcm);
+    b.WriteSettings();
+  }
+  EXPECT_NE(Ini().find("\xe9l\xe8ve.txt"), std::string::npos);  // Windows-1252 where it can
+  Browser b(view, dialogs, dir.Path, French());
+  b.FormShow();
+  EXPECT_EQ(b.Recent(RecentKind::Qcm).Paths().size(), 2u);
+}
+
+}  // namespace

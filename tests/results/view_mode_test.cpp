@@ -1,0 +1,60 @@
+#include "view_mode.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using results::ViewModeTable;
+
+namespace {
+
+std::map<std::string, bool> Enables(const std::string& view) {
+  std::map<std::string, bool> m;
+  const auto table = ViewModeTable(view);
+  for (const auto& [c, on] : table->Enables) m[c] = on;
+  return m;
+}
+
+TEST(ViewMode, UnknownNameChangesNothing) {
+  EXPECT_FALSE(ViewModeTable("liste").has_value());
+  EXPECT_FALSE(ViewModeTable("Aper\u00e7u").has_value());
+}
+
+TEST(ViewMode, EmptyResultFileKeepsThePanelAndDisablesTheViews) {
+  const auto s = ViewModeTable("Bilan vide");
+  ASSERT_TRUE(s);
+  EXPECT_TRUE(s->Panel.empty());
+  auto m = Enables("Bilan vide");
+  for (const char* c : {"BoListe", "BoQuest", "BoRes", "BoAp", "afListe", "afQuestionnaire", "afResu", "afApercu",
+                        "edSupprimer", "edSupprimercritere", "edMnTrier", "fiImprimer"})
+    EXPECT_FALSE(m[c]) << c;
+  for (const char* c : {"fiNouveau", "fiOuvrir", "fiMnBilan", "fiOptions", "opGestionfichier", "fiQuitter"})
+    EXPECT_TRUE(m[c]) << c;
+}
+
+TEST(ViewMode, PanelsAndButtonsPerView) {
+  struct Case {
+    const char* view;
+    const char* panel;
+    bool liste, quest, res, ap;
+  };
+  const Case cases[] = {{"Liste", "panListe", false, true, true, true},
+                        {"Questionnaire", "panQuest", true, false, false, false},
+                        {"Aper\u00e7u-Liste", "panApercu", true, false, true, false},
+                        {"Aper\u00e7u-QI", "panApercu", true, false, true, false},
+                        {"Individuel", "panResu", true, false, false, true},
+                        {"Global", "panResu", true, false, false, true}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(ViewModeTable(c.view)->Panel, c.panel) << c.view;
+    auto m = Enables(c.view);
+    EXPECT_EQ(m["BoListe"], c.liste) << c.view;
+    EXPECT_EQ(m["BoQuest"], c.quest) << c.view;
+    EXPECT_EQ(m["BoRes"], c.res) << c.view;
+    EXPECT_EQ(m["BoAp"], c.ap) << c.view;
+    EXPECT_FALSE(m["opGestionQCM"]) << c.view;
+    EXPECT_FALSE(m["edAnnuler"]) << c.view;
+    EXPECT_TRUE(m["aidAbout"]) << c.view;
+  }
+}
+
+}  // namespace
