@@ -1,0 +1,31 @@
+#include "player/model/player_files.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "quizdata/errors.h"
+#include "quizdata/options.h"
+
+namespace player {
+
+void DiskPlayerFiles::SetCurrentFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::current_path(folder, ec);
+  if (ec) throw quizdata::IoError(quizdata::FrenchIoMessage(ec.value()) + " : " + folder);
+}
+
+bool DiskPlayerFiles::Exists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+bool DiskPlayerFiles::OpenOrCreate(const std::string& path) {
+  return quizdata::DiskResultFileProbe("").OpenOrCreate(path);
+}
+
+quizdata::AppendOutcome DiskPlayerFiles::Append(const std::string& path,
+                                                std::span<const quizdata::ResultRecord> records) {
+  return quizdata::AppendRecords(path, records);
+}
+
+}  // namespace player

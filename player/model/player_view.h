@@ -1,0 +1,34 @@
+#pragma once
+// What the engine asks of the player window. The window draws the Screen it
+// is given and forwards clicks; modal requests return what the user did.
+#include <optional>
+#include <string>
+
+#include "player/model/names.h"
+#include "player/model/screen.h"
+#include "quizdata/options.h"
+
+namespace player {
+
+class PlayerView {
+ public:
+  virtual ~PlayerView() = default;
+  // Draws the whole state; called after every change.
+  virtual void Render(const Screen& screen) = 0;
+  // The text typed into the answer box of an open question (UTF-8).
+  virtual std::string OpenAnswerText() = 0;
+  // The names dialog, modal; nothing when it is cancelled. The dialog itself
+  // refuses OK while NameFieldsComplete is false.
+  virtual std::optional<NameFields> AskNames(const NameRequest& request) = 0;
+  // The comment box "Commentaire", modal.
+  virtual void ShowComment(const std::string& text) = 0;
+  // The countdown dialog "Chronomètre", not modal; its "&OK" calls ChronoOk.
+  virtual void OpenChronoDialog(int minutes, int seconds) = 0;
+  virtual void SetWindowState(quizdata::WindowState state) = 0;
+  // The start menu list, modal; the chosen questionnaire or nothing.
+  virtual std::optional<std::string> ShowStartMenu() = 0;
+  // Closes the main window, which ends the program.
+  virtual void CloseWindow() = 0;
+};
+
+}  // namespace player

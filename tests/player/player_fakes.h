@@ -1,0 +1,174 @@
+#pragma once
+// A scripted player window and the engine wired to fakes in a scratch folder.
+#include <atomic>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "fakes/fakes.h"
+#include "player/model/player_engine.h"
+#include "quizdata/result_file.h"
+
+namespace playertest {
+
+class RecordingView : public player::PlayerView {
+ public:
+  player::Screen Last;
+  int Renders = 0;
+  std::string Typed;  // what the open answer box holds
+  std::deque<std::optional<player::NameFields>> Names;
+  std::vector<player::NameRequest> NameRequests;
+  std::vector<std::string> Comments;
+  std::vector<player::Screen> ScreenAtComment;
+  std::vector<std::pair<int, int>> ChronoOpened;
+  std::vector<quizdata::WindowState> WindowStates;
+  int Closes = 0;
+  std::deque<std::optional<std::string>> StartMenuAnswers;
+  std::function<void()> OnComment;
+
+  void Render(const player::Screen& s) override {
+    Last = s;
+    ++Renders;
+  }
+  std::string OpenAnswerText() override { return Typed; }
+  std::optional<player::NameFields> AskNames(const player::NameRequest& r) override {
+    NameRequests.push_back(r);
+    if (Names.empty()) throw std::logic_error("names dialog not scripted");
+    auto v = Names.front();
+    Names.pop_front();
+    return v;
+  }
+  void ShowComment(const std::string& text) override {
+    Comments.push_back(text);
+    ScreenAtComment.push_back(Last);
+    if (OnComment) OnComment();
+  }
+  void OpenChronoDialog(int m, int s) override { ChronoOpened.push_back({m, s}); }
+  void SetWindowState(quizdata::WindowState w) override { WindowStates.push_back(w); }
+  std::optional<std::string> ShowStartMenu() override {
+    if (StartMenuAnswers.empty()) return std::nullopt;
+    auto v = StartMenuAnswers.front();
+    StartMenuAnswers.pop_front();
+    return v;
+  }
+  void CloseWindow() override { ++Closes; }
+};
+
+class FakeHelp : public platform::Help {
+ public:
+  std::vector<int> Contexts;
+  int Closes = 0;
+  void Context(int n) override { Contexts.push_back(n); }
+  void Contents() override {}
+  void Finder() override {}
+  void Close() override { ++Closes; }
+};
+
+class FakeSound : public platform::Sound {
+ public:
+  int Beeps = 0;
+  void Beep() override { ++Beeps; }
+};
+
+// The disk, except that appends to the paths listed fail like a full disk.
+class ScriptedFiles : public player::DiskPlayerFiles {
+ public:
+  std::vector<std::string> DiskFull;
+  std::vector<std::string> Folders;
+  void SetCurrentFolder(const std::string& folder) override { Folders.push_back(folder); }
+  quizdata::AppendOutcome Append(const std::string& path,
+                                 std::span<const quizdata::ResultRecord> records) override {
+    for (const auto& p : DiskFull)
+      if (p == path) return {false, "Disque plein : " + path};
+    return DiskPlayerFiles::Append(path, records);
+  }
+};
+
+inline std::filesystem::path ScratchFolder() {
+  static std::atomic<int> n{0};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("player_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline player::NameFields OneName(std::string name, std::string first = "", std::string group = "") {
+  player::NameFields f;
+  f.Name1 = std::move(name);
+  f.FirstName1 = std::move(first);
+  f.Group1 = std::move(group);
+  return f;
+}
+
+inline player::NameFields TwoNames(std::string name1, std::string name2, std::string first1 = "",
+                                   std::string first2 = "") {
+  player::NameFields f;
+  f.Name1 = std::move(name1);
+  f.FirstName1 = std::move(first1);
+  f.Name2 = std::move(name2);
+  f.FirstName2 = std::move(first2);
+  return f;
+}
+
+struct Harness {
+  std::filesystem::path Dir = ScratchFolder();
+  RecordingView View;
+  fakes::FakeDialogs Dialogs;
+  fakes::FakeClock Clock;
+  fakes::FakeRandom Random;
+  FakeHelp Help;
+  FakeSound Sound;
+  ScriptedFiles Files;
+  player::PlayerEngine Engine{player::Services{View, Dialogs, Clock, Random, Help, Sound, Files}};
+
+  Harness() { Engine.FormCreate(Dir.string()); }
+  ~Harness() {
+    std::error_code ec;
+    std::filesystem::remove_all(Dir, ec);
+  }
+
+  // Copies a sample or fixture into the scratch folder.
+  std::string Copy(const std::filesystem::path& from, const std::string& as = "") {
+    const auto to = Dir / (as.empty() ? from.filename().string() : as);
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
+    return to.string();
+  }
+  std::string Sample(const std::string& name) { return Copy(std::filesystem::path(QCM_SAMPLES) / name); }
+  std::string Fixture(const std::string& name) {
+    return Copy(std::filesystem::path(QCM_FIXTURES) / "player" / name);
+  }
+  // Writes a questionnaire from lines (Windows-1252 bytes), CR LF ended.
+  std::string Write(const std::string& name, const std::vector<std::string>& lines) {
+    const auto to = Dir / name;
+    std::ofstream out(to, std::ios::binary);
+    for (const auto& l : lines) out << l << "\r\n";
+    return to.string();
+  }
+
+  std::vector<quizdata::ResultRecord> Results(const std::string& name = "bilan.qcm") {
+    std::vector<quizdata::ResultRecord> out;
+    const auto path = Dir / name;
+    if (!std::filesystem::exists(path)) return out;
+    quizdata::ResultFileReader reader(path);
+    quizdata::ResultRecord r;
+    while (reader.Next(r)) out.push_back(r);
+    return out;
+  }
+  uintmax_t ResultSize(const std::string& name = "bilan.qcm") {
+    std::error_code ec;
+    const auto n = std::filesystem::file_size(Dir / name, ec);
+    return ec ? 0 : n;
+  }
+
+  const player::Screen& S() const { return Engine.screen(); }
+  quizdata::ResultRecord& Main() { return Engine.MainRecord; }
+};
+
+}  // namespace playertest
