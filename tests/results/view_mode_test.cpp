@@ -58,3 +58,23 @@ TEST(ViewMode, PanelsAndButtonsPerView) {
 }
 
 }  // namespace
+
+#include "list_layout.h"
+
+namespace {
+
+TEST(ListLayout, ColumnWidthsRoundHalvesToEvenAndTitleTakesTheRest) {
+  // 580 / 8 = 72.5 -> 72; 580 / 20 = 29; 580 / 16 = 36.25 -> 36.
+  const auto w = results::ColumnWidths(580);
+  EXPECT_EQ(w, (std::array<int, 8>{72, 58, 580 - (72 + 58 + 48 + 97 + 29 + 36 + 36), 48, 97, 29, 36, 36}));
+  const auto h = results::ColumnWidths(600);  // 600 / 16 = 37.5 -> 38
+  EXPECT_EQ(h[6], 38);
+  for (int width : {100, 333, 1024}) {
+    int sum = 0;
+    for (int x : results::ColumnWidths(width)) sum += x;
+    EXPECT_EQ(sum, width);
+  }
+  EXPECT_EQ(results::ViewButtonWidth(350), 87);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+
+#include "platform/interfaces.h"
+
+namespace platform::qt {
+
+// Message boxes with French buttons and the toolkit's file dialogs.
+class QtDialogs : public Dialogs {
+ public:
+  explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+  void SetParent(QWidget* parent) { parent_ = parent; }
+
+  void Information(const std::string& text) override;
+  bool InformationOkCancel(const std::string& text) override;
+  Choice Question(const std::string& text, bool with_cancel) override;
+  void Error(const std::string& text) override;
+  std::optional<std::string> OpenFile(const std::string& title, const std::string& filter,
+                                      const std::string& folder) override;
+  std::optional<std::vector<std::string>> OpenFiles(const std::string& title, const std::string& filter,
+                                                    const std::string& folder) override;
+  std::optional<std::string> SaveFile(const std::string& title, const std::string& filter, const std::string& folder,
+                                      const std::string& default_name) override;
+
+  // "Questionnaires|*.txt|Tous les fichiers|*.*" as a Qt name filter list.
+  static QString QtFilter(const std::string& filter);
+  // The first pattern's extension ("txt"), given to files typed without one.
+  static QString DefaultSuffix(const std::string& filter);
+
+ private:
+  QWidget* parent_;
+};
+
+}  // namespace platform::qt

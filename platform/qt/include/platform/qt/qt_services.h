@@ -1,0 +1,33 @@
+#pragma once
+#include <random>
+
+#include "platform/interfaces.h"
+
+namespace platform::qt {
+
+class QtShell : public Shell {
+ public:
+  // Detached: the programs share nothing at run time but files.
+  bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
+};
+
+class QtSound : public Sound {
+ public:
+  void Beep() override;
+};
+
+class SystemClock : public Clock {
+ public:
+  double Now() override;
+};
+
+class StdRandom : public Random {
+ public:
+  int32_t Next(int32_t n) override;
+  void Seed(uint64_t seed) override { engine_.seed(static_cast<std::mt19937::result_type>(seed)); }
+
+ private:
+  std::mt19937 engine_{5489u};
+};
+
+}  // namespace platform::qt

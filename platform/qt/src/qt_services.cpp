@@ -1,0 +1,26 @@
+#include "platform/qt/qt_services.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QStringList>
+
+#include "quizdata/oledate.h"
+
+namespace platform::qt {
+
+bool QtShell::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  QStringList args;
+  for (const std::string& a : arguments) args << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), args);
+}
+
+void QtSound::Beep() { QApplication::beep(); }
+
+double SystemClock::Now() { return quizdata::OleNow(); }
+
+int32_t StdRandom::Next(int32_t n) {
+  if (n <= 1) return 0;
+  return std::uniform_int_distribution<int32_t>(0, n - 1)(engine_);
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,29 @@
+// ovrix: the teacher's results browser.
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_services.h"
+#include "tform1.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Ovrix"));
+  // The folder current at start holds the settings and the default result
+  // file; the player and the help are the ones installed beside this program.
+  const QString folder = QDir::currentPath();
+  const QString beside = QCoreApplication::applicationDirPath();
+  QString help_file = QDir(folder).filePath(QStringLiteral("ovrix.html"));
+  if (!QFileInfo::exists(help_file)) help_file = QDir(beside).filePath(QStringLiteral("ovrix.html"));
+
+  platform::qt::QtDialogs dialogs;
+  platform::qt::QtHelp help(help_file);
+  platform::qt::QtShell shell;
+  results::TForm1 window({dialogs, help, shell}, folder.toStdString(),
+                         QDir(beside).filePath(QStringLiteral("testivo")).toStdString());
+  dialogs.SetParent(&window);
+  window.show();
+  return app.exec();
+}

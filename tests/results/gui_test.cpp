@@ -1,0 +1,160 @@
+// The real window on Qt's offscreen platform, driven by its objectNames.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolButton>
+
+#include "dialogs.h"
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "tform1.h"
+
+using namespace testing_results;
+using platform::Choice;
+
+namespace {
+
+class NoHelp : public platform::Help {
+ public:
+  std::vector<int> Contexts;
+  void Context(int n) override { Contexts.push_back(n); }
+  void Contents() override {}
+  void Finder() override {}
+  void Close() override {}
+};
+
+class RecordingShell : public platform::Shell {
+ public:
+  std::vector<std::string> Started;
+  bool Start(const std::string& program, const std::vector<std::string>&) override {
+    Started.push_back(program);
+    return false;
+  }
+};
+
+struct Window : ::testing::Test {
+  TempDir dir;
+  fakes::FakeDialogs dialogs;
+  NoHelp help;
+  RecordingShell shell;
+  results::TForm1 window{{dialogs, help, shell}, dir.Path, "/opt/qcm/testivo", French()};
+
+  Window() {
+    window.show();
+    QApplication::processEvents();
+  }
+  QAction* Act(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+  QTableView* Grid() { return window.findChild<QTableView*>(QStringLiteral("StringGrid1")); }
+  QString Panel(int i) { return window.findChild<QLabel*>(QStringLiteral("StatusPanel%1").arg(i))->text(); }
+  QString Cell(int row, int column) { return Grid()->model()->index(row, column).data().toString(); }
+  void SelectRows(int first, int last) {  // 0-based, as the view counts
+    auto* m = Grid()->model();
+    Grid()->selectionModel()->select(QItemSelection(m->index(first, 0), m->index(last, 7)),
+                                     QItemSelectionModel::ClearAndSelect);
+  }
+  void OpenFile(const std::string& file) {
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
+    Act("biOuvrir")->trigger();
+  }
+};
+
+TEST_F(Window, EmptyStartShowsTheListViewAndNoMessage) {
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Accès aux résultats de Testivo -"));
+  EXPECT_EQ(Panel(1), QStringLiteral("Liste"));
+  EXPECT_EQ(Grid()->model()->rowCount(), 0);
+  EXPECT_EQ(Grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Durée"));
+  EXPECT_TRUE(Act("triDate")->isChecked());
+  EXPECT_FALSE(Act("edAnnuler")->isEnabled());
+  EXPECT_FALSE(Act("opGestionQCM")->isEnabled());
+  EXPECT_FALSE(Act("afListe")->isEnabled());
+  EXPECT_FALSE(Act("biMem1")->isVisible());
+  EXPECT_TRUE(dialogs.Calls.empty());
+  window.findChild<QToolButton*>(QStringLiteral("ToolButton1"))->click();
+  EXPECT_EQ(shell.Started, std::vector<std::string>{"/opt/qcm/testivo"});
+}
+
+TEST_F(Window, OpenSortDeleteUndoAndQuitWithTheSaveQuestion) {
+  Write(dir / "r.qcm", Names({"DURAND", "ARNAUD", "COLIN", "BLANC"}));
+  OpenFile(dir / "r.qcm");
+  ASSERT_EQ(Grid()->model()->rowCount(), 4);
+  EXPECT_TRUE(window.windowTitle().endsWith(QString::fromStdString(dir / "r.qcm")));
+  EXPECT_TRUE(Act("biMem1")->isVisible());
+
+  Act("triNom")->trigger();
+  EXPECT_TRUE(Act("triNom")->isChecked());
+  EXPECT_FALSE(Act("triDate")->isChecked());
+  EXPECT_EQ(Cell(0, 4), QStringLiteral("ARNAUD"));
+  EXPECT_EQ(Cell(3, 4), QStringLiteral("DURAND"));
+
+  SelectRows(1, 2);  // BLANC, COLIN
+  EXPECT_EQ(Act("edSupprimer")->text(), QStringLiteral("&Supprimer la sélection"));
+  EXPECT_TRUE(Act("fiImprimerplusieurs")->isEnabled());
+  Act("edSupprimer")->trigger();
+  EXPECT_EQ(Grid()->model()->rowCount(), 2);
+  EXPECT_EQ(Panel(2), QStringLiteral("Liste Modifiée"));
+  ASSERT_TRUE(Act("edAnnuler")->isEnabled());
+  Act("edAnnuler")->trigger();
+  EXPECT_EQ(Grid()->model()->rowCount(), 4);
+  EXPECT_FALSE(Act("edAnnuler")->isEnabled());
+
+  SelectRows(0, 0);
+  Act("Supprimer1")->trigger();  // the pop-up entry
+  EXPECT_EQ(Cell(0, 4), QStringLiteral("BLANC"));
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(dialogs.TextsOf("question").size(), 1u);
+  EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"BLANC", "COLIN", "DURAND"}));
+  EXPECT_TRUE(std::filesystem::exists(dir / "Ovrix.ini"));
+}
+
+TEST_F(Window, DeleteByCriterionDialog) {
+  std::vector<quizdata::ResultRecord> recs;
+  for (auto [name, group] : {std::pair{"A", "6A"}, {"B", "6a"}, {"C", "6A"}}) {
+    Rec r;
+    r.Name = name;
+    r.Group = group;
+    recs.push_back(Make(r));
+  }
+  Write(dir / "r.qcm", recs);
+  OpenFile(dir / "r.qcm");
+  Grid()->selectionModel()->setCurrentIndex(Grid()->model()->index(0, 3), QItemSelectionModel::ClearAndSelect);
+  Act("edSupprimercritere")->trigger();
+  results::TEffacer* effacer = window.Effacer();
+  ASSERT_TRUE(effacer->isVisible());
+  EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectItems);
+  EXPECT_EQ(effacer->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("Groupe"));
+  EXPECT_EQ(effacer->findChild<QLineEdit*>(QStringLiteral("Edit1"))->text(), QStringLiteral("6A"));
+
+  // Another cell refills the boxes while the dialog is up.
+  Grid()->selectionModel()->setCurrentIndex(Grid()->model()->index(1, 4), QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(effacer->findChild<QLineEdit*>(QStringLiteral("Edit2"))->text(), QStringLiteral("Nom"));
+  Grid()->selectionModel()->setCurrentIndex(Grid()->model()->index(2, 3), QItemSelectionModel::ClearAndSelect);
+
+  effacer->findChild<QPushButton*>(QStringLiteral("Tout"))->click();
+  EXPECT_FALSE(effacer->isVisible());
+  EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+  ASSERT_EQ(Grid()->model()->rowCount(), 1);
+  EXPECT_EQ(Cell(0, 3), QStringLiteral("6a"));
+
+  // Annuler deletes nothing and gives the rows back their selection.
+  Act("edSupprimercritere")->trigger();
+  effacer->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+  EXPECT_EQ(Grid()->model()->rowCount(), 1);
+  EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
