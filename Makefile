@@ -25,6 +25,10 @@ run: build
 	@mkdir -p $(RUN_DIR) && cp -n data/samples/* $(RUN_DIR)/ 2>/dev/null || true
 	@$(BUILD_DIR)/tools/qcm/qcm check $(RUN_DIR)/capitales.txt
 
+run-ovrix: build
+	@mkdir -p $(RUN_DIR)
+	@cd $(RUN_DIR) && ../$(BUILD_DIR)/results/ovrix
+
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build build-release -j $(JOBS)
