@@ -8,15 +8,18 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "file_ops.h"
 #include "quizdata/errors.h"
 #include "quizdata/grading.h"
 #include "quizdata/oledate.h"
 #include "quizdata/questionnaire_check.h"
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
+#include "result_list.h"
 
 using namespace quizdata;
 
@@ -198,54 +201,101 @@ QString CsvField(const QString& s) {
   return QLatin1Char('"') + q + QLatin1Char('"');
 }
 
+// The order the browser's own sort gives on a key: the list's rows, each
+// with its record's 1-based position in the file.
+std::optional<std::vector<int32_t>> SortedOrder(const std::string& file, const QString& key, QString& error) {
+  const std::string ansi = Utf8ToCp1252(key.toStdString()).Bytes;
+  const std::optional<int> index = results::SortKeyIndex(ansi);
+  if (!index) {
+    QStringList names;
+    for (const auto& k : results::SortKeys()) names << Ansi(k.Name);
+    error = QStringLiteral("clé de tri inconnue « %1 » (clés : %2)").arg(key, names.join(QStringLiteral(", ")));
+    return std::nullopt;
+  }
+  results::ResultList list;
+  const results::LoadOutcome outcome = list.Load(file);
+  if (outcome.Missing) {
+    error = Utf8(FrenchIoMessage(ENOENT) + " : " + file);
+    return std::nullopt;
+  }
+  if (!list.Sort(results::SortKeys()[static_cast<size_t>(*index)].Column)) {
+    error = QStringLiteral("une cellule de la colonne « %1 » ne se relit pas ; pas de tri")
+                .arg(Ansi(results::HeaderTexts()[static_cast<size_t>(results::SortKeys()[static_cast<size_t>(*index)].Column)]));
+    return std::nullopt;
+  }
+  return list.RecordOrder();
+}
+
 int List(const QStringList& args) {
   QCommandLineParser p;
   p.setApplicationDescription(QStringLiteral("Liste les résultats d'un fichier, une ligne par enregistrement."));
   p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
   p.addOption({QStringLiteral("csv"), QStringLiteral("sortie CSV")});
   p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
+  p.addOption({QStringLiteral("sort"),
+               QStringLiteral("trie comme le navigateur de résultats : Date et heure, Durée, Titre, Groupe, Nom, "
+                              "Note ou Pourcentage"),
+               QStringLiteral("CLÉ")});
   p.addHelpOption();
   p.process(args);
   if (p.positionalArguments().size() != 1)
-    return Fail(QStringLiteral("usage : qcm list FICHIER.qcm [--csv|--json]"));
+    return Fail(QStringLiteral("usage : qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]"));
   const std::string file = p.positionalArguments().first().toStdString();
   const bool json = p.isSet(QStringLiteral("json")), csv = p.isSet(QStringLiteral("csv"));
 
+  std::optional<std::vector<int32_t>> order;
+  if (p.isSet(QStringLiteral("sort"))) {
+    QString error;
+    order = SortedOrder(file, p.value(QStringLiteral("sort")), error);
+    if (!order) return Fail(error);
+  }
+
   QJsonArray rows;
   QStringList warnings;
+  auto emit_row = [&](int index, const ResultRecord& rec) {
+    const GradeResult g = GradeRecord(rec, kBrowserEntryLimit, rec.QuestionCount());
+    const QString duration = QString::fromStdString(DurationText(rec.StartTime(), rec.EndTime()));
+    if (json) {
+      rows.append(QJsonObject{{"index", index},
+                              {"start", QString::fromStdString(OleToIso(rec.StartTime()))},
+                              {"start_ole", rec.StartTime()},
+                              {"end", QString::fromStdString(OleToIso(rec.EndTime()))},
+                              {"end_ole", rec.EndTime()},
+                              {"duration", duration},
+                              {"title", Ansi(rec.Title())},
+                              {"group", Ansi(rec.Group())},
+                              {"name", Ansi(rec.StudentName())},
+                              {"state", RunState(rec)},
+                              {"mark", QString::fromStdString(g.MarkText)},
+                              {"percent", g.Percent},
+                              {"question_count", rec.QuestionCount()}});
+    } else if (csv) {
+      Out() << index << ',' << FrenchDateTime(rec.StartTime()) << ',' << duration << ','
+            << CsvField(Ansi(rec.Title())) << ',' << CsvField(Ansi(rec.Group())) << ','
+            << CsvField(Ansi(rec.StudentName())) << ',' << RunState(rec) << ',' << QString::fromStdString(g.MarkText)
+            << ',' << g.Percent << ',' << rec.QuestionCount() << "\n";
+    } else {
+      Out() << QString::asprintf("%4d  ", index) << FrenchDateTime(rec.StartTime()) << "  " << duration << "  "
+            << Ansi(rec.Title()).leftJustified(30) << "  " << Ansi(rec.Group()).leftJustified(10) << "  "
+            << Ansi(rec.StudentName()).leftJustified(15) << "  " << QString::fromLatin1(RunState(rec)).leftJustified(5)
+            << "  " << QString::fromStdString(g.MarkText).rightJustified(2) << "/20  "
+            << QString::number(g.Percent).rightJustified(3) << " %  (" << rec.QuestionCount() << " questions)\n";
+    }
+  };
   try {
     ResultFileReader reader(file);
     if (csv) Out() << "index,debut,duree,titre,groupe,nom,etat,note,pourcentage,questions\n";
     ResultRecord rec;
-    for (int index = 1; reader.Next(rec); ++index) {
-      const GradeResult g = GradeRecord(rec, kBrowserEntryLimit, rec.QuestionCount());
-      const QString duration = QString::fromStdString(DurationText(rec.StartTime(), rec.EndTime()));
-      if (json) {
-        rows.append(QJsonObject{{"index", index},
-                                {"start", QString::fromStdString(OleToIso(rec.StartTime()))},
-                                {"start_ole", rec.StartTime()},
-                                {"end", QString::fromStdString(OleToIso(rec.EndTime()))},
-                                {"end_ole", rec.EndTime()},
-                                {"duration", duration},
-                                {"title", Ansi(rec.Title())},
-                                {"group", Ansi(rec.Group())},
-                                {"name", Ansi(rec.StudentName())},
-                                {"state", RunState(rec)},
-                                {"mark", QString::fromStdString(g.MarkText)},
-                                {"percent", g.Percent},
-                                {"question_count", rec.QuestionCount()}});
-      } else if (csv) {
-        Out() << index << ',' << FrenchDateTime(rec.StartTime()) << ',' << duration << ','
-              << CsvField(Ansi(rec.Title())) << ',' << CsvField(Ansi(rec.Group())) << ','
-              << CsvField(Ansi(rec.StudentName())) << ',' << RunState(rec) << ',' << QString::fromStdString(g.MarkText)
-              << ',' << g.Percent << ',' << rec.QuestionCount() << "\n";
-      } else {
-        Out() << QString::asprintf("%4d  ", index) << FrenchDateTime(rec.StartTime()) << "  " << duration << "  "
-              << Ansi(rec.Title()).leftJustified(30) << "  " << Ansi(rec.Group()).leftJustified(10) << "  "
-              << Ansi(rec.StudentName()).leftJustified(15) << "  " << QString::fromLatin1(RunState(rec)).leftJustified(5)
-              << "  " << QString::fromStdString(g.MarkText).rightJustified(2) << "/20  "
-              << QString::number(g.Percent).rightJustified(3) << " %  (" << rec.QuestionCount() << " questions)\n";
+    if (order) {
+      std::ifstream in(file, std::ios::binary);
+      for (const int32_t index : *order) {
+        in.seekg(static_cast<std::streamoff>(index - 1) * static_cast<std::streamoff>(kRecordSize));
+        if (!in.read(reinterpret_cast<char*>(rec.bytes().data()), kRecordSize))
+          return Fail(Utf8(FrenchIoMessage(EIO) + " : " + file));
+        emit_row(index, rec);
       }
+    } else {
+      for (int index = 1; reader.Next(rec); ++index) emit_row(index, rec);
     }
     if (reader.TailBytes() != 0) warnings << PartialTailMessage(file);
   } catch (const std::exception& e) {
@@ -258,6 +308,48 @@ int List(const QStringList& args) {
   }
   for (const QString& s : warnings) Err() << "qcm : " << s << Qt::endl;
   return 0;
+}
+
+int Merge(const QStringList& args) {
+  QCommandLineParser p;
+  p.setApplicationDescription(
+      QStringLiteral("Ajoute les enregistrements de fichiers de résultats à la fin d'un autre, comme le navigateur."));
+  p.addPositionalArgument(QStringLiteral("SORTIE.qcm"), QStringLiteral("le fichier complété (créé s'il manque)"));
+  p.addPositionalArgument(QStringLiteral("ENTREE.qcm"), QStringLiteral("les fichiers ajoutés, dans l'ordre"),
+                          QStringLiteral("ENTREE.qcm..."));
+  p.addHelpOption();
+  p.process(args);
+  const QStringList pos = p.positionalArguments();
+  if (pos.size() < 2) return Fail(QStringLiteral("usage : qcm merge SORTIE.qcm ENTREE.qcm..."));
+  const std::string target = pos[0].toStdString();
+  int rc = 0;
+  int64_t total = 0;
+  for (qsizetype i = 1; i < pos.size(); ++i) {
+    const std::string source = pos[i].toStdString();
+    const results::AjoutOutcome o = results::AjoutFichier(source, target);
+    total += o.Appended;
+    switch (o.Status) {
+      case results::AjoutStatus::Appended:
+      case results::AjoutStatus::EmptySource:
+        break;
+      case results::AjoutStatus::MissingSource:
+        Err() << "qcm : " << Utf8(FrenchIoMessage(ENOENT) + " : " + source) << QStringLiteral(" (ignoré)") << Qt::endl;
+        rc = 1;
+        break;
+      case results::AjoutStatus::SameFile:
+        Err() << "qcm : " << QStringLiteral("Vous ne pouvez pas ajouter le même fichier.") << " (" << pos[i] << ")"
+              << Qt::endl;
+        rc = 1;
+        break;
+      case results::AjoutStatus::Failed:
+        Err() << "qcm : " << Utf8(results::CannotReadMessage(o.FailedFile)) << " (" << Utf8(o.Detail) << ")"
+              << Qt::endl;
+        rc = 1;
+        break;
+    }
+  }
+  Out() << total << QStringLiteral(" enregistrement(s) ajouté(s) à ") << pos[0] << "\n";
+  return rc;
 }
 
 QString StatusLabel(uint8_t s) {
@@ -371,8 +463,10 @@ int Show(const QStringList& args) {
 int Usage() {
   Err() << "usage :\n"
            "  qcm check FICHIER.txt [--json]      vérifier un questionnaire\n"
-           "  qcm list FICHIER.qcm [--csv|--json] lister les résultats\n"
-           "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n";
+           "  qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]\n"
+           "                                      lister les résultats, triés comme le navigateur\n"
+           "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n"
+           "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n";
   Err().flush();
   return 1;
 }
@@ -389,6 +483,7 @@ int main(int argc, char** argv) {
   if (command == QLatin1String("check")) rc = Check(args);
   else if (command == QLatin1String("list")) rc = List(args);
   else if (command == QLatin1String("show")) rc = Show(args);
+  else if (command == QLatin1String("merge")) rc = Merge(args);
   else return Usage();
   Out().flush();
   return rc;
