@@ -20,10 +20,11 @@ build: configure
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
-# Until the player window exists, `make run` checks the sample questionnaire.
+# The player starts in run/, a working folder holding the sample questionnaires;
+# results of its runs land there too ("bilan.qcm" beside each questionnaire).
 run: build
 	@mkdir -p $(RUN_DIR) && cp -n data/samples/* $(RUN_DIR)/ 2>/dev/null || true
-	@$(BUILD_DIR)/tools/qcm/qcm check $(RUN_DIR)/capitales.txt
+	@cd $(RUN_DIR) && $(CURDIR)/$(BUILD_DIR)/player/ui/testivo
 
 run-ovrix: build
 	@mkdir -p $(RUN_DIR)

@@ -827,6 +827,7 @@ void PlayerEngine::Chrono1Click() {
     Render();
     return;
   }
+  Render();  // the check mark stays off until the dialog's "&OK"
   s_.View.OpenChronoDialog(settings_.CountdownMinutes, settings_.CountdownSeconds);
 }
 

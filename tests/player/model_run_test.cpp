@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "player_fakes.h"
+#include "worked_example.h"
 #include "quizdata/grading.h"
 
 namespace {
@@ -10,34 +11,6 @@ using namespace playertest;
 using player::AnswerLayout;
 using player::BoxMarks;
 namespace st = quizdata::status;
-
-::testing::AssertionResult SameBytes(const quizdata::ResultRecord& got, const quizdata::ResultRecord& want) {
-  for (size_t i = 0; i < quizdata::kRecordSize; ++i)
-    if (got.bytes()[i] != want.bytes()[i])
-      return ::testing::AssertionFailure() << "first difference at byte " << i << ": got "
-                                           << int(got.bytes()[i]) << ", want " << int(want.bytes()[i]);
-  return ::testing::AssertionSuccess();
-}
-
-quizdata::ResultRecord Header(const std::string& path, const std::string& title, const std::string& name,
-                              bool single, int32_t count, double time) {
-  quizdata::ResultRecord r;
-  r.SetStartTime(time);
-  r.SetEndTime(time);
-  r.SetTitle(title);
-  r.SetQuestionnairePath(path);
-  r.SetGroup("");
-  r.SetStudentName(name);
-  r.SetSingleStudent(single);
-  r.SetInOrder(true);
-  r.SetWithCorrection(true);
-  r.SetQuestionCount(count);
-  return r;
-}
-
-void EndMarks(quizdata::ResultRecord& r, int from) {
-  for (int k = from; k <= 100; ++k) r.SetStatus(k, st::EndMarker);
-}
 
 // The worked example, answered as: Milan, statement 1 ticked, "Oslo", Ottawa.
 void PlayWorkedExample(Harness& h) {
@@ -78,16 +51,7 @@ TEST(PlayerRun, WorkedExampleOneStudentAppendsTheExpectedRecord) {
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 1u);
 
-  quizdata::ResultRecord want = Header(file, "Les capitales", "DUPONT ", true, 3, h.Clock.Current);
-  want.SetStatus(1, 2);
-  want.SetChoiceCount(1, 2);
-  want.SetStatementCode(2, 1, st::TrueTicked);
-  want.SetStatementCode(2, 2, st::FalseUnticked);
-  want.SetStatus(3, st::OpenAnswer);
-  want.SetAnswerText(3, "Oslo");
-  want.SetStatus(4, st::RightChoice);
-  want.SetChoiceCount(4, 3);
-  EndMarks(want, 5);
+  const quizdata::ResultRecord want = WorkedExampleRecord(file, "DUPONT ", h.Clock.Current);
   EXPECT_TRUE(SameBytes(results[0], want));
   EXPECT_EQ(quizdata::GradeRecord(results[0], 5000, 3).MarkText, "7");  // -1 + 1 + 1 over 3
 }
@@ -121,7 +85,7 @@ TEST(PlayerRun, WorkedExampleTwoStudentsAppendsFirstStudentFirst) {
 
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 2u);
-  quizdata::ResultRecord first = Header(file, "Les capitales", "DUPONT ", false, 2, h.Clock.Current);
+  quizdata::ResultRecord first = RecordHeader(file, "Les capitales", "DUPONT ", false, 2, h.Clock.Current);
   first.SetStatus(1, st::RightChoice);
   first.SetChoiceCount(1, 2);
   first.SetStatus(3, st::OpenAnswer);
@@ -129,7 +93,7 @@ TEST(PlayerRun, WorkedExampleTwoStudentsAppendsFirstStudentFirst) {
   first.SetStatus(4, st::RightChoice);
   first.SetChoiceCount(4, 3);
   EndMarks(first, 5);
-  quizdata::ResultRecord second = Header(file, "Les capitales", " MARTIN", false, 1, h.Clock.Current);
+  quizdata::ResultRecord second = RecordHeader(file, "Les capitales", " MARTIN", false, 1, h.Clock.Current);
   second.SetStatementCode(2, 1, st::TrueTicked);
   second.SetStatementCode(2, 2, st::FalseUnticked);
   EndMarks(second, 5);

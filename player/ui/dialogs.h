@@ -1,0 +1,99 @@
+#pragma once
+// The player's dialogs: the two names dialogs, the countdown setting and the
+// comment box.
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+#include <optional>
+
+#include "player/model/names.h"
+
+class QPushButton;
+class QTextEdit;
+
+namespace playerui {
+
+class UpDown;
+
+// A field that turns what is typed into upper case.
+class UpperEdit : public QLineEdit {
+  Q_OBJECT
+ public:
+  explicit UpperEdit(QWidget* parent = nullptr);
+};
+
+// The names of one student.
+class TNomUn : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TNomUn(QWidget* parent = nullptr);
+  // Shows the dialog modally; nothing when cancelled.
+  std::optional<player::NameFields> Ask(const player::NameRequest& request);
+  void Prepare(const player::NameRequest& request);
+  player::NameFields Fields() const;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void OkClick();
+  player::NameRequest request_;
+  QLabel *label1_, *Label3_, *Label2_;
+  UpperEdit *Edit1_, *Edit2_, *Edit3_;
+  QPushButton *ok_, *cancel_;
+};
+
+// The names of two students: the first in the upper half (green), the
+// second in the lower half (blue).
+class TNomJoueur : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TNomJoueur(QWidget* parent = nullptr);
+  std::optional<player::NameFields> Ask(const player::NameRequest& request);
+  void Prepare(const player::NameRequest& request);
+  player::NameFields Fields() const;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void OkClick();
+  player::NameRequest request_;
+  QWidget *upper_, *lower_, *bar_;
+  QLabel *label1_, *Label2_, *Label5_, *Label3_, *Label4_, *Label6_;
+  UpperEdit *Edit1_, *edit2_, *Edit5_, *edit4_, *edit3_, *Edit6_;
+  QPushButton *ok_, *cancel_;
+};
+
+// "Chronomètre": the countdown per question. Not modal; "&OK" asks the
+// engine, which refuses a countdown of no time.
+class TForm3 : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm3(QWidget* parent = nullptr);
+  void Open(int minutes, int seconds);
+  std::function<bool(int minutes, int seconds)> OnOk;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void SyncFromArrows();
+  QLineEdit *Edit1_, *Edit2_;
+  UpDown *UpDown1_, *UpDown2_;
+};
+
+// "Commentaire": the comment of the chosen answer.
+class TCommentaire : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TCommentaire(QWidget* parent = nullptr);
+  void Show(const QString& text);
+
+ private:
+  QTextEdit* Commenter_;
+  QPushButton* OK_;
+};
+
+}  // namespace playerui

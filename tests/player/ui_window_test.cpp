@@ -1,0 +1,312 @@
+// The real window driven through its widgets, found by their names.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <functional>
+
+#include "player/ui/dialogs.h"
+#include "player/ui/main_window.h"
+#include "player/ui/widgets.h"
+#include "player_fakes.h"
+#include "worked_example.h"
+
+namespace {
+
+using namespace playertest;
+
+// Acts on the next modal dialog once its event loop runs.
+void WhenModal(std::function<void(QWidget*)> act) {
+  QTimer::singleShot(10, [act] {
+    if (QWidget* w = QApplication::activeModalWidget()) {
+      act(w);
+    } else {
+      WhenModal(act);
+    }
+  });
+}
+
+void FillAndOk(QWidget* dialog, const std::vector<std::pair<const char*, const char*>>& fields) {
+  for (const auto& [name, text] : fields) {
+    auto* edit = dialog->findChild<QLineEdit*>(name);
+    ASSERT_NE(edit, nullptr) << name;
+    QTest::keyClicks(edit, text);
+  }
+  QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+}
+
+struct Window {
+  Harness H;
+  playerui::TForm1 W;
+
+  Window() : W(Platform(H)) {
+    W.Timer1()->stop();
+    W.show();
+  }
+  static playerui::PlayerPlatform Platform(Harness& h) {
+    playerui::PlayerPlatform p;
+    p.Dialogs = &h.Dialogs;
+    p.Clock = &h.Clock;
+    p.Random = &h.Random;
+    p.Help = &h.Help;
+    p.Sound = &h.Sound;
+    p.Files = &h.Files;
+    p.StartFolder = h.Dir.string();
+    return p;
+  }
+  template <typename T = QWidget>
+  T* Find(const char* name) {
+    T* w = W.findChild<T*>(name);
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  void Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
+  void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
+  void ClickRow(int row) {
+    auto* grid = Find<playerui::TickColumn>("DrawGrid1");
+    const int pitch = grid->RowHeight() + 2;
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, row * pitch + pitch / 2));
+  }
+  void Open(const std::string& file, std::function<void(QWidget*)> names) {
+    H.Dialogs.OpenAnswers.push_back(file);
+    WhenModal(std::move(names));
+    Trigger("Ouvrir1");
+  }
+};
+
+// Counts pixels near a colour in a widget's picture.
+int PixelsLike(QWidget* w, QColor colour, QRect area = {}) {
+  const QImage img = w->grab().toImage();
+  const QRect r = area.isNull() ? img.rect() : area;
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
+          std::abs(c.blue() - colour.blue()) < 40)
+        ++n;
+    }
+  return n;
+}
+
+const QColor kRed(255, 0, 0), kGreen(0, 128, 0), kBlack(0, 0, 0);
+
+TEST(PlayerWindow, WorkedExampleThroughTheWidgets) {
+  Window w;
+  const std::string file = w.H.Sample("capitales.txt");
+  w.H.Sample("italie.bmp");
+  w.Open(file, [](QWidget* d) {
+    EXPECT_EQ(d->objectName(), "TNomUn");
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Nom de l'\xC3\xA9l\xC3\xA8ve"));
+    EXPECT_FALSE(d->findChild<QLineEdit*>("Edit2")->isVisible());
+    FillAndOk(d, {{"Edit1", "dupont"}});
+  });
+  EXPECT_EQ(w.W.windowTitle(), "Les capitales");
+  EXPECT_EQ(w.Find<QTextEdit>("Memo1")->toPlainText(), "1. Quelle est la capitale de l'Italie ?");
+  EXPECT_TRUE(w.Find<QTextEdit>("Memo2")->toPlainText().endsWith("Rome"));
+  EXPECT_FALSE(w.Find("Memo4")->isVisible());
+  EXPECT_FALSE(w.Find("Suite")->isEnabled());
+
+  w.Click("Coche2");  // Milan: wrong
+  // The cross goes into the clicked box and the green tick into the right answer's.
+  EXPECT_GT(PixelsLike(w.Find("Coche2"), kRed), 0);
+  EXPECT_EQ(PixelsLike(w.Find("Coche1"), kRed), 0);
+  EXPECT_GT(PixelsLike(w.Find("Coche1"), kGreen), 0);
+  EXPECT_EQ(w.H.Sound.Beeps, 1);
+  EXPECT_EQ(w.Find<QLabel>("Note")->text(), "0/20");
+  EXPECT_TRUE(w.Find("Note")->isVisible());
+  w.Click("Suite");
+
+  ASSERT_TRUE(w.Find("StringGrid1")->isVisible());
+  w.ClickRow(0);
+  w.Click("Suite");
+  w.Click("Suite");
+  ASSERT_TRUE(w.Find("Memo2")->isVisible());
+  EXPECT_FALSE(w.Find("Suite")->isEnabled());
+  QTest::keyClicks(w.Find("Memo2"), "Oslo");
+  EXPECT_TRUE(w.Find("Suite")->isEnabled());
+  w.Click("Suite");
+  ASSERT_TRUE(w.Find("Memo4")->isVisible());
+  w.Click("Coche1");  // Ottawa
+  w.Click("Suite");
+
+  EXPECT_EQ(w.W.windowTitle(), "Testivo");
+  EXPECT_FALSE(w.Find<QAction>("Fermer1")->isEnabled());
+  const auto results = w.H.Results();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_TRUE(SameBytes(results[0], WorkedExampleRecord(file, "DUPONT ", w.H.Clock.Current)));
+}
+
+TEST(PlayerWindow, TwoStudentsSeeTheNameBandSwitch) {
+  Window w;
+  w.Trigger("joueur2");
+  EXPECT_TRUE(w.Find<QAction>("joueur2")->isChecked());
+  EXPECT_FALSE(w.Find<QAction>("joueur1")->isChecked());
+  EXPECT_EQ(w.Find<QAction>("joueur2")->text(), QString::fromUtf8("&2 \xC3\xA9l\xC3\xA8ves"));
+  w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) {
+    EXPECT_EQ(d->objectName(), "TNomJoueur");
+    QTest::mouseClick(d->findChild<QPushButton*>("OK"), Qt::LeftButton);  // empty: refused
+    EXPECT_TRUE(d->isVisible());
+    FillAndOk(d, {{"Edit1", "dupont"}, {"edit4", "martin"}});
+  });
+  auto* label1 = w.Find<QLabel>("Label1");
+  auto* label2 = w.Find<QLabel>("Label2");
+  EXPECT_EQ(label1->text(), "DUPONT ");
+  EXPECT_EQ(label2->text(), " MARTIN");
+  EXPECT_TRUE(label1->isVisible());
+  EXPECT_FALSE(label2->isVisible());
+  EXPECT_EQ(label1->width(), w.Find("Panel3")->width());
+  EXPECT_TRUE(w.Find("Note2")->isVisible());
+  EXPECT_FALSE(w.Find<QAction>("joueur1")->isEnabled());
+
+  w.Click("Coche1");
+  EXPECT_FALSE(label1->isVisible());
+  EXPECT_TRUE(label2->isVisible());
+  EXPECT_EQ(w.Find<QLabel>("Note2")->text(), "10/20");
+  w.Click("Suite");
+  w.ClickRow(0);
+  w.Click("Suite");
+  EXPECT_TRUE(label1->isVisible());
+
+  w.H.Dialogs.OkCancelAnswers = {true};
+  w.Trigger("Fermer1");
+  EXPECT_FALSE(label1->isVisible() || label2->isVisible());
+  const auto results = w.H.Results();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[0].StudentName(), "DUPONT ");
+  EXPECT_EQ(results[1].StudentName(), " MARTIN");
+}
+
+TEST(PlayerWindow, ListTickedAndCorrectedRowByRow) {
+  Window w;
+  const std::string file =
+      w.H.Write("l.txt", {"Liste", "1. Cochez.", "V- un", "V- deux", "F- trois", "", "2. Fin ?", ""});
+  w.Open(file, [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
+  auto* grid = w.Find<QTableWidget>("StringGrid1");
+  auto* ticks = w.Find<playerui::TickColumn>("DrawGrid1");
+  ASSERT_EQ(grid->rowCount(), 3);
+  const int pitch = ticks->RowHeight() + 2;
+  EXPECT_EQ(grid->rowHeight(0), pitch);  // each tick cell faces its statement
+  w.ClickRow(0);
+  w.ClickRow(2);
+  EXPECT_EQ(grid->item(0, 2)->text(), "V");
+  EXPECT_EQ(grid->item(1, 2)->text(), "");
+  auto row = [&](int r) { return QRect(0, r * pitch, ticks->width(), ticks->RowHeight()); };
+  EXPECT_GT(PixelsLike(ticks, kBlack, row(0)), 0);
+  EXPECT_EQ(PixelsLike(ticks, kBlack, row(1)), 0);
+  w.Click("Suite");
+  EXPECT_FALSE(w.Find("SSRep")->isEnabled());
+  EXPECT_GT(PixelsLike(ticks, kGreen, row(0)), 0);
+  EXPECT_GT(PixelsLike(ticks, kGreen, row(1)), 0);
+  EXPECT_EQ(PixelsLike(ticks, kGreen, row(2)), 0);
+  EXPECT_GT(PixelsLike(ticks, kRed, row(2)), 0);
+  EXPECT_EQ(PixelsLike(ticks, kRed, row(0)) + PixelsLike(ticks, kRed, row(1)), 0);
+  ticks->repaint();  // marks survive a repaint
+  EXPECT_GT(PixelsLike(ticks, kRed, row(2)), 0);
+  EXPECT_EQ(w.H.Sound.Beeps, 1);
+  w.Click("Suite");
+  EXPECT_FALSE(grid->isVisible());
+  EXPECT_TRUE(w.Find("Memo2")->isVisible());
+}
+
+TEST(PlayerWindow, CountdownDialogFieldRules) {
+  Window w;
+  w.Trigger("Chrono1");
+  auto* dialog = w.Find<playerui::TForm3>("TForm3");
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Chronom\xC3\xA8tre"));
+  auto* minutes = dialog->findChild<QLineEdit*>("Edit1");
+  auto* seconds = dialog->findChild<QLineEdit*>("Edit2");
+  EXPECT_EQ(minutes->text(), "0");
+  EXPECT_EQ(seconds->text(), "30");
+
+  struct Case {
+    const char* Typed;
+    const char* Left;
+  };
+  for (const Case& c : {Case{"7a", "7"}, Case{"75", "59"}, Case{"x", "0"}}) {
+    seconds->clear();
+    QTest::keyClicks(seconds, c.Typed);
+    EXPECT_EQ(seconds->text(), c.Left) << c.Typed;
+  }
+  minutes->clear();
+  QTest::keyClicks(minutes, "99");
+  EXPECT_EQ(minutes->text(), "59");
+
+  // The seconds arrows carry a minute at 60.
+  minutes->clear();
+  QTest::keyClicks(minutes, "0");
+  seconds->clear();
+  QTest::keyClicks(seconds, "59");
+  auto* up = dialog->findChild<QWidget*>("UpDown2")->findChild<QWidget*>("up");
+  QTest::mouseClick(up, Qt::LeftButton);
+  EXPECT_EQ(minutes->text(), "1");
+  EXPECT_EQ(seconds->text(), "0");
+
+  // No time: "&OK" leaves the dialog open.
+  minutes->clear();
+  QTest::keyClicks(minutes, "0");
+  seconds->clear();
+  QTest::keyClicks(seconds, "0");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_FALSE(w.Find<QAction>("Chrono1")->isChecked());
+  seconds->clear();
+  QTest::keyClicks(seconds, "5");
+  QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(w.Find<QAction>("Chrono1")->isChecked());
+  EXPECT_EQ(w.W.Engine().Settings().CountdownSeconds, 5);
+  EXPECT_FALSE(w.Find("Panel9")->isVisible());  // no questionnaire open
+
+  // During a run the column shows and counts.
+  w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
+  EXPECT_TRUE(w.Find("Panel9")->isVisible());
+  EXPECT_EQ(w.Find("Panel14")->x(), w.Find("Panel9")->width());
+  w.W.Engine().Timer1Timer();
+  w.W.Engine().Timer1Timer();
+  EXPECT_EQ(w.Find<QProgressBar>("Gauge3")->value(), 2);
+  EXPECT_EQ(w.Find<QProgressBar>("Gauge3")->maximum(), 5);
+}
+
+TEST(PlayerWindow, MenusAndHeaderStates) {
+  Window w;
+  EXPECT_EQ(w.W.windowTitle(), "Testivo");
+  EXPECT_FALSE(w.Find<QAction>("Fermer1")->isEnabled());
+  EXPECT_TRUE(w.Find<QAction>("Moyennepolice1")->isChecked());
+  EXPECT_TRUE(w.Find<QAction>("Notesur201")->isChecked());
+  EXPECT_EQ(w.Find<QAction>("Bilan1")->text(), "Choisir un fichier &Bilan ...");
+  w.Trigger("Correctionaveccommentaire1");
+  EXPECT_FALSE(w.Find<QAction>("Correction1")->isChecked());
+  w.Trigger("Correctionaveccommentaire1");  // both may be unchecked
+  EXPECT_FALSE(w.Find<QAction>("Correctionaveccommentaire1")->isChecked());
+  EXPECT_FALSE(w.Find<QAction>("Correction1")->isChecked());
+
+  w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
+  // The header has "Correction" and no "Options": the menu is locked during the run.
+  EXPECT_TRUE(w.Find<QAction>("Correction1")->isChecked());
+  EXPECT_FALSE(w.Find<QMenu>("Options1")->isEnabled());
+  EXPECT_FALSE(w.Find<QAction>("Aide1")->isEnabled());
+  EXPECT_TRUE(w.Find<QAction>("Fermer1")->isEnabled());
+  EXPECT_FALSE(w.W.Engine().CanResize());
+  w.H.Dialogs.OkCancelAnswers = {false};
+  w.W.close();  // Annuler keeps the window and the run
+  EXPECT_TRUE(w.W.isVisible());
+  EXPECT_TRUE(w.W.Engine().RunActive);
+  w.H.Dialogs.OkCancelAnswers = {true};
+  w.Trigger("Fermer1");
+  EXPECT_TRUE(w.Find<QMenu>("Options1")->isEnabled());
+  EXPECT_FALSE(w.Find("Suite")->isVisible());
+}
+
+}  // namespace
