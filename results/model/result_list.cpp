@@ -47,9 +47,40 @@ std::array<std::string, kColumnCount> RowCells(const quizdata::ResultRecord& r, 
 
 ResultList::ResultList(DateTimeTexts texts) : texts_(std::move(texts)) {}
 
+namespace {
+
+bool ReadInt(const std::string& s, int32_t& v) {
+  const char* end = s.data() + s.size();
+  const auto [p, ec] = std::from_chars(s.data(), end, v);
+  return ec == std::errc() && p == end && !s.empty();
+}
+
+// The first eight bytes, big-endian, zero-padded: ordering these agrees with
+// the byte order of the texts wherever they differ.
+uint64_t Prefix(const std::string& s) {
+  uint64_t v = 0;
+  const size_t n = std::min<size_t>(8, s.size());
+  for (size_t i = 0; i < 8; ++i) v = (v << 8) | (i < n ? static_cast<unsigned char>(s[i]) : 0u);
+  return v;
+}
+
+}  // namespace
+
+void ResultList::ReadKeys(ListRow& row) const {
+  unsigned read = 0;
+  if (const std::optional<int64_t> d = texts_.Parse(row.Cells[0])) {
+    row.DateKey = *d;
+    read |= 1;
+  }
+  if (ReadInt(row.Cells[6], row.MarkKey)) read |= 2;
+  if (ReadInt(row.Cells[7], row.PercentKey)) read |= 4;
+  row.KeysRead = static_cast<uint8_t>(read);
+}
+
 LoadOutcome ResultList::Load(const std::filesystem::path& file) {
   LoadOutcome out;
   rows_.clear();
+  order_.clear();
   undo_.reset();
   modified_ = false;
   ++revision_;
@@ -66,6 +97,7 @@ LoadOutcome ResultList::Load(const std::filesystem::path& file) {
       ListRow row;
       row.Cells = RowCells(record, texts_);
       row.Record = static_cast<int32_t>(rows_.size() + 1);
+      ReadKeys(row);
       rows_.push_back(std::move(row));
     }
     if (reader.TailBytes() != 0) {
@@ -76,85 +108,62 @@ LoadOutcome ResultList::Load(const std::filesystem::path& file) {
     out.ReadFailed = true;
     out.Error = e.what();
   }
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
   return out;
 }
 
 const std::string& ResultList::Cell(int row, int column) const {
   if (row == 0) return HeaderTexts()[static_cast<size_t>(column)];
-  return rows_[static_cast<size_t>(row - 1)].Cells[static_cast<size_t>(column)];
+  return Row(row).Cells[static_cast<size_t>(column)];
 }
 
 std::vector<int32_t> ResultList::RecordOrder() const {
   std::vector<int32_t> v;
-  v.reserve(rows_.size());
-  for (const ListRow& r : rows_) v.push_back(r.Record);
+  v.reserve(order_.size());
+  for (uint32_t i : order_) v.push_back(rows_[i].Record);
   return v;
 }
 
-namespace {
-
-bool ReadInt(const std::string& s, int32_t& v) {
-  const char* end = s.data() + s.size();
-  const auto [p, ec] = std::from_chars(s.data(), end, v);
-  return ec == std::errc() && p == end && !s.empty();
-}
-
-}  // namespace
-
 bool ResultList::Sort(int column) {
-  if (rows_.empty()) return true;
-  // Read the date or integer cells back once.
+  if (order_.empty()) return true;
+  std::vector<uint32_t> sorted;
   const uint8_t bit = column == 0 ? 1 : column == 6 ? 2 : column == 7 ? 4 : 0;
   if (bit != 0) {
-    for (ListRow& r : rows_) {
-      if (r.KeysRead & bit) continue;
-      const std::string& cell = r.Cells[static_cast<size_t>(column)];
-      if (bit == 1) {
-        const std::optional<int64_t> v = texts_.Parse(cell);
-        if (!v) return false;
-        r.DateKey = *v;
-      } else if (!ReadInt(cell, bit == 2 ? r.MarkKey : r.PercentKey)) {
-        return false;
-      }
-      r.KeysRead = static_cast<uint8_t>(r.KeysRead | bit);
+    std::vector<std::pair<int64_t, uint32_t>> keys;
+    keys.reserve(order_.size());
+    for (uint32_t i : order_) {
+      const ListRow& r = rows_[i];
+      if (!(r.KeysRead & bit)) return false;
+      keys.emplace_back(bit == 1 ? r.DateKey : bit == 2 ? r.MarkKey : r.PercentKey, i);
     }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    sorted.reserve(keys.size());
+    for (const auto& k : keys) sorted.push_back(k.second);
+  } else {
+    // std::string compares bytes as unsigned: upper case before lower case,
+    // accented letters after "z", a prefix first.
+    const size_t col = static_cast<size_t>(column);
+    std::vector<std::pair<uint64_t, uint32_t>> keys;
+    keys.reserve(order_.size());
+    for (uint32_t i : order_) keys.emplace_back(Prefix(rows_[i].Cells[col]), i);
+    const ListRow* rows = rows_.data();
+    std::stable_sort(keys.begin(), keys.end(), [rows, col](const auto& a, const auto& b) {
+      if (a.first != b.first) return a.first < b.first;
+      return rows[a.second].Cells[col] < rows[b.second].Cells[col];
+    });
+    sorted.reserve(keys.size());
+    for (const auto& k : keys) sorted.push_back(k.second);
   }
-  std::vector<uint32_t> order(rows_.size());
-  std::iota(order.begin(), order.end(), 0u);
-  const ListRow* rows = rows_.data();
-  const size_t col = static_cast<size_t>(column);
-  switch (column) {
-    case 0:
-      std::stable_sort(order.begin(), order.end(),
-                       [rows](uint32_t a, uint32_t b) { return rows[a].DateKey < rows[b].DateKey; });
-      break;
-    case 6:
-      std::stable_sort(order.begin(), order.end(),
-                       [rows](uint32_t a, uint32_t b) { return rows[a].MarkKey < rows[b].MarkKey; });
-      break;
-    case 7:
-      std::stable_sort(order.begin(), order.end(),
-                       [rows](uint32_t a, uint32_t b) { return rows[a].PercentKey < rows[b].PercentKey; });
-      break;
-    default:
-      // std::string compares bytes as unsigned: upper case before lower case,
-      // accented letters after "z", a prefix first.
-      std::stable_sort(order.begin(), order.end(),
-                       [rows, col](uint32_t a, uint32_t b) { return rows[a].Cells[col] < rows[b].Cells[col]; });
+  if (sorted != order_) {
+    order_ = std::move(sorted);
+    ++revision_;
   }
-  bool moved = false;
-  for (size_t i = 0; i < order.size() && !moved; ++i) moved = order[i] != i;
-  if (!moved) return true;
-  std::vector<ListRow> sorted;
-  sorted.reserve(rows_.size());
-  for (uint32_t i : order) sorted.push_back(std::move(rows_[i]));
-  rows_ = std::move(sorted);
-  ++revision_;
   return true;
 }
 
 void ResultList::Snapshot() {
-  undo_ = rows_;
+  undo_ = order_;
   modified_ = true;
 }
 
@@ -165,7 +174,7 @@ void ResultList::DeleteRows(int t, int u) {
   // Nothing left to remove: a further deletion must not replace the undo.
   if (t > u) return;
   Snapshot();
-  rows_.erase(rows_.begin() + (t - 1), rows_.begin() + u);
+  order_.erase(order_.begin() + (t - 1), order_.begin() + u);
   ++revision_;
 }
 
@@ -173,15 +182,14 @@ void ResultList::DeleteMatching(int column, const std::string& text, const std::
   Snapshot();
   const size_t col = static_cast<size_t>(column);
   if (!ask) {
-    std::erase_if(rows_, [&](const ListRow& r) { return r.Cells[col] == text; });
+    std::erase_if(order_, [&](uint32_t r) { return rows_[r].Cells[col] == text; });
     ++revision_;
     return;
   }
-  // One by one the rows must stay whole while the user looks at them.
   size_t i = 0;
-  while (i < rows_.size()) {
-    if (rows_[i].Cells[col] == text && ask(static_cast<int>(i + 1))) {
-      rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(i));
+  while (i < order_.size()) {
+    if (rows_[order_[i]].Cells[col] == text && (!ask || ask(static_cast<int>(i + 1)))) {
+      order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i));
       ++revision_;
     } else {
       ++i;
@@ -192,13 +200,20 @@ void ResultList::DeleteMatching(int column, const std::string& text, const std::
 
 void ResultList::Undo() {
   if (!undo_) return;
-  rows_ = std::move(*undo_);
+  order_ = std::move(*undo_);
   undo_.reset();
   ++revision_;
 }
 
 void ResultList::MarkSaved() {
+  // The file now holds the listed rows in list order: they become records 1..n.
+  std::vector<ListRow> kept;
+  kept.reserve(order_.size());
+  for (uint32_t i : order_) kept.push_back(std::move(rows_[i]));
+  rows_ = std::move(kept);
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].Record = static_cast<int32_t>(i + 1);
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
   modified_ = false;
   undo_.reset();
   ++revision_;
@@ -206,6 +221,9 @@ void ResultList::MarkSaved() {
 
 void ResultList::SetRows(std::vector<ListRow> rows) {
   rows_ = std::move(rows);
+  for (ListRow& r : rows_) ReadKeys(r);
+  order_.resize(rows_.size());
+  std::iota(order_.begin(), order_.end(), 0u);
   undo_.reset();
   modified_ = false;
   ++revision_;

@@ -33,11 +33,11 @@ std::optional<int> SortKeyIndex(const std::string& name);
 struct ListRow {
   std::array<std::string, kColumnCount> Cells;
   int32_t Record = 0;  // 1-based position of the row's record in the file
-  // The date and integer cells as read back, kept once read: the cells never
-  // change while the row lives.
+  // The date and integer cells as read back when the row is made: its cells
+  // never change while it lives.
   int64_t DateKey = 0;
   int32_t MarkKey = 0, PercentKey = 0;
-  uint8_t KeysRead = 0;  // bit 0 date, bit 1 mark, bit 2 percentage
+  uint8_t KeysRead = 0;  // bit 0 date, bit 1 mark, bit 2 percentage; unset: unreadable
 };
 
 struct LoadOutcome {
@@ -54,10 +54,10 @@ class ResultList {
   // and the modified mark and the undo are cleared.
   LoadOutcome Load(const std::filesystem::path& file);
 
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  int RowCount() const { return static_cast<int>(order_.size()); }
   // row 0 gives the header.
   const std::string& Cell(int row, int column) const;
-  int32_t RowToRecord(int row) const { return rows_[static_cast<size_t>(row - 1)].Record; }
+  int32_t RowToRecord(int row) const { return Row(row).Record; }
   std::vector<int32_t> RecordOrder() const;
 
   // Stable ascending sort on a column by its comparison (date, text or
@@ -87,10 +87,15 @@ class ResultList {
 
  private:
   void Snapshot();
+  void ReadKeys(ListRow& row) const;
+  const ListRow& Row(int row) const { return rows_[order_[static_cast<size_t>(row - 1)]]; }
 
   DateTimeTexts texts_;
+  // Rows stay where they were made; sorting and deleting move indices only,
+  // so a sort or an undo of thousands of rows copies no text.
   std::vector<ListRow> rows_;
-  std::optional<std::vector<ListRow>> undo_;
+  std::vector<uint32_t> order_;
+  std::optional<std::vector<uint32_t>> undo_;
   bool modified_ = false;
   uint64_t revision_ = 0;
 };

@@ -33,7 +33,10 @@ AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scrat
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) mode = st.st_mode & 07777;
   if (scratch_.empty()) {
-    std::string tmpl = (FolderOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
+    std::string name = ".";
+    name += target_.filename().string();
+    name += ".XXXXXX";
+    std::string tmpl = (FolderOf(target_) / name).string();
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     fd_ = ::mkostemp(buf.data(), O_CLOEXEC);

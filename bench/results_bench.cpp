@@ -1,0 +1,103 @@
+// The browser's list on a 10,000-record result file (about 269 MB): opening,
+// grading and listing against merely reading the file, and the sort on each
+// key against the opening.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QLocale>
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "quizdata/result_file.h"
+#include "record_gen.h"
+#include "result_list.h"
+
+namespace {
+
+constexpr int kRecords = 10000;
+
+struct BigFile {
+  std::filesystem::path Path;
+  BigFile() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "results-bench-XXXXXX").string();
+    Path = std::filesystem::path(::mkdtemp(tmpl.data())) / "bilan.qcm";
+    std::mt19937 rng(42);
+    std::vector<quizdata::ResultRecord> batch;
+    for (int i = 0; i < kRecords; ++i) {
+      batch.push_back(bench::RandomRecord(rng));
+      if (batch.size() == 256 || i + 1 == kRecords) {
+        quizdata::AppendRecords(Path, batch);
+        batch.clear();
+      }
+    }
+  }
+  ~BigFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(Path.parent_path(), ec);
+  }
+};
+
+const BigFile& File() {
+  static const BigFile f;
+  return f;
+}
+
+results::DateTimeTexts French() { return results::DateTimeTexts(QLocale(QLocale::French, QLocale::France)); }
+
+void BM_ReadRecords(benchmark::State& state) {
+  const auto& path = File().Path;
+  for (auto _ : state) {
+    quizdata::ResultFileReader reader(path);
+    quizdata::ResultRecord r;
+    int64_t n = 0;
+    while (reader.Next(r)) n += r.bytes()[0];
+    benchmark::DoNotOptimize(n);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadRecords)->Unit(benchmark::kMillisecond);
+
+void BM_OpenGradeList(benchmark::State& state) {
+  const auto& path = File().Path;
+  results::ResultList list(French());
+  for (auto _ : state) {
+    list.Load(path);
+    benchmark::DoNotOptimize(list.RowCount());
+  }
+  // What the list keeps per row: its texts and RowToRecord, never the record.
+  size_t bytes = 0;
+  for (int i = 1; i <= list.RowCount(); ++i) {
+    bytes += sizeof(results::ListRow);
+    for (int c = 0; c < results::kColumnCount; ++c) {
+      const std::string& s = list.Cell(i, c);
+      if (s.capacity() > 15) bytes += s.capacity() + 1;
+    }
+  }
+  state.counters["bytes_per_row"] = static_cast<double>(bytes) / list.RowCount();
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_OpenGradeList)->Unit(benchmark::kMillisecond);
+
+// Each iteration sorts the list as loaded (in file order), as after an opening.
+void BM_Sort(benchmark::State& state) {
+  results::ResultList loaded(French());
+  loaded.Load(File().Path);
+  const int column = results::SortKeys()[static_cast<size_t>(state.range(0))].Column;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = std::make_unique<results::ResultList>(loaded);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(list->Sort(column));
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
+  }
+  state.SetLabel(results::SortKeys()[static_cast<size_t>(state.range(0))].Entry);
+}
+BENCHMARK(BM_Sort)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
