@@ -433,7 +433,6 @@ void TForm1::RowsChanged() {
   // A reset drops the selection; the current row stays the model's.
   if (!criterion_mode_ && browser_->CurrentRow() > 0 && browser_->CurrentRow() <= table_->rowCount())
     SelectRow(browser_->CurrentRow());
-  panListeResize();
 }
 
 void TForm1::SelectRow(int row) {

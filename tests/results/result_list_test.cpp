@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "helpers.h"
 
 using namespace testing_results;
@@ -86,6 +88,20 @@ TEST(ResultListLoad, PartialLastRecordKeepsTheWholeOnesAndTouchesNothing) {
   EXPECT_TRUE(outcome.ReadFailed);
   EXPECT_EQ(Column(list, 4), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
+}
+
+TEST(ResultListLoad, GarbageListsWhatItCanAndNeverCrashesTheSort) {
+  TempDir dir;
+  std::mt19937 rng(2024);
+  std::string junk(quizdata::kRecordSize * 5 / 2, '\0');
+  for (char& c : junk) c = static_cast<char>(rng());
+  std::ofstream(dir / "junk.qcm", std::ios::binary) << junk;
+  ResultList list(French());
+  const auto outcome = list.Load(dir / "junk.qcm");
+  EXPECT_TRUE(outcome.ReadFailed);
+  ASSERT_EQ(list.RowCount(), 2);
+  for (int column : {0, 1, 2, 3, 4, 6, 7}) EXPECT_TRUE(list.Sort(column)) << column;
+  EXPECT_EQ(Bytes(dir / "junk.qcm"), junk);
 }
 
 TEST(ResultListLoad, MissingAndEmptyFiles) {
