@@ -203,11 +203,11 @@ void PlayerEngine::Ouverture(const std::string& file_name) {
   Render();
   std::optional<NameFields> fields = s_.View.AskNames(request);
   if (fields && !NameFieldsComplete(request, *fields)) fields.reset();
+  NamesAccepted = fields.has_value();
   if (!fields) {
     FIN(Ending::ByItself);
     return;
   }
-  NamesAccepted = true;
   // With no question (whatever the order) the run ends before anything is filled.
   if (TotalCount == 0) {
     FIN(Ending::ByItself);

@@ -156,6 +156,7 @@ void TForm1::BuildWidgets() {
   Memo1_->setReadOnly(true);
   Memo1_->setFrameShape(QFrame::NoFrame);
   Memo1_->setFocusPolicy(Qt::NoFocus);
+  Memo1_->setContextMenuPolicy(Qt::NoContextMenu);
   Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Colour(Memo1_, QPalette::Base, kFace);
   Colour(Memo1_, QPalette::Text, kBlue);
@@ -345,8 +346,12 @@ void TForm1::LayOut() {
     Gauge3_->setGeometry(10, 10, kCountdownWidth - 20, std::max(0, mid_h - 20));
     x = kCountdownWidth;
   }
-  Panel14_->setGeometry(x, mid_top, kTickColumnWidth, mid_h);
-  Panel15_->setGeometry(x + kTickColumnWidth, mid_top, std::max(0, W - x - kTickColumnWidth), mid_h);
+  // Without its tick column (an open question) the answer area takes the room.
+  if (!Panel14_->isHidden()) {
+    Panel14_->setGeometry(x, mid_top, kTickColumnWidth, mid_h);
+    x += kTickColumnWidth;
+  }
+  Panel15_->setGeometry(x, mid_top, std::max(0, W - x), mid_h);
 
   SSRep_->adjustSize();
   Suite_->adjustSize();
@@ -410,6 +415,7 @@ void TForm1::Arrange(QTextEdit* box, const QString& text) {
 }
 
 void TForm1::SetReadOnlyLook(QTextEdit* box) {
+  box->setContextMenuPolicy(Qt::NoContextMenu);  // the window's pop-up menu instead
   box->setReadOnly(true);
   box->setTextInteractionFlags(Qt::NoTextInteraction);
   box->setCursorWidth(0);
@@ -422,6 +428,7 @@ void TForm1::SetReadOnlyLook(QTextEdit* box) {
 }
 
 void TForm1::SetTypingLook(QTextEdit* box) {
+  box->setContextMenuPolicy(Qt::DefaultContextMenu);
   box->setReadOnly(false);
   box->setTextInteractionFlags(Qt::TextEditorInteraction);
   box->setCursorWidth(1);
@@ -488,7 +495,7 @@ void TForm1::RebuildAnswerArea() {
   }
   StringGrid1_->setVisible(list);
   DrawGrid1_->setVisible(list);
-  LayOutAnswers();
+  LayOut();
   if (l == AnswerLayout::Open) {
     SetTypingLook(Memo2_);
     Memo2_->setFocus();

@@ -733,3 +733,27 @@ TEST(PlayerRun, HelpFollowsTheRunOnlyWhenTheHeaderAllowsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerRun, HeaderResultFileIsBesideTheQuestionnaireAndKept) {
+  Harness h;
+  const std::string file = h.Sample("conjugaison.txt");
+  h.View.Names.push_back(OneName("A"));
+  h.Engine.Ouverture(file);
+  EXPECT_EQ(h.View.NameRequests[0].NameLabel, "Nom de famille");
+  EXPECT_FALSE(h.Main().WithCorrection());
+  EXPECT_TRUE(h.Main().Timed());
+  EXPECT_EQ(h.Main().TimedSeconds(), 45);
+  while (h.Engine.RunActive) h.Engine.SsRepClick();
+  EXPECT_EQ(h.Results("conjugaison.qcm").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(h.Dir / "bilan.qcm"));
+
+  // The name stays for the next run, relative to that run's folder.
+  h.View.Names.push_back(OneName("B"));
+  h.Engine.Ouverture(h.Write("autre.txt", {"Autre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.SsRepClick();
+  EXPECT_EQ(h.Results("conjugaison.qcm").size(), 2u);
+}
+
+}  // namespace

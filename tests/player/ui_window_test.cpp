@@ -310,3 +310,28 @@ TEST(PlayerWindow, MenusAndHeaderStates) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerWindow, FontSizeLaysTheAnswersOutAgain) {
+  Window w;
+  const std::string file =
+      w.H.Write("f.txt", {"Polices", "Options", "1. Capitale du Canada ?", "Ottawa", "Toronto", "Montr\xE9" "al"});
+  w.Open(file, [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
+  auto* memo4 = w.Find<QTextEdit>("Memo4");
+  ASSERT_TRUE(memo4->isVisible());
+  EXPECT_EQ(memo4->font().pixelSize(), 15);  // the design font until a size is chosen
+  const QString before = memo4->toPlainText();
+  w.Trigger("Grandepolice1");
+  EXPECT_EQ(memo4->font().pointSize(), 16);
+  EXPECT_TRUE(memo4->toPlainText().endsWith(QString::fromUtf8("Montr\xC3\xA9" "al")));
+  // Larger type leaves fewer blank lines above the centred answer.
+  EXPECT_LT(memo4->toPlainText().count('\n'), before.count('\n'));
+  EXPECT_TRUE(w.Find<QAction>("Grandepolice1")->isChecked());
+  EXPECT_FALSE(w.Find<QAction>("Moyennepolice1")->isChecked());
+  w.Trigger("Pourcentage1");
+  EXPECT_TRUE(w.Find("Gauge1")->isVisible());
+  EXPECT_FALSE(w.Find("Note")->isVisible());
+}
+
+}  // namespace
