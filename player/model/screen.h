@@ -79,7 +79,7 @@ struct Screen {
   std::string BilanCaption = "Choisir un fichier &Bilan ...";
   std::string OneStudentCaption;
   std::string TwoStudentsCaption;
-  bool FontApplied = false;  // until then the answer boxes keep their design font
+  bool FontApplied = false;  // until then the answer boxes keep their first font
 };
 
 // Point size of the font menu's choice.

@@ -125,6 +125,18 @@ TForm1::TForm1(PlayerPlatform platform) {
   nom_joueur_ = new TNomJoueur(this);
   chrono_ = new TForm3(this);
   commentaire_ = new TCommentaire(this);
+  floating_ = new TForm2(this);
+  // The floating picture follows the mouse over the picture box, the question and the answers.
+  Image1_->installEventFilter(this);
+  for (QWidget* w : {static_cast<QWidget*>(Memo1_), static_cast<QWidget*>(Memo2_), static_cast<QWidget*>(Memo3_),
+                     static_cast<QWidget*>(Memo4_), Panel12_, StringGrid1_->viewport(), centralWidget()}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+  for (QTextEdit* m : {Memo1_, Memo2_, Memo3_, Memo4_}) {
+    m->viewport()->setMouseTracking(true);
+    m->viewport()->installEventFilter(this);
+  }
 
   engine_ = std::make_unique<player::PlayerEngine>(player::Services{
       *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
@@ -517,6 +529,7 @@ void TForm1::Render(const player::Screen& s) {
   if (Memo1_->toPlainText() != Q(s.QuestionText)) Memo1_->setPlainText(Q(s.QuestionText));
   Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   if (picture_changed) {
+    floating_->close();
     picture_ = s.PicturePath.empty() ? QPixmap() : QPixmap(Q(s.PicturePath));
     ShowPicture();
   }
@@ -629,6 +642,7 @@ void TForm1::CloseWindow() { close(); }
 void TForm1::closeEvent(QCloseEvent* e) {
   if (engine_->Closing() || engine_->FormClose()) {
     chrono_->close();
+    floating_->close();
     e->accept();
   } else {
     e->ignore();
@@ -659,6 +673,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
   if (watched == Memo2_ && e->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(e);
     if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->Memo2KeyPress();
+  }
+  if (watched == Image1_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&
+      !picture_.isNull()) {
+    const QPoint top_right = mapToGlobal(QPoint(width() - 10, 10));
+    floating_->ShowPicture(picture_, top_right.x(), top_right.y());
+  }
+  if (e->type() == QEvent::MouseMove && watched != Image1_ && watched != Panel4_) {
+    // Over the window's own background the picture goes even when pinned.
+    if (watched == centralWidget())
+      floating_->close();
+    else
+      floating_->CloseUnlessPinned();
   }
   if (watched == Panel4_ && e->type() == QEvent::MouseMove) {
     SSRep_->SetHighlighted(false);

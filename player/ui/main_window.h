@@ -28,6 +28,7 @@ class TNomUn;
 class TNomJoueur;
 class TForm3;
 class TCommentaire;
+class TForm2;
 
 // What the window talks to; anything left empty gets the Qt implementation.
 struct PlayerPlatform {
@@ -114,6 +115,7 @@ class TForm1 : public QMainWindow, public player::PlayerView {
   TNomJoueur* nom_joueur_;
   TForm3* chrono_;
   TCommentaire* commentaire_;
+  TForm2* floating_;
 };
 
 }  // namespace playerui

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -320,7 +321,7 @@ TEST(PlayerWindow, FontSizeLaysTheAnswersOutAgain) {
   w.Open(file, [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
   auto* memo4 = w.Find<QTextEdit>("Memo4");
   ASSERT_TRUE(memo4->isVisible());
-  EXPECT_EQ(memo4->font().pixelSize(), 15);  // the design font until a size is chosen
+  EXPECT_EQ(memo4->font().pixelSize(), 15);  // the first font until a size is chosen
   const QString before = memo4->toPlainText();
   w.Trigger("Grandepolice1");
   EXPECT_EQ(memo4->font().pointSize(), 16);
@@ -332,6 +333,48 @@ TEST(PlayerWindow, FontSizeLaysTheAnswersOutAgain) {
   w.Trigger("Pourcentage1");
   EXPECT_TRUE(w.Find("Gauge1")->isVisible());
   EXPECT_FALSE(w.Find("Note")->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+void MouseOver(QWidget* w) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(w, &move);
+}
+
+TEST(PlayerWindow, FloatingPicturePinsAndCloses) {
+  Window w;
+  w.H.Sample("italie.bmp");
+  w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
+  auto* floating = w.Find<playerui::TForm2>("TForm2");
+  const QPixmap picture((w.H.Dir / "italie.bmp").string().c_str());
+  ASSERT_FALSE(picture.isNull());
+  QTest::mouseClick(w.Find("Image1"), Qt::LeftButton);
+  ASSERT_TRUE(floating->isVisible());
+  EXPECT_EQ(floating->size(), picture.size());
+  auto* image = floating->findChild<QLabel*>("Image1");
+  QTest::mouseClick(image, Qt::LeftButton);  // pinned
+  EXPECT_EQ(image->toolTip(), QString::fromUtf8("cliquer pour r\xC3\xA9" "duire"));
+  MouseOver(w.Find<QTextEdit>("Memo2")->viewport());
+  EXPECT_TRUE(floating->isVisible());
+  QTest::mouseClick(image, Qt::LeftButton);  // unpinned and closed
+  EXPECT_FALSE(floating->isVisible());
+  EXPECT_EQ(image->toolTip(), "cliquer pour fixer");
+
+  QTest::mouseClick(w.Find("Image1"), Qt::LeftButton);
+  ASSERT_TRUE(floating->isVisible());
+  MouseOver(w.Find<QTextEdit>("Memo1")->viewport());  // not pinned: the question closes it
+  EXPECT_FALSE(floating->isVisible());
+  QTest::mouseClick(w.Find("Image1"), Qt::LeftButton);
+  ASSERT_TRUE(floating->isVisible());
+  w.Click("Coche1");
+  w.Click("Suite");  // the next question has no picture of its own
+  EXPECT_FALSE(floating->isVisible());
+  QTest::mouseClick(w.Find("Image1"), Qt::LeftButton);
+  EXPECT_FALSE(floating->isVisible());
 }
 
 }  // namespace
