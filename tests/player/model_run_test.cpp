@@ -757,3 +757,70 @@ TEST(PlayerRun, HeaderResultFileIsBesideTheQuestionnaireAndKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers whatever is on screen until the run ends; false if it never ends.
+bool PlayThrough(Harness& h) {
+  for (int step = 0; step < 500 && h.Engine.RunActive; ++step) {
+    switch (h.S().Layout) {
+      case AnswerLayout::TwoChoice:
+      case AnswerLayout::ThreeChoice:
+        if (h.S().TickBoxesEnabled)
+          h.Engine.CocheClick(step % 2);
+        else
+          h.Engine.SuiteClick();
+        break;
+      case AnswerLayout::List:
+        if (!h.Engine.ListValidated) h.Engine.DrawGrid1SelectCell(0);
+        h.Engine.SuiteClick();
+        break;
+      case AnswerLayout::Open:
+        h.View.Typed = "r\xC3\xA9ponse";
+        h.Engine.Memo2KeyPress();
+        h.Engine.SuiteClick();
+        break;
+      case AnswerLayout::None: return false;
+    }
+  }
+  return !h.Engine.RunActive;
+}
+
+TEST(PlayerRun, EverySampleInEveryModeAppendsBesideTheQuestionnaire) {
+  const char* samples[] = {"capitales.txt", "animaux.txt", "conjugaison.txt", "calcul.txt"};
+  for (const char* sample : samples) {
+    for (int students : {1, 2}) {
+      for (int mode = 0; mode < 4; ++mode) {  // correction, with comment, none; then shuffled with a countdown
+        SCOPED_TRACE(::testing::Message() << sample << ", " << students << " students, mode " << mode);
+        Harness h;
+        if (students == 2) h.Engine.joueur2Click();
+        if (mode == 1) h.Engine.Correctionaveccommentaire1Click();
+        if (mode == 2) h.Engine.Correction1Click();
+        if (mode == 3) {
+          h.Engine.DesordreClick();
+          ASSERT_TRUE(h.Engine.ChronoOk(0, 5));
+        }
+        h.Random.Draws = {1, 2, 0, 3, 1, 4, 2, 0, 1, 5, 3, 2};
+        player::NameFields f = TwoNames("DUPONT", "MARTIN", "JEAN", "PAUL");
+        f.Group1 = f.Group2 = "CM1";
+        h.View.Names.push_back(f);
+        const std::string file = h.Sample(sample);
+        h.Engine.Ouverture(file);
+        ASSERT_TRUE(PlayThrough(h));
+        const std::string result = std::string(sample) == "conjugaison.txt" ? "conjugaison.qcm" : "bilan.qcm";
+        const auto records = h.Results(result);
+        ASSERT_EQ(records.size(), static_cast<size_t>(h.View.NameRequests[0].Students));
+        int32_t counted = 0;
+        for (const auto& r : records) {
+          EXPECT_EQ(r.QuestionnairePath(), file);
+          EXPECT_STREQ(quizdata::RunState(r), "Fini");
+          counted += r.QuestionCount();
+        }
+        EXPECT_EQ(counted, h.Engine.GradedCount);
+        EXPECT_EQ(h.S().Caption, "Testivo");
+      }
+    }
+  }
+}
+
+}  // namespace
