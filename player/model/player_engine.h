@@ -124,7 +124,6 @@ class PlayerEngine {
   void Render();
   quizdata::ResultRecord& Rec();
   std::string ResolvePath(const std::string& utf8_name) const;
-  void IdleAfterFailedOpen(const std::string& message);
   void FillRecord(quizdata::ResultRecord& record, const std::string& name, const std::string& group,
                   int32_t question_count, bool single);
   void ShowMarkDisplay();

@@ -824,3 +824,27 @@ TEST(PlayerRun, EverySampleInEveryModeAppendsBesideTheQuestionnaire) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerRun, QuestionnaireVanishingMidRunKeepsTheAnswers) {
+  Harness h;
+  std::vector<std::string> lines = {"Melange", "D\xE9sordre"};
+  for (int k = 1; k <= 3; ++k) lines.insert(lines.end(), {std::to_string(k) + ". Q" + std::to_string(k), "oui", "non", ""});
+  const std::string file = h.Write("m.txt", lines);
+  h.View.Names.push_back(OneName("A"));
+  h.Random.Draws = {1, 0};
+  h.Engine.Ouverture(file);
+  h.Engine.Coche1Click();
+  std::filesystem::remove(file);  // a shuffled run reopens the file for each question
+  h.Engine.SuiteClick();
+  ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
+  EXPECT_NE(h.Dialogs.TextsOf("error")[0].find("Fichier introuvable"), std::string::npos);
+  EXPECT_FALSE(h.Engine.RunActive);
+  const auto results = h.Results();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].Status(2), st::RightChoice);
+  EXPECT_STREQ(quizdata::RunState(results[0]), "Inac.");
+}
+
+}  // namespace
