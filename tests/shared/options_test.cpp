@@ -109,6 +109,9 @@ struct HeaderCase {
   std::function<void(RunSettings&)> effect;  // what the header changes
 };
 
+// Keeps the listed test names short and stable.
+void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+
 class HeaderOptions : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderOptions, SetExactlyWhatTheyName) {

@@ -208,6 +208,9 @@ struct ShapeCase {
   std::vector<QuestionKind> kinds;
 };
 
+// Keeps the listed test names short and stable.
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
 class ReaderShapes : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(ReaderShapes, CountsAndReadsAsThePlayerDoes) {
