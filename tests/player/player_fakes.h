@@ -141,9 +141,6 @@ struct Harness {
     return to.string();
   }
   std::string Sample(const std::string& name) { return Copy(std::filesystem::path(QCM_SAMPLES) / name); }
-  std::string Fixture(const std::string& name) {
-    return Copy(std::filesystem::path(QCM_FIXTURES) / "player" / name);
-  }
   // Writes a questionnaire from lines (Windows-1252 bytes), CR LF ended.
   std::string Write(const std::string& name, const std::vector<std::string>& lines) {
     const auto to = Dir / name;
