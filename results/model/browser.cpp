@@ -338,8 +338,14 @@ bool Browser::SaveListChanges() {
   const platform::Choice c = dialogs_.Question(
       "Le fichier " + current_file_ + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?", false);
   if (c != platform::Choice::Oui) return false;
+  // Records a player appended since the list was read are kept after the list's.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(current_file_, ec);
+  const auto whole = ec ? 0 : static_cast<int64_t>(size / quizdata::kRecordSize);
+  std::vector<int32_t> order = list_.RecordOrder();
+  const bool appended = whole > list_.LoadedRecords();
+  for (int64_t r = list_.LoadedRecords() + 1; r <= whole; ++r) order.push_back(static_cast<int32_t>(r));
   try {
-    const std::vector<int32_t> order = list_.RecordOrder();
     quizdata::RewriteRecords(current_file_, order, current_file_, FolderOf(current_file_) / kScratchName);
   } catch (const quizdata::IoError& e) {
     save_failed_ = true;
@@ -347,9 +353,14 @@ bool Browser::SaveListChanges() {
                    " n'a pas \u00e9t\u00e9 modifi\u00e9 ; la liste garde ses suppressions.");
     return false;
   }
-  list_.MarkSaved();
-  view_.RowsChanged();
-  SetStatusText(2, "");
+  if (appended) {
+    int row = current_row_;
+    affichageListe(row, current_file_);
+  } else {
+    list_.MarkSaved();
+    view_.RowsChanged();
+    SetStatusText(2, "");
+  }
   Enable("edAnnuler", false);
   return true;
 }

@@ -55,6 +55,8 @@ class ResultList {
   LoadOutcome Load(const std::filesystem::path& file);
 
   int RowCount() const { return static_cast<int>(order_.size()); }
+  // Whole records the file held when it was loaded (or last written back).
+  int32_t LoadedRecords() const { return static_cast<int32_t>(rows_.size()); }
   // row 0 gives the header.
   const std::string& Cell(int row, int column) const;
   int32_t RowToRecord(int row) const { return Row(row).Record; }

@@ -258,3 +258,20 @@ TEST_F(FileSet, FailedWriteBackKeepsFileListAndWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileSet, WriteBackKeepsRecordsAppendedSinceTheListWasRead) {
+  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  Open(dir / "r.qcm");
+  browser.edSupprimerClick(2, 2);
+  // A player finishes while the teacher prunes the list.
+  ASSERT_TRUE(quizdata::AppendRecords(dir / "r.qcm", Names({"D"})).Ok);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  ASSERT_TRUE(browser.SaveListChanges());
+  EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "C", "D"}));
+  EXPECT_EQ(browser.List().RowCount(), 3);
+  EXPECT_FALSE(browser.List().Modified());
+}
+
+}  // namespace
