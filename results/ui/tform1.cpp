@@ -308,12 +308,11 @@ void TForm1::SetListSelectionMode(bool rows) {
 }
 
 std::pair<int, int> TForm1::SelectionRows() const {
-  const QModelIndexList rows = grid_->selectionModel()->selectedIndexes();
+  // Ranges, not indexes: a whole list of thousands of rows is one range.
   int top = 0, bottom = 0;
-  for (const QModelIndex& i : rows) {
-    const int r = i.row() + 1;
-    if (top == 0 || r < top) top = r;
-    if (r > bottom) bottom = r;
+  for (const QItemSelectionRange& r : grid_->selectionModel()->selection()) {
+    if (top == 0 || r.top() + 1 < top) top = r.top() + 1;
+    if (r.bottom() + 1 > bottom) bottom = r.bottom() + 1;
   }
   if (top == 0 && grid_->currentIndex().isValid()) top = bottom = grid_->currentIndex().row() + 1;
   return {top, bottom};
