@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -357,10 +358,14 @@ void TForm1::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  browser_->FormShow();
-  unsetCursor();
   BoutonPlace();
   panListeResize();
+  // Once the window is on screen, so that a message about a start file has
+  // the window behind it.
+  QTimer::singleShot(0, this, [this] {
+    browser_->FormShow();
+    unsetCursor();
+  });
 }
 
 void TForm1::closeEvent(QCloseEvent* e) {

@@ -275,3 +275,21 @@ TEST_F(FileSet, WriteBackKeepsRecordsAppendedSinceTheListWasRead) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileSet, FileManagementOkOpensTheStartFilesAndSetsTheFlag) {
+  Write(dir / "a.qcm", Names({"A1"}));
+  Write(dir / "b.qcm", Names({"B1", "B2"}));
+  Write(dir / "old.qcm", Names({"X"}));
+  browser.Form4Ok({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
+  EXPECT_EQ(browser.CurrentResultFile(), dir / "bilan~total.qcm");
+  EXPECT_EQ(browser.List().RowCount(), 3);
+  EXPECT_TRUE(browser.KeepTotalFile());
+  browser.DeleteFiles(browser.DeleteList());
+  EXPECT_FALSE(std::filesystem::exists(dir / "old.qcm"));
+  EXPECT_EQ(browser.DeleteList().size(), 2u);  // the list itself stays
+  EXPECT_TRUE(dialogs.Calls.empty());
+}
+
+}  // namespace
