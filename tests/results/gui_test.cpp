@@ -147,6 +147,18 @@ TEST_F(Window, DeleteByCriterionDialog) {
   effacer->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
   EXPECT_EQ(Grid()->model()->rowCount(), 1);
   EXPECT_EQ(Grid()->selectionBehavior(), QAbstractItemView::SelectRows);
+
+  // One by one: each matching row is made current and asked about.
+  Write(dir / "r2.qcm", recs);
+  dialogs.QuestionAnswers.push_back(Choice::Non);  // keep r.qcm as it is
+  OpenFile(dir / "r2.qcm");
+  Grid()->selectionModel()->setCurrentIndex(Grid()->model()->index(0, 3), QItemSelectionModel::ClearAndSelect);
+  Act("edSupprimercritere")->trigger();
+  dialogs.QuestionAnswers = {Choice::Non, Choice::Oui};
+  effacer->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click();
+  ASSERT_EQ(Grid()->model()->rowCount(), 2);
+  EXPECT_EQ(Cell(0, 4), QStringLiteral("A"));
+  EXPECT_EQ(Cell(1, 4), QStringLiteral("B"));
   dialogs.QuestionAnswers.push_back(Choice::Non);
 }
 
