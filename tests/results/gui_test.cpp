@@ -13,6 +13,7 @@
 #include "dialogs.h"
 #include "fakes/fakes.h"
 #include "helpers.h"
+#include "platform/qt/qt_dialogs.h"
 #include "tform1.h"
 
 using namespace testing_results;
@@ -160,6 +161,14 @@ TEST_F(Window, DeleteByCriterionDialog) {
   EXPECT_EQ(Cell(0, 4), QStringLiteral("A"));
   EXPECT_EQ(Cell(1, 4), QStringLiteral("B"));
   dialogs.QuestionAnswers.push_back(Choice::Non);
+}
+
+TEST(QtDialogsFilters, PipeFiltersBecomeQtFiltersWithTheirExtension) {
+  using platform::qt::QtDialogs;
+  EXPECT_EQ(QtDialogs::QtFilter("bilan|*.qcm|tous les fichiers|*.*"),
+            QStringLiteral("bilan (*.qcm);;tous les fichiers (*.*)"));
+  EXPECT_EQ(QtDialogs::DefaultSuffix("bilan|*.qcm|tous les fichiers|*.*"), QStringLiteral("qcm"));
+  EXPECT_EQ(QtDialogs::DefaultSuffix("tous les fichiers|*.*"), QString());
 }
 
 }  // namespace
