@@ -290,6 +290,12 @@ void Browser::biOuvrirClick() {
 void Browser::biAjouterClick() {
   const auto chosen = dialogs_.OpenFile("Ajouter un fichier bilan", kBilanFilter, FolderOf(current_file_).string());
   if (!chosen) return;
+  if (current_file_.empty()) {
+    // Nothing open yet: there is no file to add to, so the chosen one is opened.
+    current_file_ = *chosen;
+    OpenCurrent();
+    return;
+  }
   if (list_.Modified()) SaveListChanges();
   AppendFile(*chosen, current_file_);
   affichageListe(current_row_, current_file_);

@@ -293,3 +293,17 @@ TEST_F(FileSet, FileManagementOkOpensTheStartFilesAndSetsTheFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FileSet, AddingWithNothingOpenOpensTheChosenFile) {
+  Write(dir / "plus.qcm", Names({"B", "C"}));
+  dialogs.OpenAnswers.push_back(dir / "plus.qcm");
+  browser.biAjouterClick();
+  EXPECT_EQ(browser.CurrentResultFile(), dir / "plus.qcm");
+  EXPECT_EQ(browser.List().RowCount(), 2);
+  EXPECT_EQ(FileNames(dir / "plus.qcm").size(), 2u);
+  EXPECT_TRUE(dialogs.TextsOf("information").empty());
+}
+
+}  // namespace
