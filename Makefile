@@ -24,11 +24,11 @@ test: build
 # results of its runs land there too ("bilan.qcm" beside each questionnaire).
 run: build
 	@mkdir -p $(RUN_DIR) && cp -n data/samples/* $(RUN_DIR)/ 2>/dev/null || true
-	@cd $(RUN_DIR) && $(CURDIR)/$(BUILD_DIR)/player/ui/testivo
+	@cd $(RUN_DIR) && $(CURDIR)/$(BUILD_DIR)/bin/testivo
 
 run-ovrix: build
 	@mkdir -p $(RUN_DIR)
-	@cd $(RUN_DIR) && ../$(BUILD_DIR)/results/ovrix
+	@cd $(RUN_DIR) && $(CURDIR)/$(BUILD_DIR)/bin/ovrix
 
 bench: deps
 	@cmake --preset release >/dev/null

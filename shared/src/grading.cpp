@@ -7,6 +7,20 @@
 
 namespace quizdata {
 
+namespace {
+
+std::string MarkText(double mark) {
+  if (mark < 0) return "0";
+  if (mark > 20) return "20";
+  // Rounded as a 15-digit decimal first, so that 6.4999999999999991 from
+  // summed fractions still reads 6.5 and shows "7".
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%.15g", mark);
+  return std::to_string(static_cast<int>(std::floor(std::strtod(digits, nullptr) + 0.5)));
+}
+
+}  // namespace
+
 GradeResult GradeRecord(const ResultRecord& record, int32_t entryLimit, int32_t questionCount) {
   if (questionCount <= 0) return {};
   double points = 0;
@@ -39,24 +53,9 @@ GradeResult GradeRecord(const ResultRecord& record, int32_t entryLimit, int32_t 
   const double mark = points * 20 / questionCount;
   const double percent = std::nearbyint(right / questionCount * 100);
   if (!std::isfinite(mark) || !std::isfinite(percent)) return {};
-  GradeResult g;
-  if (mark < 0) g.MarkText = "0";
-  else if (mark > 20) g.MarkText = "20";
-  else {
-    // Rounded as a 15-digit decimal first, so that 12.4999999999999982 from
-    // summed fractions still reads 12.5 and shows "13".
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.15g", mark);
-    g.MarkText = std::to_string(static_cast<int>(std::floor(std::strtod(digits, nullptr) + 0.5)));
-  }
   // The field is one byte; a malformed record cannot wrap it around.
-  g.Percent = static_cast<uint8_t>(std::clamp(percent, 0.0, 255.0));
-  return g;
+  return {MarkText(mark), static_cast<uint8_t>(std::clamp(percent, 0.0, 255.0))};
 }
-
-}  // namespace quizdata
-
-namespace quizdata {
 
 const char* RunState(const ResultRecord& record) {
   for (int k = 1; k <= kEntryCount; ++k) {
