@@ -11,8 +11,9 @@ inline quizdata::ResultRecord RandomRecord(std::mt19937& rng) {
   using namespace quizdata;
   static const char* kTitles[] = {"Les capitales", "Conjugaison : le pr\xE9sent", "Calcul mental",
                                   "Les animaux de la ferme", "G\xE9ographie de l'Europe"};
-  static const char* kNames[] = {"MARTIN Lucas", "BERNARD Emma", "DUBOIS L\xC9O", "THOMAS Chlo\xC9",
-                                 "ROBERT In\xC8S", "PETIT Hugo", "DURAND Jade", "LEROY Louis"};
+  // Upper case, as the names dialogs compose them.
+  static const char* kNames[] = {"MARTIN LUCAS", "BERNARD EMMA", "DUBOIS L\xC9O", "THOMAS CHLO\xC9",
+                                 "ROBERT IN\xC8S", "PETIT HUGO", "DURAND JADE", "LEROY LOUIS"};
   static const char* kGroups[] = {"4A", "4B", "3C", "CM2", "GROUPE 1"};
   auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
 
