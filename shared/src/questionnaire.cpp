@@ -127,21 +127,17 @@ QuestionnaireReader::Count QuestionnaireReader::CountFromCurrentLine() {
   return c;
 }
 
-int32_t QuestionnaireReader::NbReelQuestion() {
+QuestionnaireReader::Count QuestionnaireReader::CountWholeFile() {
   Rewind();
   ReadLine();
   const Count c = CountFromCurrentLine();
   Rewind();
-  return c.Real;
+  return c;
 }
 
-int32_t QuestionnaireReader::NbQuestion() {
-  Rewind();
-  ReadLine();
-  const Count c = CountFromCurrentLine();
-  Rewind();
-  return c.Graded;
-}
+int32_t QuestionnaireReader::NbReelQuestion() { return CountWholeFile().Real; }
+
+int32_t QuestionnaireReader::NbQuestion() { return CountWholeFile().Graded; }
 
 void QuestionnaireReader::compteDesordre() {
   ShuffleCount = CountFromCurrentLine().Real;

@@ -101,6 +101,7 @@ class QuestionnaireReader {
     int32_t Graded = 0;
   };
   Count CountFromCurrentLine();
+  Count CountWholeFile();
   bool SeekQuestion(int32_t number);
 
   std::filesystem::path file_;
