@@ -166,7 +166,7 @@ TEST_F(Window, DeleteByCriterionDialog) {
 TEST(QtDialogsFilters, PipeFiltersBecomeQtFiltersWithTheirExtension) {
   using platform::qt::QtDialogs;
   EXPECT_EQ(QtDialogs::QtFilter("bilan|*.qcm|tous les fichiers|*.*"),
-            QStringLiteral("bilan (*.qcm);;tous les fichiers (*.*)"));
+            QStringLiteral("bilan (*.qcm);;tous les fichiers (*)"));
   EXPECT_EQ(QtDialogs::DefaultSuffix("bilan|*.qcm|tous les fichiers|*.*"), QStringLiteral("qcm"));
   EXPECT_EQ(QtDialogs::DefaultSuffix("tous les fichiers|*.*"), QString());
 }

@@ -16,9 +16,10 @@ QString QtDialogs::QtFilter(const std::string& filter) {
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
   QStringList out;
   for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-    QString patterns = parts[i + 1];
-    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-    out << parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    QStringList patterns = parts[i + 1].split(QLatin1Char(';'));
+    for (QString& pattern : patterns)
+      if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
+    out << parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
   }
   return out.join(QStringLiteral(";;"));
 }
@@ -61,7 +62,7 @@ Choice QtDialogs::Question(const std::string& text, bool with_cancel) {
 }
 
 void QtDialogs::Error(const std::string& text) {
-  QMessageBox box(QMessageBox::Critical, QStringLiteral("Erreur"), Q(text), QMessageBox::NoButton, parent_);
+  QMessageBox box(QMessageBox::Critical, error_caption_, Q(text), QMessageBox::NoButton, parent_);
   box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
   box.exec();
 }
@@ -92,6 +93,7 @@ std::optional<std::string> QtDialogs::SaveFile(const std::string& title, const s
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setFileMode(QFileDialog::AnyFile);
   d.setDefaultSuffix(DefaultSuffix(filter));
+  if (!confirm_overwrite_) d.setOption(QFileDialog::DontConfirmOverwrite);
   if (!default_name.empty()) d.selectFile(Q(default_name));
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
   return d.selectedFiles().first().toStdString();

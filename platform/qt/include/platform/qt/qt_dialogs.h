@@ -11,6 +11,11 @@ class QtDialogs : public Dialogs {
  public:
   explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
   void SetParent(QWidget* parent) { parent_ = parent; }
+  // The player's save dialog picks a result file to append to, usually an
+  // existing one: asking whether to replace it would mislead.
+  void SetConfirmOverwrite(bool confirm) { confirm_overwrite_ = confirm; }
+  // Each program names its error box its own way.
+  void SetErrorCaption(const QString& caption) { error_caption_ = caption; }
 
   void Information(const std::string& text) override;
   bool InformationOkCancel(const std::string& text) override;
@@ -23,13 +28,16 @@ class QtDialogs : public Dialogs {
   std::optional<std::string> SaveFile(const std::string& title, const std::string& filter, const std::string& folder,
                                       const std::string& default_name) override;
 
-  // "Questionnaires|*.txt|Tous les fichiers|*.*" as a Qt name filter list.
+  // "Questionnaires|*.txt|Tous les fichiers|*.*" as a Qt name filter list;
+  // "*.*" becomes "*" so that "all files" also lists names without a dot.
   static QString QtFilter(const std::string& filter);
   // The first pattern's extension ("txt"), given to files typed without one.
   static QString DefaultSuffix(const std::string& filter);
 
  private:
   QWidget* parent_;
+  bool confirm_overwrite_ = true;
+  QString error_caption_ = QStringLiteral("Erreur");
 };
 
 }  // namespace platform::qt
