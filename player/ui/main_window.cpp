@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTextBrowser>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -24,8 +26,10 @@
 #include <QTimer>
 
 #include "player/model/geometry.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_services.h"
 #include "player/ui/dialogs.h"
-#include "player/ui/qt_services.h"
 #include "player/ui/widgets.h"
 
 namespace playerui {
@@ -101,17 +105,34 @@ QPixmap DefaultPicture() {
   return pm;
 }
 
+// The help page in the folder current at start, else the one installed beside the program.
+QString HelpFile(const std::string& start_folder) {
+  const QString here = QDir(Q(start_folder)).filePath("testivo.html");
+  if (QFileInfo::exists(here)) return here;
+  return QDir(QCoreApplication::applicationDirPath()).filePath("testivo.html");
+}
+
 }  // namespace
 
 TForm1::TForm1(PlayerPlatform platform) {
   setObjectName("TForm1");
-  if (!platform.Dialogs) platform.Dialogs = (own_dialogs_ = std::make_unique<QtDialogs>(this)).get();
-  if (!platform.Clock) platform.Clock = (own_clock_ = std::make_unique<QtClock>()).get();
-  if (!platform.Random) platform.Random = (own_random_ = std::make_unique<QtRandom>()).get();
-  if (!platform.Help) platform.Help = (own_help_ = std::make_unique<QtHelp>()).get();
-  if (!platform.Sound) platform.Sound = (own_sound_ = std::make_unique<QtSound>()).get();
-  if (!platform.Files) platform.Files = (own_files_ = std::make_unique<player::DiskPlayerFiles>()).get();
   if (platform.StartFolder.empty()) platform.StartFolder = QDir::currentPath().toStdString();
+  if (!platform.Dialogs) {
+    auto dialogs = std::make_unique<platform::qt::QtDialogs>(this);
+    dialogs->SetConfirmOverwrite(false);
+    dialogs->SetErrorCaption("Testivo");
+    platform.Dialogs = (own_dialogs_ = std::move(dialogs)).get();
+  }
+  if (!platform.Clock) platform.Clock = (own_clock_ = std::make_unique<platform::qt::SystemClock>()).get();
+  if (!platform.Random) platform.Random = (own_random_ = std::make_unique<platform::qt::StdRandom>()).get();
+  if (!platform.Help) {
+    auto help = std::make_unique<platform::qt::QtHelp>(HelpFile(platform.StartFolder), this);
+    help->Window()->setWindowTitle("Aide de Testivo");
+    help->Window()->resize(360, 240);
+    platform.Help = (own_help_ = std::move(help)).get();
+  }
+  if (!platform.Sound) platform.Sound = (own_sound_ = std::make_unique<platform::qt::QtSound>()).get();
+  if (!platform.Files) platform.Files = (own_files_ = std::make_unique<player::DiskPlayerFiles>()).get();
 
   QFont system(kSans);
   system.setPixelSize(14);
