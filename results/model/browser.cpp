@@ -345,14 +345,12 @@ bool Browser::SaveListChanges() {
       "Le fichier " + current_file_ + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?", false);
   if (c != platform::Choice::Oui) return false;
   // Records a player appended since the list was read are kept after the list's.
-  std::error_code ec;
-  const auto size = std::filesystem::file_size(current_file_, ec);
-  const auto whole = ec ? 0 : static_cast<int64_t>(size / quizdata::kRecordSize);
-  std::vector<int32_t> order = list_.RecordOrder();
-  const bool appended = whole > list_.LoadedRecords();
-  for (int64_t r = list_.LoadedRecords() + 1; r <= whole; ++r) order.push_back(static_cast<int32_t>(r));
+  const std::vector<int32_t> order = list_.RecordOrder();
+  bool appended = false;
   try {
-    quizdata::RewriteRecords(current_file_, order, current_file_, FolderOf(current_file_) / kScratchName);
+    const size_t written = quizdata::RewriteRecords(current_file_, order, current_file_,
+                                                    FolderOf(current_file_) / kScratchName, list_.LoadedRecords());
+    appended = written > order.size();
   } catch (const quizdata::IoError& e) {
     save_failed_ = true;
     dialogs_.Error(std::string(e.what()) + "\nLe fichier " + current_file_ +

@@ -10,6 +10,7 @@
 
 #include "quizdata/errors.h"
 #include "quizdata/record.h"
+#include "quizdata/result_file.h"
 
 namespace quizdata {
 namespace {
@@ -88,23 +89,31 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
   f.Commit();
 }
 
-void RewriteRecords(const std::filesystem::path& source, std::span<const int32_t> positions,
-                    const std::filesystem::path& target, const std::filesystem::path& scratch) {
-  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+size_t RewriteRecords(const std::filesystem::path& source, std::span<const int32_t> positions,
+                      const std::filesystem::path& target, const std::filesystem::path& scratch,
+                      int64_t keep_after) {
+  std::error_code ec;
+  const bool in_place = std::filesystem::equivalent(source, target, ec);
+  // The descriptor stays open (and so locked) until the new file has its name.
+  const int in = ::open(source.c_str(), (in_place ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (in < 0) Throw(errno, source);
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{in};
+  if (in_place && !LockWholeFile(in)) Throw(errno, source);
   struct stat st {};
   if (::fstat(in, &st) != 0) Throw(errno, source);
   const auto whole = static_cast<uint64_t>(st.st_size) / kRecordSize;
+  std::vector<int32_t> order(positions.begin(), positions.end());
+  if (keep_after >= 0)
+    for (uint64_t r = static_cast<uint64_t>(keep_after) + 1; r <= whole; ++r) order.push_back(static_cast<int32_t>(r));
 
   AtomicFile out(target, scratch);
   constexpr size_t kBatch = 64;
   std::vector<uint8_t> buffer;
   buffer.reserve(kBatch * kRecordSize);
-  for (const int32_t pos : positions) {
+  for (const int32_t pos : order) {
     // A position past the whole records means the file changed under us.
     if (pos < 1 || static_cast<uint64_t>(pos) > whole) Throw(EIO, source);
     const size_t at = buffer.size();
@@ -124,6 +133,7 @@ void RewriteRecords(const std::filesystem::path& source, std::span<const int32_t
   }
   out.Write(buffer.data(), buffer.size());
   out.Commit();
+  return order.size();
 }
 
 }  // namespace quizdata

@@ -16,9 +16,11 @@ std::string Named(const std::string& message, const std::filesystem::path& file)
   return message + " : " + file.string();
 }
 
+}  // namespace
+
 // Open-file-description locks are per open file, so they also keep two
 // threads of one process apart; older kernels fall back to process locks.
-bool LockWhole(int fd) {
+bool LockWholeFile(int fd) {
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
@@ -36,6 +38,16 @@ bool LockWhole(int fd) {
     if (::fcntl(fd, F_SETLKW, &fl) == 0) return true;
     if (errno != EINTR) return false;
   }
+}
+
+namespace {
+
+// The browser rewrites a result file by renaming a new file over it while it
+// holds the lock; an append that waited on the old file must go to the new one.
+bool StillNamed(int fd, const std::filesystem::path& file) {
+  struct stat open_st {}, named_st {};
+  if (::fstat(fd, &open_st) != 0 || ::stat(file.c_str(), &named_st) != 0) return false;
+  return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
 }
 
 }  // namespace
@@ -75,13 +87,22 @@ AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const R
   auto fail = [&file](int e) { return AppendOutcome{false, Named(FrenchIoMessage(e), file)}; };
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) return fail(EISDIR);
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return fail(errno);
+  int fd = -1;
+  for (int attempt = 0;; ++attempt) {
+    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return fail(errno);
+    if (!LockWholeFile(fd)) {
+      const int e = errno;
+      ::close(fd);
+      return fail(e);
+    }
+    if (StillNamed(fd, file) || attempt == 100) break;
+    ::close(fd);
+  }
   auto close_with = [fd](AppendOutcome o) {
     ::close(fd);  // also releases the lock
     return o;
   };
-  if (!LockWhole(fd)) return close_with(fail(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0) return close_with(fail(errno));
   if (!S_ISREG(st.st_mode)) return close_with(fail(EISDIR));

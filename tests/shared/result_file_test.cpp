@@ -9,6 +9,9 @@
 
 #include <set>
 
+#include <fcntl.h>
+
+#include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
 #include "test_util.h"
@@ -193,4 +196,66 @@ TEST(ResultFile, GarbageReadsAsRecordsWithoutHarm) {
   }
   EXPECT_EQ(n, 5);
   EXPECT_EQ(reader.TailBytes(), 77u);
+}
+
+TEST(ResultFile, AppendWaitingOnAFileRenamedOverGoesToTheNewFile) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  const ResultRecord old_record = Marked("ANCIEN");
+  ASSERT_TRUE(AppendRecords(file, std::span(&old_record, 1)).Ok);
+  const int held = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_TRUE(LockWholeFile(held));
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::close(held);  // the player is another process: it shares no lock with this one
+    const ResultRecord r = Marked("JOUEUR");
+    _exit(AppendRecords(file, std::span(&r, 1)).Ok ? 0 : 1);
+  }
+  usleep(200 * 1000);  // the player now waits on the old file's lock
+  std::vector<ResultRecord> rewritten = {Marked("NOUVEAU 1"), Marked("NOUVEAU 2")};
+  ASSERT_TRUE(AppendRecords(dir / "neuf.qcm", rewritten).Ok);
+  ASSERT_EQ(::rename((dir / "neuf.qcm").c_str(), file.c_str()), 0);
+  ::close(held);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  const auto records = ReadRecords(file);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2].StudentName(), "JOUEUR");
+}
+
+TEST(ResultFile, RewritingInPlaceWhilePlayersAppendLosesNoRun) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  std::vector<ResultRecord> start;
+  for (int i = 0; i < 10; ++i) start.push_back(Marked("DEPART " + std::to_string(i)));
+  ASSERT_TRUE(AppendRecords(file, start).Ok);
+  constexpr int kRuns = 60;
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    bool ok = true;
+    for (int i = 0; i < kRuns; ++i) {
+      const ResultRecord r = Marked("RUN " + std::to_string(i));
+      ok = ok && AppendRecords(file, std::span(&r, 1)).Ok;
+      usleep(500);
+    }
+    _exit(ok ? 0 : 1);
+  }
+  // The browser saves a list read a moment ago, in reverse order, again and again.
+  for (int i = 0; i < 60; ++i) {
+    const auto known = static_cast<int32_t>(std::filesystem::file_size(file) / kRecordSize);
+    std::vector<int32_t> order;
+    for (int32_t r = known; r >= 1; --r) order.push_back(r);
+    const size_t written = RewriteRecords(file, order, file, dir / "$Bilan.qcm", known);
+    EXPECT_GE(written, order.size());
+  }
+  int st = 0;
+  waitpid(pid, &st, 0);
+  ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+  std::set<std::string> names;
+  for (const ResultRecord& r : ReadRecords(file)) names.insert(r.StudentName());
+  EXPECT_EQ(names.size(), static_cast<size_t>(10 + kRuns));
+  EXPECT_EQ(std::filesystem::file_size(file), (10 + kRuns) * kRecordSize);
 }

@@ -38,9 +38,14 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 
 // Writes the records of source found at the 1-based positions given, in that
 // order, as the new content of target (which may be source itself), through
-// the scratch file. Throws IoError, leaving target as it was, when a record
-// cannot be read or the new file cannot be written.
-void RewriteRecords(const std::filesystem::path& source, std::span<const int32_t> positions,
-                    const std::filesystem::path& target, const std::filesystem::path& scratch = {});
+// the scratch file. Records beyond the first keep_after ones of source (none
+// when keep_after is negative) follow them: runs a player appended since the
+// list was read. Rewriting in place holds the result file's lock until the
+// rename, so no append is lost in between. Returns the number of records
+// written. Throws IoError, leaving target as it was, when a record cannot be
+// read or the new file cannot be written.
+size_t RewriteRecords(const std::filesystem::path& source, std::span<const int32_t> positions,
+                      const std::filesystem::path& target, const std::filesystem::path& scratch = {},
+                      int64_t keep_after = -1);
 
 }  // namespace quizdata

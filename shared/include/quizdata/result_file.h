@@ -40,6 +40,11 @@ struct AppendOutcome {
   std::string Message;  // French, UTF-8; empty when Ok
 };
 
+// Waits for an exclusive lock on the whole open file (written through fd).
+// Appends and in-place rewrites of a result file both take it, so neither
+// loses the other's records.
+bool LockWholeFile(int fd);
+
 // Appends the records after the last whole record of the file, creating it
 // when missing. The file is locked for the whole append and the records go
 // out in one write, so players finishing at once never interleave. A partial
