@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ovrix"));
+  platform::qt::InstallFrenchTranslations(app);
   // The folder current at start holds the settings and the default result
   // file; the player and the help are the ones installed beside this program.
   const QString folder = QDir::currentPath();

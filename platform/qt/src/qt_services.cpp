@@ -1,8 +1,10 @@
 #include "platform/qt/qt_services.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QStringList>
+#include <QTranslator>
 
 #include "quizdata/oledate.h"
 
@@ -21,6 +23,18 @@ double SystemClock::Now() { return quizdata::OleNow(); }
 int32_t StdRandom::Next(int32_t n) {
   if (n <= 1) return 0;
   return std::uniform_int_distribution<int32_t>(0, n - 1)(engine_);
+}
+
+}  // namespace platform::qt
+
+namespace platform::qt {
+
+void InstallFrenchTranslations(QApplication& app) {
+  auto* translator = new QTranslator(&app);
+  if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator);
+  else
+    delete translator;
 }
 
 }  // namespace platform::qt

@@ -3,7 +3,13 @@
 
 #include "platform/interfaces.h"
 
+class QApplication;
+
 namespace platform::qt {
+
+// The toolkit's own texts (file dialogs, standard buttons) in French, like
+// everything else the programs show.
+void InstallFrenchTranslations(QApplication& app);
 
 class QtShell : public Shell {
  public:
