@@ -362,6 +362,7 @@ void PlayerEngine::Lecture() {
     return;
   }
   AnswerGiven = false;
+  screen_.SuiteEnabled = false;  // a new question waits for its answer
   question_ = std::move(q);
   screen_.QuestionText = Cp1252ToUtf8(question_->Text);
   screen_.PicturePath.clear();
@@ -662,9 +663,12 @@ int PlayerEngine::StopEntry(bool answered) const {
 }
 
 void PlayerEngine::enfin() {
+  // A list's codes are provisional until it is validated; once validated it
+  // is answered even when its first statement reads 10 (false, unticked).
+  const bool answered = screen_.Layout == AnswerLayout::List ? ListValidated : IsAnswered(Reader.QuestionIndex);
   NewLayout(AnswerLayout::None);
   if (RunStarted) {
-    const int stop = StopEntry(IsAnswered(Reader.QuestionIndex));
+    const int stop = StopEntry(answered);
     if (stop >= 1 && stop <= quizdata::kEntryCount) {
       MainRecord.SetStatus(stop, status::StoppedHere);
       if (RunStudents == 2) FirstStudentRecord.SetStatus(stop, status::StoppedHere);

@@ -334,6 +334,7 @@ TEST(PlayerRun, SkipsAndTimeOutsRecordAndPassTheTurn) {
       h.Engine.SsRepClick();
     }
     EXPECT_EQ(h.S().QuestionText, "2. Suite ?");
+    EXPECT_FALSE(h.S().SuiteEnabled) << "the next question waits for its own answer";
     EXPECT_EQ(h.S().CountdownPosition, 0);
     const auto& first = h.Engine.FirstStudentRecord;
     for (size_t i = 0; i < c.Codes.size(); ++i) EXPECT_EQ(first.StatementCode(1, int(i) + 1), c.Codes[i]) << i;
@@ -406,6 +407,42 @@ TEST(PlayerRun, StoppingMarks98ThenEndMarks) {
     for (int k = c.Stop + 1; k <= 100; ++k) ASSERT_EQ(r.Status(k), st::EndMarker) << k;
     EXPECT_STREQ(quizdata::RunState(r), "Inac.");
     EXPECT_EQ(h.S().Caption, "Testivo");
+  }
+}
+
+TEST(PlayerRun, StoppingOnAListMarksItByWhetherItWasValidated) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Statements;
+    int Tick;       // row ticked
+    bool Validate;  // "QUESTION SUIVANTE" once: the correction is shown
+    std::vector<uint8_t> Codes;  // entry 1 as appended
+    int Stop;
+  };
+  const Case cases[] = {
+      // Ticked but not validated: provisional codes do not make an answer.
+      {"true statement ticked, not validated", {"V- a", "F- b"}, 0, false, {st::StoppedHere, st::FalseUnticked}, 1},
+      // Validated with statement 1 false and unticked: its 10 must survive.
+      {"validated, first statement false", {"F- a", "V- b"}, 1, true, {st::FalseUnticked, st::TrueTicked}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Harness h;
+    std::vector<std::string> lines = {"Liste", "1. Cochez"};
+    lines.insert(lines.end(), c.Statements.begin(), c.Statements.end());
+    lines.insert(lines.end(), {"2. Suite ?", "oui", "non", ""});
+    h.View.Names.push_back(OneName("A"));
+    h.Engine.Ouverture(h.Write("liste.txt", lines));
+    h.Engine.DrawGrid1SelectCell(c.Tick);
+    if (c.Validate) h.Engine.SuiteClick();
+    ASSERT_EQ(h.S().Layout, AnswerLayout::List);
+    h.Dialogs.OkCancelAnswers = {true};
+    ASSERT_TRUE(h.Engine.Fermer1Click());
+    const auto results = h.Results();
+    ASSERT_EQ(results.size(), 1u);
+    for (size_t i = 0; i < c.Codes.size(); ++i) EXPECT_EQ(results[0].StatementCode(1, int(i) + 1), c.Codes[i]) << i;
+    EXPECT_EQ(results[0].Status(c.Stop), st::StoppedHere);
+    EXPECT_EQ(results[0].Status(c.Stop + 1), st::EndMarker);
   }
 }
 
