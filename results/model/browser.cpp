@@ -413,24 +413,30 @@ void Browser::ReadSettings(const std::filesystem::path& file) {
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  const quizdata::OvrixIni ini = quizdata::ParseOvrixIni(bytes);
-  if (ini.HasKeepTotal) keep_total_ = keep_box_checked_ = ini.KeepTotal;
-  if (ini.HasDeleteFiles) {
-    delete_files_.clear();
-    for (const std::string& p : ini.DeleteFiles) delete_files_.push_back(PathFromIni(p));
+  // Each line acts as it is read: the start files open sorted by the key
+  // read before them, and a recent list read after them comes on top.
+  using Kind = quizdata::OvrixIniStep::Kind;
+  for (const quizdata::OvrixIniStep& step : quizdata::ParseOvrixIni(bytes)) {
+    switch (step.What) {
+      case Kind::SortKey: sort_key_ = step.Value; break;
+      case Kind::KeepTotal: keep_total_ = keep_box_checked_ = step.Flag; break;
+      case Kind::StartFiles:
+        start_files_.clear();
+        for (const std::string& p : step.Paths) start_files_.push_back(PathFromIni(p));
+        OpenFileSet(start_files_);
+        break;
+      case Kind::DeleteFiles:
+        delete_files_.clear();
+        for (const std::string& p : step.Paths) delete_files_.push_back(PathFromIni(p));
+        break;
+      case Kind::RecentQuestionnaires:
+      case Kind::RecentResultFiles:
+        for (const std::string& p : step.Paths)
+          if (Exists(PathFromIni(p)))
+            AddRecentFile(PathFromIni(p), step.What == Kind::RecentQuestionnaires ? RecentKind::Qcm : RecentKind::Bilan);
+        break;
+    }
   }
-  if (ini.HasStartFiles) {
-    // The files open sorted by the key read before them, as the writer orders it.
-    if (ini.SortKeyBeforeStartFiles) sort_key_ = ini.SortKey;
-    start_files_.clear();
-    for (const std::string& p : ini.StartFiles) start_files_.push_back(PathFromIni(p));
-    OpenFileSet(start_files_);
-  }
-  for (const std::string& p : ini.RecentQuestionnaires)
-    if (Exists(PathFromIni(p))) AddRecentFile(PathFromIni(p), RecentKind::Qcm);
-  for (const std::string& p : ini.RecentResultFiles)
-    if (Exists(PathFromIni(p))) AddRecentFile(PathFromIni(p), RecentKind::Bilan);
-  if (ini.HasSortKey) sort_key_ = ini.SortKey;
 }
 
 bool Browser::WriteSettings() {

@@ -51,36 +51,32 @@ size_t ReadSection(const std::vector<Line>& lines, size_t i, std::vector<std::st
 
 }  // namespace
 
-OvrixIni ParseOvrixIni(std::string_view bytes) {
-  OvrixIni ini;
+std::vector<OvrixIniStep> ParseOvrixIni(std::string_view bytes) {
+  using Kind = OvrixIniStep::Kind;
+  std::vector<OvrixIniStep> steps;
   const std::vector<Line> lines = SplitLines(bytes);
   size_t i = 0;
+  auto section = [&](Kind kind) {
+    OvrixIniStep step{kind, {}, false, {}};
+    i = ReadSection(lines, i, step.Paths);
+    steps.push_back(std::move(step));
+  };
   while (i < lines.size()) {
     const Line& l = lines[i++];
-    if (l.Text.starts_with(kTri)) {
-      ini.HasSortKey = true;
-      ini.SortKey = std::string(l.Text.substr(kTri.size()));
-    }
-    if (l.MoreAfter && l.Text == kTemporaire) {
-      ini.HasKeepTotal = true;
-      ini.KeepTotal = false;
-    } else if (l.MoreAfter && l.Text == kPermanent) {
-      ini.HasKeepTotal = true;
-      ini.KeepTotal = true;
+    if (l.Text.starts_with(kTri)) steps.push_back({Kind::SortKey, std::string(l.Text.substr(kTri.size())), false, {}});
+    if (l.MoreAfter && (l.Text == kTemporaire || l.Text == kPermanent)) {
+      steps.push_back({Kind::KeepTotal, {}, l.Text == kPermanent, {}});
     } else if (l.Text == kStart) {
-      ini.HasStartFiles = true;
-      ini.SortKeyBeforeStartFiles = ini.HasSortKey;
-      i = ReadSection(lines, i, ini.StartFiles);
+      section(Kind::StartFiles);
     } else if (l.Text == kDelete) {
-      ini.HasDeleteFiles = true;
-      i = ReadSection(lines, i, ini.DeleteFiles);
+      section(Kind::DeleteFiles);
     } else if (l.Text == kRecentQcm) {
-      i = ReadSection(lines, i, ini.RecentQuestionnaires);
+      section(Kind::RecentQuestionnaires);
     } else if (l.Text == kRecentBilan) {
-      i = ReadSection(lines, i, ini.RecentResultFiles);
+      section(Kind::RecentResultFiles);
     }
   }
-  return ini;
+  return steps;
 }
 
 std::string FormatOvrixIni(const OvrixIni& ini) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "browser.h"
 #include "fakes/fakes.h"
 #include "helpers.h"
@@ -10,6 +12,22 @@ using results::Browser;
 using results::RecentKind;
 
 namespace {
+
+using Step = quizdata::OvrixIniStep;
+
+// The paths of the last section of a kind, and whether there was one.
+std::optional<std::vector<std::string>> Section(const std::vector<Step>& steps, Step::Kind kind) {
+  std::optional<std::vector<std::string>> out;
+  for (const Step& s : steps)
+    if (s.What == kind) out = s.Paths;
+  return out;
+}
+
+bool Has(const std::vector<Step>& steps, Step::Kind kind) {
+  for (const Step& s : steps)
+    if (s.What == kind) return true;
+  return false;
+}
 
 struct Settings : ::testing::Test {
   TempDir dir;
@@ -106,6 +124,21 @@ TEST_F(Settings, EmptyStartSectionOpensTheDefaultFile) {
   EXPECT_EQ(b.List().RowCount(), 2);
 }
 
+TEST_F(Settings, LinesActInTheOrderTheFileGivesThem) {
+  Write(dir / "un.qcm", Names({"B", "A"}));
+  Write(dir / "ancien.qcm", Names({"C"}));
+  // Edited by hand: recent files first, then the start file, then the key.
+  SetIni("[bilan m\xE9moris\xE9s]\r\n" + (dir / "ancien.qcm") + "\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm") +
+         "\r\n\r\n[tri]Nom\r\n\r\n");
+  Browser b(view, dialogs, dir.Path, French());
+  b.FormCreate();
+  b.FormShow();
+  // The file opened last is the newest recent file.
+  EXPECT_EQ(b.Recent(RecentKind::Bilan).Paths(), (std::vector<std::string>{dir / "un.qcm", dir / "ancien.qcm"}));
+  // It opened before "[tri]" was read: in file order, not by name.
+  EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"B", "A"}));
+}
+
 TEST(OvrixIniFormat, LinesAreTakenOnlyWhenTheFileGoesOn) {
   struct Case {
     std::string bytes;
@@ -119,19 +152,19 @@ TEST(OvrixIniFormat, LinesAreTakenOnlyWhenTheFileGoesOn) {
       {"{permanent}\n[fichiers bilans]\n  \n/b.qcm\n\n", {}, true},
   };
   for (const Case& c : cases) {
-    const quizdata::OvrixIni ini = quizdata::ParseOvrixIni(c.bytes);
-    EXPECT_TRUE(ini.HasStartFiles);
-    EXPECT_EQ(ini.StartFiles, c.start) << c.bytes;
-    EXPECT_EQ(ini.HasKeepTotal, c.has_keep) << c.bytes;
+    const std::vector<Step> steps = quizdata::ParseOvrixIni(c.bytes);
+    EXPECT_EQ(Section(steps, Step::Kind::StartFiles), c.start) << c.bytes;
+    EXPECT_EQ(Has(steps, Step::Kind::KeepTotal), c.has_keep) << c.bytes;
   }
 }
 
 TEST(OvrixIniFormat, ListsAreCutAt255Paths) {
   quizdata::OvrixIni ini;
   for (int i = 0; i < 300; ++i) ini.StartFiles.push_back("/f" + std::to_string(i));
-  const quizdata::OvrixIni back = quizdata::ParseOvrixIni(quizdata::FormatOvrixIni(ini));
-  EXPECT_EQ(back.StartFiles.size(), 255u);
-  EXPECT_EQ(back.StartFiles.back(), "/f254");
+  const auto back = Section(quizdata::ParseOvrixIni(quizdata::FormatOvrixIni(ini)), Step::Kind::StartFiles);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->size(), 255u);
+  EXPECT_EQ(back->back(), "/f254");
 }
 
 TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {

@@ -7,28 +7,30 @@
 
 namespace quizdata {
 
+// One thing the file says: a reader applies them in the order they come.
+struct OvrixIniStep {
+  enum class Kind { SortKey, KeepTotal, StartFiles, DeleteFiles, RecentQuestionnaires, RecentResultFiles };
+  Kind What;
+  std::string Value;               // SortKey
+  bool Flag = false;               // KeepTotal
+  std::vector<std::string> Paths;  // the sections
+};
+
+// What the browser writes.
 struct OvrixIni {
-  // What follows "[tri]"; HasSortKey is false when no such line was read.
-  bool HasSortKey = false;
   std::string SortKey;
-  // "{permanent}" / "{temporaire}"; HasKeepTotal is false when neither was read.
-  bool HasKeepTotal = false;
   bool KeepTotal = false;
-  // "[fichiers bilans]": the files to open at start.
-  bool HasStartFiles = false;
   std::vector<std::string> StartFiles;
-  // The "[tri]" line was read before the start files, so they open sorted by it.
-  bool SortKeyBeforeStartFiles = false;
-  bool HasDeleteFiles = false;
   std::vector<std::string> DeleteFiles;
   // Recent files, oldest first, as written.
   std::vector<std::string> RecentQuestionnaires;
   std::vector<std::string> RecentResultFiles;
 };
 
-// Reads the bytes of a settings file. Lines end with CR LF, LF or CR; a line
-// is taken into a section only when the file goes on after it.
-OvrixIni ParseOvrixIni(std::string_view bytes);
+// Reads the bytes of a settings file into its steps, in file order. Lines end
+// with CR LF, LF or CR; a line is taken into a section only when the file goes
+// on after it.
+std::vector<OvrixIniStep> ParseOvrixIni(std::string_view bytes);
 
 // The exact bytes the browser writes; each start and delete list keeps its
 // first 255 paths.
