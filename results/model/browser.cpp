@@ -244,11 +244,20 @@ void Browser::OpenCurrent() {
   current_row_ = list_.RowCount();
 }
 
+// The previous merged file goes before a new merge, unless it is itself one
+// of the files to merge: its records would be lost.
+void Browser::RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths) {
+  const std::filesystem::path old_total = TotalFileIn(FolderOf(last_total_file_));
+  for (const std::string& p : paths)
+    if (SamePath(p, old_total)) return;
+  RemoveIfExists(old_total);
+}
+
 void Browser::OpenFileSet(const std::vector<std::string>& paths) {
   const std::filesystem::path total = TotalFileIn(FolderOf(default_file_.string()));
   for (size_t i = 0; i < paths.size(); ++i) {
     if (i == 1) {
-      RemoveIfExists(TotalFileIn(FolderOf(last_total_file_)));
+      RemoveOldTotalUnlessMerged(paths);
       AppendFile(paths[0], total.string());
       AppendFile(paths[1], total.string());
     } else if (i >= 2) {
@@ -278,7 +287,7 @@ void Browser::biOuvrirClick() {
       keep_total_ = true;
     } else {
       keep_total_ = false;
-      RemoveIfExists(TotalFileIn(FolderOf(last_total_file_)));
+      RemoveOldTotalUnlessMerged(*chosen);
     }
     const std::filesystem::path total = TotalFileIn(FolderOf(chosen->front()));
     current_file_ = last_total_file_ = total.string();

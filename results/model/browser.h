@@ -149,6 +149,7 @@ class Browser {
   void OpenCurrent();  // CurrentRow 10000, affichageListe, CurrentRow last
   void RemoveIfExists(const std::filesystem::path& file);
   std::filesystem::path FolderOf(const std::string& file) const;
+  void RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths);
   std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
 
   BrowserView& view_;

@@ -103,6 +103,24 @@ TEST_F(FileSet, MergingTwoFilesAnsweringNonThenOui) {
   EXPECT_EQ(FileNames(total).size(), 10u);
 }
 
+TEST_F(FileSet, MergingTheMergedFileItselfLosesNoRecord) {
+  Write(dir / "a.qcm", Names({"A1"}));
+  Write(dir / "b.qcm", Names({"B1"}));
+  Write(dir / "c.qcm", Names({"C1"}));
+  const std::string total = dir / "bilan~total.qcm";
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  browser.biOuvrirClick();
+  ASSERT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1"}));
+
+  // The merged file chosen again among others, with "Non": it is not deleted first.
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{total, dir / "c.qcm"});
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  browser.biOuvrirClick();
+  EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1", "C1"}));
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Vous ne pouvez pas ajouter le m\u00eame fichier."});
+}
+
 TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
   for (Choice answer : {Choice::Non, Choice::Oui}) {
     Write(dir / "r.qcm", Names({"D", "B", "E", "A", "C"}));
