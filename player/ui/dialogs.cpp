@@ -52,22 +52,51 @@ UpperEdit::UpperEdit(QWidget* parent) : QLineEdit(parent) {
   });
 }
 
+// ---- names dialogs ----
+
+NamesDialog::NamesDialog(QWidget* parent) : QDialog(parent) { setModal(true); }
+
+void NamesDialog::MakeButtons() {
+  ok_ = Named(new QPushButton("&OK", this), "OK");
+  cancel_ = Named(new QPushButton("&Annuler", this), "Annuler");
+  ok_->setDefault(true);
+  connect(ok_, &QPushButton::clicked, this, &NamesDialog::OkClick);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void NamesDialog::PlaceButtons(int width, int height) {
+  setFixedSize(width, height);
+  ok_->setGeometry(width - 190, height - 40, 80, 26);
+  cancel_->setGeometry(width - 100, height - 40, 88, 26);
+}
+
+std::optional<player::NameFields> NamesDialog::Ask(const player::NameRequest& r) {
+  Prepare(r);
+  if (exec() != QDialog::Accepted) return std::nullopt;
+  return Fields();
+}
+
+void NamesDialog::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  Edit1_->setFocus();
+}
+
+void NamesDialog::OkClick() {
+  if (!player::NameFieldsComplete(request_, Fields())) return;
+  accept();
+}
+
 // ---- one student ----
 
-TNomUn::TNomUn(QWidget* parent) : QDialog(parent) {
+TNomUn::TNomUn(QWidget* parent) : NamesDialog(parent) {
   setObjectName("TNomUn");
-  setModal(true);
   label1_ = Named(new QLabel("NOM", this), "label1");
   Label3_ = Named(new QLabel("PRENOM", this), "Label3");
   Label2_ = Named(new QLabel("GROUPE", this), "Label2");
   Edit1_ = Named(new UpperEdit(this), "Edit1");
   Edit2_ = Named(new UpperEdit(this), "Edit2");
   Edit3_ = Named(new UpperEdit(this), "Edit3");
-  ok_ = Named(new QPushButton("&OK", this), "OK");
-  cancel_ = Named(new QPushButton("&Annuler", this), "Annuler");
-  ok_->setDefault(true);
-  connect(ok_, &QPushButton::clicked, this, &TNomUn::OkClick);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  MakeButtons();
 }
 
 void TNomUn::Prepare(const player::NameRequest& r) {
@@ -81,10 +110,7 @@ void TNomUn::Prepare(const player::NameRequest& r) {
   int y = PlaceRow(label1_, Edit1_, 10, true, black);
   y = PlaceRow(Label3_, Edit2_, y, r.FirstNameRows, black);
   PlaceRow(Label2_, Edit3_, y, r.GroupRows, black);
-  const int height = player::OneStudentDialogHeight(r, kRowHeight);
-  setFixedSize(kDialogWidth, height);
-  ok_->setGeometry(kDialogWidth - 190, height - 40, 80, 26);
-  cancel_->setGeometry(kDialogWidth - 100, height - 40, 88, 26);
+  PlaceButtons(kDialogWidth, player::OneStudentDialogHeight(r, kRowHeight));
 }
 
 player::NameFields TNomUn::Fields() const {
@@ -95,28 +121,10 @@ player::NameFields TNomUn::Fields() const {
   return f;
 }
 
-std::optional<player::NameFields> TNomUn::Ask(const player::NameRequest& r) {
-  Prepare(r);
-  if (exec() != QDialog::Accepted) return std::nullopt;
-  return Fields();
-}
-
-void TNomUn::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  Edit1_->setFocus();
-}
-
-void TNomUn::OkClick() {
-  const player::NameFields f = Fields();
-  if (!player::NameFieldsComplete(request_, f)) return;
-  accept();
-}
-
 // ---- two students ----
 
-TNomJoueur::TNomJoueur(QWidget* parent) : QDialog(parent) {
+TNomJoueur::TNomJoueur(QWidget* parent) : NamesDialog(parent) {
   setObjectName("TNomJoueur");
-  setModal(true);
   upper_ = Named(new QWidget(this), "Haut");
   lower_ = Named(new QWidget(this), "Bas");
   bar_ = Named(new QWidget(this), "Separation");
@@ -136,11 +144,7 @@ TNomJoueur::TNomJoueur(QWidget* parent) : QDialog(parent) {
   edit4_ = Named(new UpperEdit(lower_), "edit4");
   edit3_ = Named(new UpperEdit(lower_), "edit3");
   Edit6_ = Named(new UpperEdit(lower_), "Edit6");
-  ok_ = Named(new QPushButton("&OK", this), "OK");
-  cancel_ = Named(new QPushButton("&Annuler", this), "Annuler");
-  ok_->setDefault(true);
-  connect(ok_, &QPushButton::clicked, this, &TNomJoueur::OkClick);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  MakeButtons();
   setTabOrder(Edit1_, edit2_);
   setTabOrder(edit2_, Edit5_);
   setTabOrder(Edit5_, edit4_);
@@ -167,9 +171,7 @@ void TNomJoueur::Prepare(const player::NameRequest& r) {
   upper_->setGeometry(0, 0, kDialogWidth, half);
   bar_->setGeometry(0, half, kDialogWidth, 6);
   lower_->setGeometry(0, half + 6, kDialogWidth, half);
-  setFixedSize(kDialogWidth, height);
-  ok_->setGeometry(kDialogWidth - 190, height - 40, 80, 26);
-  cancel_->setGeometry(kDialogWidth - 100, height - 40, 88, 26);
+  PlaceButtons(kDialogWidth, height);
 }
 
 player::NameFields TNomJoueur::Fields() const {
@@ -181,23 +183,6 @@ player::NameFields TNomJoueur::Fields() const {
   f.FirstName2 = edit3_->text().toStdString();
   f.Group2 = Edit6_->text().toStdString();
   return f;
-}
-
-std::optional<player::NameFields> TNomJoueur::Ask(const player::NameRequest& r) {
-  Prepare(r);
-  if (exec() != QDialog::Accepted) return std::nullopt;
-  return Fields();
-}
-
-void TNomJoueur::showEvent(QShowEvent* e) {
-  QDialog::showEvent(e);
-  Edit1_->setFocus();
-}
-
-void TNomJoueur::OkClick() {
-  const player::NameFields f = Fields();
-  if (!player::NameFieldsComplete(request_, f)) return;
-  accept();
 }
 
 // ---- countdown ----

@@ -23,47 +23,56 @@ class UpperEdit : public QLineEdit {
   explicit UpperEdit(QWidget* parent = nullptr);
 };
 
-// The names of one student.
-class TNomUn : public QDialog {
-  Q_OBJECT
+// What both names dialogs share: the OK/Annuler buttons, the check of the
+// compulsory fields on OK, and the focus on the first name field.
+class NamesDialog : public QDialog {
  public:
-  explicit TNomUn(QWidget* parent = nullptr);
   // Shows the dialog modally; nothing when cancelled.
   std::optional<player::NameFields> Ask(const player::NameRequest& request);
-  void Prepare(const player::NameRequest& request);
-  player::NameFields Fields() const;
+  virtual void Prepare(const player::NameRequest& request) = 0;
+  virtual player::NameFields Fields() const = 0;
 
  protected:
+  explicit NamesDialog(QWidget* parent);
+  // Creates OK and Annuler; called once the fields exist.
+  void MakeButtons();
+  void PlaceButtons(int width, int height);
   void showEvent(QShowEvent* e) override;
+
+  player::NameRequest request_;
+  UpperEdit* Edit1_ = nullptr;
 
  private:
   void OkClick();
-  player::NameRequest request_;
+  QPushButton *ok_ = nullptr, *cancel_ = nullptr;
+};
+
+// The names of one student.
+class TNomUn : public NamesDialog {
+  Q_OBJECT
+ public:
+  explicit TNomUn(QWidget* parent = nullptr);
+  void Prepare(const player::NameRequest& request) override;
+  player::NameFields Fields() const override;
+
+ private:
   QLabel *label1_, *Label3_, *Label2_;
-  UpperEdit *Edit1_, *Edit2_, *Edit3_;
-  QPushButton *ok_, *cancel_;
+  UpperEdit *Edit2_, *Edit3_;
 };
 
 // The names of two students: the first in the upper half (green), the
 // second in the lower half (blue).
-class TNomJoueur : public QDialog {
+class TNomJoueur : public NamesDialog {
   Q_OBJECT
  public:
   explicit TNomJoueur(QWidget* parent = nullptr);
-  std::optional<player::NameFields> Ask(const player::NameRequest& request);
-  void Prepare(const player::NameRequest& request);
-  player::NameFields Fields() const;
-
- protected:
-  void showEvent(QShowEvent* e) override;
+  void Prepare(const player::NameRequest& request) override;
+  player::NameFields Fields() const override;
 
  private:
-  void OkClick();
-  player::NameRequest request_;
   QWidget *upper_, *lower_, *bar_;
   QLabel *label1_, *Label2_, *Label5_, *Label3_, *Label4_, *Label6_;
-  UpperEdit *Edit1_, *edit2_, *Edit5_, *edit4_, *edit3_, *Edit6_;
-  QPushButton *ok_, *cancel_;
+  UpperEdit *edit2_, *Edit5_, *edit4_, *edit3_, *Edit6_;
 };
 
 // "Chronomètre": the countdown per question. Not modal; "&OK" asks the
