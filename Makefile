@@ -4,7 +4,7 @@ BUILD_DIR := build
 JOBS ?= 2
 RUN_DIR := run
 
-.PHONY: all deps configure build test run run-ovrix bench clean
+.PHONY: all deps configure build test test-asan run run-ovrix bench clean
 
 all: build
 
@@ -19,6 +19,16 @@ build: configure
 
 test: build
 	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+
+# The whole suite again, built for AddressSanitizer and UndefinedBehaviorSanitizer.
+ASAN_DIR := build-asan
+test-asan: deps
+	@cmake --preset asan $(if $(CI),-DQCM_WERROR=ON) >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
 
 # The player starts in run/, a working folder holding the sample questionnaires;
 # results of its runs land there too ("bilan.qcm" beside each questionnaire).
@@ -36,4 +46,4 @@ bench: deps
 	@for b in build-release/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	@rm -rf $(BUILD_DIR) build-release
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR) build-release

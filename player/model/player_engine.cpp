@@ -87,7 +87,7 @@ void PlayerEngine::FormCreate(const std::string& start_folder) {
   settings_.CountdownSeconds = 30;
   screen_.CountdownMax = settings_.CountdownLength();
   SettingsPath = (std::filesystem::path(start_folder) / "Velto.ini").string();
-  ResultFileName = "bilan.qcm";
+  ResultFileName = quizdata::kDefaultResultFileName;
   settings_.HelpMode = false;
   screen_.SuiteVisible = screen_.SsRepVisible = true;
   screen_.SuiteEnabled = screen_.SsRepEnabled = false;

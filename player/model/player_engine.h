@@ -101,7 +101,7 @@ class PlayerEngine {
   int32_t GradedCount = 0;
   int32_t TotalCount = 0;
   std::string QuestionnaireName;  // as given to Ouverture (UTF-8 file name)
-  std::string ResultFileName = "bilan.qcm";  // UTF-8 file name
+  std::string ResultFileName = quizdata::kDefaultResultFileName;  // UTF-8 file name
   std::string SettingsPath;
   int32_t EntryLimit = 0;
   bool AnswerGiven = true;

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "file_ops.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/ovrix_ini.h"
@@ -62,7 +61,7 @@ Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem:
       dialogs_(dialogs),
       program_folder_(std::move(program_folder)),
       settings_file_(program_folder_ / "Ovrix.ini"),
-      default_file_(program_folder_ / "bilan.qcm"),
+      default_file_(program_folder_ / quizdata::kDefaultResultFileName),
       list_(std::move(texts)) {}
 
 void Browser::FormCreate() {
@@ -125,7 +124,7 @@ void Browser::affichageListe(int& selected_row, const std::filesystem::path& fil
     SetCaptionFile(file.string());
     const LoadOutcome outcome = list_.Load(file);
     view_.RowsChanged();
-    if (outcome.ReadFailed) dialogs_.Information(CannotReadMessage(current_file_));
+    if (outcome.ReadFailed) dialogs_.Information(quizdata::CannotReadMessage(current_file_));
   }
   const int n = list_.RowCount();
   if (selected_row > n) selected_row = n;
@@ -233,9 +232,9 @@ void Browser::RemoveIfExists(const std::filesystem::path& file) {
 }
 
 void Browser::AppendFile(const std::string& source, const std::string& target) {
-  const AjoutOutcome o = AjoutFichier(source, target);
-  if (o.Status == AjoutStatus::SameFile) dialogs_.Information("Vous ne pouvez pas ajouter le m\u00eame fichier.");
-  else if (o.Status == AjoutStatus::Failed) dialogs_.Information(CannotReadMessage(o.FailedFile));
+  const quizdata::AppendFileOutcome o = quizdata::AppendResultFile(source, target);
+  if (o.Status == quizdata::AppendFileStatus::SameFile) dialogs_.Information("Vous ne pouvez pas ajouter le m\u00eame fichier.");
+  else if (o.Status == quizdata::AppendFileStatus::Failed) dialogs_.Information(quizdata::CannotReadMessage(o.FailedFile));
 }
 
 void Browser::OpenCurrent() {
@@ -249,7 +248,7 @@ void Browser::OpenCurrent() {
 void Browser::RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths) {
   const std::filesystem::path old_total = TotalFileIn(FolderOf(last_total_file_));
   for (const std::string& p : paths)
-    if (SamePath(p, old_total)) return;
+    if (quizdata::SameFile(p, old_total)) return;
   RemoveIfExists(old_total);
 }
 
@@ -314,7 +313,7 @@ void Browser::biAjouterClick() {
 void Browser::biEnregistrersousClick() {
   const auto chosen = dialogs_.SaveFile("Enregistrer le bilan sous", kBilanFilter, FolderOf(current_file_).string(), "");
   if (!chosen) return;
-  if (SamePath(*chosen, current_file_)) {
+  if (quizdata::SameFile(*chosen, current_file_)) {
     dialogs_.Information(
         "Vous n'avez pas besoin d'enregistrer ce fichier. L'enregistrement est automatique. A moins que vous n'ayez "
         "fait une erreur de saisie dans la bo\u00eete d'enregistrement");

@@ -89,7 +89,7 @@ const KeywordTest kKeywordTests[] = {
     {[](std::string_view f) { return StartsWith(f, "BILAN"); },
      [](std::string_view f, RunSettings& s, ResultFileProbe& probe) {
        s.ResultFileName = OptionValue(f);
-       if (!probe.OpenOrCreate(s.ResultFileName)) s.ResultFileName = "bilan.qcm";
+       if (!probe.OpenOrCreate(s.ResultFileName)) s.ResultFileName = kDefaultResultFileName;
      }},
     {[](std::string_view f) { return StartsWith(f, "NOM"); },
      [](std::string_view f, RunSettings& s, ResultFileProbe&) { s.NameLabel = OptionValue(f); }},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quizdata/errors.h"
+#include "quizdata/text.h"
 
 namespace quizdata {
 namespace {
@@ -133,6 +134,72 @@ AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const R
   }
   if (::close(fd) != 0) return fail(errno);
   return {};
+}
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  if (UpperAscii(a.string()) == UpperAscii(b.string())) return true;
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+std::string CannotReadMessage(const std::filesystem::path& file) {
+  return "Impossible de lire ce fichier:" + file.filename().string();
+}
+
+AppendFileOutcome AppendResultFile(const std::filesystem::path& source, const std::filesystem::path& target) {
+  AppendFileOutcome out;
+  std::error_code ec;
+  if (!std::filesystem::exists(source, ec)) {
+    out.Status = AppendFileStatus::MissingSource;
+    return out;
+  }
+  if (SameFile(source, target)) {
+    out.Status = AppendFileStatus::SameFile;
+    return out;
+  }
+  auto fail = [&out](const std::filesystem::path& file, std::string detail) {
+    out.Status = AppendFileStatus::Failed;
+    out.FailedFile = file;
+    out.Detail = std::move(detail);
+    return out;
+  };
+  try {
+    ResultFileReader reader(source);
+    if (reader.RecordCount() == 0) {
+      if (reader.TailBytes() != 0) return fail(source, "enregistrement incomplet");
+      out.Status = AppendFileStatus::EmptySource;
+      return out;
+    }
+    if (std::filesystem::exists(target, ec) && std::filesystem::is_regular_file(target, ec)) {
+      const auto size = std::filesystem::file_size(target, ec);
+      if (!ec && size % kRecordSize != 0) return fail(target, "enregistrement incomplet");
+    }
+    // Batches keep memory small; each batch goes out whole, under the lock.
+    std::vector<ResultRecord> batch;
+    batch.reserve(64);
+    ResultRecord record;
+    auto flush = [&]() -> bool {
+      if (batch.empty()) return true;
+      const AppendOutcome a = AppendRecords(target, batch);
+      if (!a.Ok) {
+        fail(target, a.Message);
+        return false;
+      }
+      out.Appended += static_cast<int64_t>(batch.size());
+      batch.clear();
+      return true;
+    };
+    while (reader.Next(record)) {
+      batch.push_back(record);
+      if (batch.size() == 64 && !flush()) return out;
+    }
+    if (!flush()) return out;
+    if (reader.TailBytes() != 0) return fail(source, "enregistrement incomplet");
+  } catch (const IoError& e) {
+    return fail(source, e.what());
+  }
+  out.Status = AppendFileStatus::Appended;
+  return out;
 }
 
 }  // namespace quizdata

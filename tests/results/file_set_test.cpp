@@ -2,7 +2,6 @@
 
 #include "browser.h"
 #include "fakes/fakes.h"
-#include "file_ops.h"
 #include "helpers.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
@@ -226,18 +225,18 @@ TEST_F(FileSet, AppendingAFile) {
   EXPECT_EQ(FileNames(dir / "r.qcm").size(), 3u);
 
   // An empty source changes nothing and creates nothing.
-  EXPECT_EQ(results::AjoutFichier(dir / "vide.qcm", dir / "new.qcm").Status, results::AjoutStatus::EmptySource);
+  EXPECT_EQ(quizdata::AppendResultFile(dir / "vide.qcm", dir / "new.qcm").Status, quizdata::AppendFileStatus::EmptySource);
   EXPECT_FALSE(std::filesystem::exists(dir / "new.qcm"));
 }
 
-TEST(AjoutFichier, NeverOverwritesACutTarget) {
+TEST(AppendResultFile, NeverOverwritesACutTarget) {
   TempDir dir;
   Write(dir / "src.qcm", Names({"A"}));
   Write(dir / "cut.qcm", Names({"B"}));
   { std::ofstream(dir / "cut.qcm", std::ios::binary | std::ios::app) << "reste"; }
   const std::string before = Bytes(dir / "cut.qcm");
-  const auto o = results::AjoutFichier(dir / "src.qcm", dir / "cut.qcm");
-  EXPECT_EQ(o.Status, results::AjoutStatus::Failed);
+  const auto o = quizdata::AppendResultFile(dir / "src.qcm", dir / "cut.qcm");
+  EXPECT_EQ(o.Status, quizdata::AppendFileStatus::Failed);
   EXPECT_EQ(o.FailedFile, dir / "cut.qcm");
   EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
 }

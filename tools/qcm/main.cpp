@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 
-#include "file_ops.h"
 #include "quizdata/errors.h"
 #include "quizdata/grading.h"
 #include "quizdata/oledate.h"
@@ -326,23 +325,23 @@ int Merge(const QStringList& args) {
   int64_t total = 0;
   for (qsizetype i = 1; i < pos.size(); ++i) {
     const std::string source = pos[i].toStdString();
-    const results::AjoutOutcome o = results::AjoutFichier(source, target);
+    const quizdata::AppendFileOutcome o = quizdata::AppendResultFile(source, target);
     total += o.Appended;
     switch (o.Status) {
-      case results::AjoutStatus::Appended:
-      case results::AjoutStatus::EmptySource:
+      case quizdata::AppendFileStatus::Appended:
+      case quizdata::AppendFileStatus::EmptySource:
         break;
-      case results::AjoutStatus::MissingSource:
+      case quizdata::AppendFileStatus::MissingSource:
         Err() << "qcm : " << Utf8(FrenchIoMessage(ENOENT) + " : " + source) << QStringLiteral(" (ignoré)") << Qt::endl;
         rc = 1;
         break;
-      case results::AjoutStatus::SameFile:
+      case quizdata::AppendFileStatus::SameFile:
         Err() << "qcm : " << QStringLiteral("Vous ne pouvez pas ajouter le même fichier.") << " (" << pos[i] << ")"
               << Qt::endl;
         rc = 1;
         break;
-      case results::AjoutStatus::Failed:
-        Err() << "qcm : " << Utf8(results::CannotReadMessage(o.FailedFile)) << " (" << Utf8(o.Detail) << ")"
+      case quizdata::AppendFileStatus::Failed:
+        Err() << "qcm : " << Utf8(quizdata::CannotReadMessage(o.FailedFile)) << " (" << Utf8(o.Detail) << ")"
               << Qt::endl;
         rc = 1;
         break;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "quizdata/result_file.h"
+
 namespace quizdata {
 
 class QuestionnaireReader;
@@ -34,7 +36,7 @@ struct RunSettings {
   std::string GroupLabel = "GROUPE";
   bool FirstNameRowsShown = false;
   bool GroupRowsShown = false;
-  std::string ResultFileName = "bilan.qcm";
+  std::string ResultFileName = kDefaultResultFileName;
   std::string SearchPath;
   bool OptionsMenuEnabled = true;
   bool HelpMenuEnabled = true;
