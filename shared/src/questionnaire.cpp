@@ -61,6 +61,18 @@ std::string StripQuestionNumber(std::string_view line, int32_t number) {
 }
 
 void QuestionnaireReader::Open(const std::filesystem::path& file) {
+  Reopen(file);
+  // A new questionnaire starts a new run: nothing asked, nothing drawn.
+  QuestionIndex = 0;
+  ShuffleCount = 1;
+  UsedCount = 0;
+  UsedNumbers.fill(0);
+  Comments = {};
+  PictureName.clear();
+  QuestionsBeyondLimit = false;
+}
+
+void QuestionnaireReader::Reopen(const std::filesystem::path& file) {
   Close();
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec))
@@ -100,7 +112,7 @@ const std::string& QuestionnaireReader::ReadLine() {
 
 void QuestionnaireReader::Rewind() {
   const std::filesystem::path file = file_;
-  Open(file);
+  Reopen(file);
 }
 
 bool QuestionnaireReader::SeekQuestion(int32_t number) {

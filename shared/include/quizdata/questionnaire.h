@@ -54,7 +54,8 @@ class QuestionnaireReader {
   QuestionnaireReader(const QuestionnaireReader&) = delete;
   QuestionnaireReader& operator=(const QuestionnaireReader&) = delete;
 
-  // Opens the file at its start; throws IoError with a French message.
+  // Opens the file at its start for a new run (counters and draws cleared);
+  // throws IoError with a French message.
   void Open(const std::filesystem::path& file);
   void Close();
   bool IsOpen() const { return in_.is_open(); }
@@ -100,6 +101,8 @@ class QuestionnaireReader {
     int32_t Real = 0;
     int32_t Graded = 0;
   };
+  // Back to the first line, the run's counters kept.
+  void Reopen(const std::filesystem::path& file);
   Count CountFromCurrentLine();
   Count CountWholeFile();
   bool SeekQuestion(int32_t number);
