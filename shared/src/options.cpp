@@ -1,12 +1,10 @@
 #include "quizdata/options.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "quizdata/questionnaire.h"
 #include "quizdata/text.h"
+#include "posix_file.h"
 
 namespace quizdata {
 namespace {
@@ -31,10 +29,9 @@ struct KeywordTest {
   void (*Apply)(std::string_view form, RunSettings& s, ResultFileProbe& probe);
 };
 
-bool IsOneOf(std::string_view form, std::initializer_list<std::string_view> words) {
-  for (auto w : words)
-    if (form == w) return true;
-  return false;
+bool IsStudentsKeyword(std::string_view form, int students) {
+  const auto k = FindStudentsKeyword(form);
+  return k && k->Students == students;
 }
 
 // The table's order matters: a line may satisfy several tests and the later ones win.
@@ -74,15 +71,15 @@ const KeywordTest kKeywordTests[] = {
      }},
     {[](std::string_view f) { return f == "SANSCORRECTION"; },
      [](std::string_view, RunSettings& s, ResultFileProbe&) { s.Correction = false; }},
-    {[](std::string_view f) { return IsOneOf(f, {"DEUXELEVES", "2ELEVES", "DEUXSTAGIAIRES", "2STAGIAIRES"}); },
+    {[](std::string_view f) { return IsStudentsKeyword(f, 2); },
      [](std::string_view f, RunSettings& s, ResultFileProbe&) {
        s.Students = 2;
-       s.TwoStudentsCaption = IsOneOf(f, {"DEUXELEVES", "2ELEVES"}) ? "Nom des \xE9l\xE8ves" : "Nom des stagiaires";
+       s.TwoStudentsCaption = FindStudentsKeyword(f)->Pupils ? "Nom des \xE9l\xE8ves" : "Nom des stagiaires";
      }},
-    {[](std::string_view f) { return IsOneOf(f, {"UNELEVE", "1ELEVE", "UNSTAGIAIRE", "1STAGIAIRE"}); },
+    {[](std::string_view f) { return IsStudentsKeyword(f, 1); },
      [](std::string_view f, RunSettings& s, ResultFileProbe&) {
        s.Students = 1;
-       s.OneStudentCaption = IsOneOf(f, {"UNELEVE", "1ELEVE"}) ? "Nom de l'\xE9l\xE8ve" : "Nom du stagiaire";
+       s.OneStudentCaption = FindStudentsKeyword(f)->Pupils ? "Nom de l'\xE9l\xE8ve" : "Nom du stagiaire";
      }},
     {[](std::string_view f) { return StartsWith(f, "MINUTAGE"); },
      [](std::string_view f, RunSettings& s, ResultFileProbe&) { SetCountdown(f, s); }},
@@ -118,7 +115,22 @@ const KeywordTest kKeywordTests[] = {
 
 }  // namespace
 
-void PrepareRunSettings(RunSettings& s, const std::string& questionnaire_path) {
+const std::array<StudentsKeyword, 8>& StudentsKeywords() {
+  static const std::array<StudentsKeyword, 8> keywords = {{
+      {"UNELEVE", 1, true},       {"1ELEVE", 1, true},       {"UNSTAGIAIRE", 1, false}, {"1STAGIAIRE", 1, false},
+      {"DEUXELEVES", 2, true},    {"2ELEVES", 2, true},      {"DEUXSTAGIAIRES", 2, false},
+      {"2STAGIAIRES", 2, false},
+  }};
+  return keywords;
+}
+
+std::optional<StudentsKeyword> FindStudentsKeyword(Cp1252View form) {
+  for (const StudentsKeyword& k : StudentsKeywords())
+    if (k.Form == form) return k;
+  return std::nullopt;
+}
+
+void PrepareRunSettings(RunSettings& s, Cp1252View questionnaire_path) {
   s.NameLabel = "NOM";
   s.FirstNameLabel = "PRENOM";
   s.GroupLabel = "GROUPE";
@@ -130,10 +142,8 @@ void PrepareRunSettings(RunSettings& s, const std::string& questionnaire_path) {
 bool DiskResultFileProbe::OpenOrCreate(const std::string& name) {
   if (name.empty()) return false;
   const std::string path = Resolve(base_, name);
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  posix::Fd fd;
+  return posix::Open(path, posix::Access::ReadWriteCreate, fd) == 0;
 }
 
 bool DryRunResultFileProbe::OpenOrCreate(const std::string& name) {
@@ -141,20 +151,20 @@ bool DryRunResultFileProbe::OpenOrCreate(const std::string& name) {
   const std::filesystem::path path = Resolve(base_, name);
   std::error_code ec;
   if (std::filesystem::exists(path, ec))
-    return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), R_OK | W_OK) == 0;
+    return std::filesystem::is_regular_file(path, ec) && posix::CanReadWrite(path);
   std::filesystem::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
-  return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+  return std::filesystem::is_directory(folder, ec) && posix::CanCreateIn(folder);
 }
 
-std::string FoldAccents(std::string_view s) {
-  std::string out(s);
+Cp1252String FoldAccents(Cp1252View s) {
+  Cp1252String out(s);
   for (char& c : out)
     if (c == '\xE9' || c == '\xE8' || c == '\xEA') c = 'e';
   return out;
 }
 
-std::string NormalizeOptionLine(std::string_view line) {
+Cp1252String NormalizeOptionLine(Cp1252View line) {
   const std::string_view t = TrimView(line);
   const size_t colon = t.find(':');
   const std::string_view keyword = t.substr(0, colon);
@@ -162,9 +172,9 @@ std::string NormalizeOptionLine(std::string_view line) {
   return UpperAscii(FoldAccents(RemoveSpaces(keyword))) + std::string(value);
 }
 
-std::string OptionValue(std::string_view form) {
+Cp1252String OptionValue(Cp1252View form) {
   const size_t colon = form.find(':');
-  if (colon == std::string_view::npos) return std::string(form);
+  if (colon == std::string_view::npos) return Cp1252String(form);
   return Trim(form.substr(colon + 1));
 }
 

@@ -28,12 +28,13 @@ void ScanLines(const std::filesystem::path& file, int32_t real, QuestionnaireRep
         report.Warnings.push_back("Le titre commence par le nombre 1 : il est pris pour la question 1 et "
                                   "aucune option d'en-t\xC3\xAAte n'est lue.");
       else if (n == 1) {
-        const std::string form = NormalizeOptionLine(r.CurrentLine);
-        if (form == "1ELEVE" || form == "1STAGIAIRE")
+        const Cp1252String form = NormalizeOptionLine(r.CurrentLine);
+        const auto keyword = FindStudentsKeyword(form);
+        if (keyword && keyword->Students == 1 && form.front() == '1')
           report.Warnings.push_back("Ligne " + std::to_string(r.LineNumber) + " : l'option " +
                                     Quoted(r.CurrentLine) +
                                     " commence par le nombre 1 et devient la question 1 ; \xC3\xA9" "crivez " +
-                                    (form == "1ELEVE" ? "\xC2\xAB Un \xC3\xA9l\xC3\xA8ve \xC2\xBB"
+                                    (keyword->Pupils ? "\xC2\xAB Un \xC3\xA9l\xC3\xA8ve \xC2\xBB"
                                                       : "\xC2\xAB Un stagiaire \xC2\xBB") +
                                     ".");
       }

@@ -7,9 +7,6 @@
 namespace quizdata {
 namespace {
 
-static_assert(offsets::Entries + kEntryCount * kEntrySize == offsets::Unused);
-static_assert(offsets::QuestionCount + 4 == kRecordSize);
-
 uint64_t LoadU64(const uint8_t* p) {
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
@@ -29,12 +26,12 @@ size_t EntryOffset(int k) { return offsets::Entries + static_cast<size_t>(k - 1)
 
 }  // namespace
 
-std::string ReadShortString(const uint8_t* field, size_t capacity) {
+Cp1252String ReadShortString(const uint8_t* field, size_t capacity) {
   const size_t len = std::min<size_t>(field[0], capacity);
-  return std::string(reinterpret_cast<const char*>(field + 1), len);
+  return Cp1252String(reinterpret_cast<const char*>(field + 1), len);
 }
 
-void WriteShortString(uint8_t* field, size_t capacity, std::string_view s) {
+void WriteShortString(uint8_t* field, size_t capacity, Cp1252View s) {
   const size_t len = std::min(s.size(), capacity);
   field[0] = static_cast<uint8_t>(len);
   std::memcpy(field + 1, s.data(), len);
@@ -51,13 +48,13 @@ int QuestionEntry::StatementCount() const {
 QuestionEntry QuestionEntry::Decode(std::span<const uint8_t, kEntrySize> bytes) {
   QuestionEntry e;
   std::copy_n(bytes.begin(), kStatementSlots, e.Codes.begin());
-  e.AnswerText = ReadShortString(bytes.data() + offsets::AnswerText, 255);
+  e.AnswerText = ReadShortString(bytes.data() + offsets::AnswerText, capacity::AnswerText);
   return e;
 }
 
 void QuestionEntry::Encode(std::span<uint8_t, kEntrySize> bytes) const {
   std::copy(Codes.begin(), Codes.end(), bytes.begin());
-  WriteShortString(bytes.data() + offsets::AnswerText, 255, AnswerText);
+  WriteShortString(bytes.data() + offsets::AnswerText, capacity::AnswerText, AnswerText);
 }
 
 ResultRecord ResultRecord::FromBytes(std::span<const uint8_t, kRecordSize> bytes) {
@@ -71,18 +68,18 @@ void ResultRecord::SetStartTime(double ole) { StoreDouble(&bytes_[offsets::Start
 double ResultRecord::EndTime() const { return LoadDouble(&bytes_[offsets::EndTime]); }
 void ResultRecord::SetEndTime(double ole) { StoreDouble(&bytes_[offsets::EndTime], ole); }
 
-std::string ResultRecord::Title() const { return ReadShortString(&bytes_[offsets::Title], 30); }
-void ResultRecord::SetTitle(std::string_view s) { WriteShortString(&bytes_[offsets::Title], 30, s); }
-std::string ResultRecord::QuestionnairePath() const {
-  return ReadShortString(&bytes_[offsets::QuestionnairePath], 250);
+Cp1252String ResultRecord::Title() const { return ReadShortString(&bytes_[offsets::Title], capacity::Title); }
+void ResultRecord::SetTitle(Cp1252View s) { WriteShortString(&bytes_[offsets::Title], capacity::Title, s); }
+Cp1252String ResultRecord::QuestionnairePath() const {
+  return ReadShortString(&bytes_[offsets::QuestionnairePath], capacity::QuestionnairePath);
 }
-void ResultRecord::SetQuestionnairePath(std::string_view s) {
-  WriteShortString(&bytes_[offsets::QuestionnairePath], 250, s);
+void ResultRecord::SetQuestionnairePath(Cp1252View s) {
+  WriteShortString(&bytes_[offsets::QuestionnairePath], capacity::QuestionnairePath, s);
 }
-std::string ResultRecord::Group() const { return ReadShortString(&bytes_[offsets::Group], 10); }
-void ResultRecord::SetGroup(std::string_view s) { WriteShortString(&bytes_[offsets::Group], 10, s); }
-std::string ResultRecord::StudentName() const { return ReadShortString(&bytes_[offsets::StudentName], 15); }
-void ResultRecord::SetStudentName(std::string_view s) { WriteShortString(&bytes_[offsets::StudentName], 15, s); }
+Cp1252String ResultRecord::Group() const { return ReadShortString(&bytes_[offsets::Group], capacity::Group); }
+void ResultRecord::SetGroup(Cp1252View s) { WriteShortString(&bytes_[offsets::Group], capacity::Group, s); }
+Cp1252String ResultRecord::StudentName() const { return ReadShortString(&bytes_[offsets::StudentName], capacity::StudentName); }
+void ResultRecord::SetStudentName(Cp1252View s) { WriteShortString(&bytes_[offsets::StudentName], capacity::StudentName, s); }
 
 int32_t ResultRecord::QuestionCount() const {
   const uint8_t* p = &bytes_[offsets::QuestionCount];
@@ -111,13 +108,13 @@ void ResultRecord::SetStatementCode(int k, int i, uint8_t code) {
   if (i >= 1 && i <= kStatementSlots) SetEntryByte(k, i - 1, code);
 }
 
-std::string ResultRecord::AnswerText(int k) const {
+Cp1252String ResultRecord::AnswerText(int k) const {
   if (!ValidEntry(k)) return {};
-  return ReadShortString(&bytes_[EntryOffset(k) + offsets::AnswerText], 255);
+  return ReadShortString(&bytes_[EntryOffset(k) + offsets::AnswerText], capacity::AnswerText);
 }
 
-void ResultRecord::SetAnswerText(int k, std::string_view s) {
-  if (ValidEntry(k)) WriteShortString(&bytes_[EntryOffset(k) + offsets::AnswerText], 255, s);
+void ResultRecord::SetAnswerText(int k, Cp1252View s) {
+  if (ValidEntry(k)) WriteShortString(&bytes_[EntryOffset(k) + offsets::AnswerText], capacity::AnswerText, s);
 }
 
 std::span<const uint8_t, kEntrySize> ResultRecord::EntryBytes(int k) const {

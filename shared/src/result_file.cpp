@@ -1,14 +1,11 @@
 #include "quizdata/result_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <vector>
 
 #include "quizdata/errors.h"
 #include "quizdata/text.h"
+#include "posix_file.h"
 
 namespace quizdata {
 namespace {
@@ -19,53 +16,28 @@ std::string Named(const std::string& message, const std::filesystem::path& file)
 
 }  // namespace
 
-// Open-file-description locks are per open file, so they also keep two
-// threads of one process apart; older kernels fall back to process locks.
-bool LockWholeFile(int fd) {
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = 0;
-  fl.l_len = 0;
-#ifdef F_OFD_SETLKW
-  for (;;) {
-    if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0) return true;
-    if (errno == EINTR) continue;
-    if (errno != EINVAL) return false;
-    break;
-  }
-#endif
-  for (;;) {
-    if (::fcntl(fd, F_SETLKW, &fl) == 0) return true;
-    if (errno != EINTR) return false;
-  }
+ResultFileLock::ResultFileLock(const std::filesystem::path& file) {
+  posix::Fd fd;
+  int e = posix::Open(file, posix::Access::ReadWrite, fd);
+  if (e == 0) e = posix::LockWhole(fd.get());
+  if (e != 0) throw IoError(Named(FrenchIoMessage(e), file));
+  fd_ = std::make_unique<posix::Fd>(std::move(fd));
 }
 
-namespace {
-
-// The browser rewrites a result file by renaming a new file over it while it
-// holds the lock; an append that waited on the old file must go to the new one.
-bool StillNamed(int fd, const std::filesystem::path& file) {
-  struct stat open_st {}, named_st {};
-  if (::fstat(fd, &open_st) != 0 || ::stat(file.c_str(), &named_st) != 0) return false;
-  return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
-}
-
-}  // namespace
+ResultFileLock::~ResultFileLock() = default;
 
 ResultFileReader::ResultFileReader(const std::filesystem::path& file) : path_(file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw IoError(Named(FrenchIoMessage(EISDIR), file));
   file_ = std::fopen(file.c_str(), "rb");
   if (!file_) throw IoError(Named(FrenchIoMessage(errno), file));
-  struct stat st {};
-  if (::fstat(::fileno(file_), &st) != 0) {
-    const int e = errno;
+  posix::Info info;
+  if (const int e = posix::Stat(file_, info); e != 0) {
     std::fclose(file_);
     file_ = nullptr;
     throw IoError(Named(FrenchIoMessage(e), file));
   }
-  size_ = static_cast<uint64_t>(st.st_size);
+  size_ = info.Size;
   std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
@@ -88,51 +60,32 @@ AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const R
   auto fail = [&file](int e) { return AppendOutcome{false, Named(FrenchIoMessage(e), file)}; };
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) return fail(EISDIR);
-  int fd = -1;
+  posix::Fd fd;
   for (int attempt = 0;; ++attempt) {
-    fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(errno);
-    if (!LockWholeFile(fd)) {
-      const int e = errno;
-      ::close(fd);
-      return fail(e);
-    }
-    if (StillNamed(fd, file) || attempt == 100) break;
-    ::close(fd);
+    if (const int e = posix::Open(file, posix::Access::ReadWriteCreate, fd); e != 0) return fail(e);
+    if (const int e = posix::LockWhole(fd.get()); e != 0) return fail(e);
+    // The browser rewrites a result file by renaming a new file over it while
+    // it holds the lock; an append that waited on the old file goes to the new one.
+    if (posix::StillNamed(fd.get(), file) || attempt == 100) break;
   }
-  auto close_with = [fd](AppendOutcome o) {
-    ::close(fd);  // also releases the lock
-    return o;
-  };
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) return close_with(fail(errno));
-  if (!S_ISREG(st.st_mode)) return close_with(fail(EISDIR));
-  const auto size = static_cast<uint64_t>(st.st_size);
-  if (size > 0 && size < kRecordSize)
-    return close_with({false, "Le fichier " + file.string() +
-                                  " n'est pas un fichier de r\xC3\xA9sultats : il est plus court qu'un "
-                                  "enregistrement. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9."});
+  posix::Info info;
+  if (const int e = posix::Stat(fd.get(), info); e != 0) return fail(e);
+  if (!info.Regular) return fail(EISDIR);
+  if (info.Size > 0 && info.Size < kRecordSize)
+    return {false, "Le fichier " + file.string() +
+                       " n'est pas un fichier de r\xC3\xA9sultats : il est plus court qu'un "
+                       "enregistrement. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9."};
   std::vector<uint8_t> buffer;
   buffer.reserve(records.size() * kRecordSize);
   for (const ResultRecord& r : records) buffer.insert(buffer.end(), r.bytes().begin(), r.bytes().end());
-  auto offset = static_cast<off_t>(size - size % kRecordSize);
-  size_t done = 0;
-  while (done < buffer.size()) {
-    const ssize_t n = ::pwrite(fd, buffer.data() + done, buffer.size() - done, offset + static_cast<off_t>(done));
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
-      // Leave no half record behind: the file keeps its whole records.
-      if (::ftruncate(fd, offset) != 0) {}
-      return close_with(fail(e));
-    }
-    done += static_cast<size_t>(n);
+  const uint64_t offset = info.Size - info.Size % kRecordSize;
+  if (const int e = posix::WriteAllAt(fd.get(), buffer.data(), buffer.size(), offset); e != 0) {
+    // Leave no half record behind: the file keeps its whole records.
+    posix::Truncate(fd.get(), offset);
+    return fail(e);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    const int e = errno;
-    return close_with(fail(e));
-  }
-  if (::close(fd) != 0) return fail(errno);
+  if (const int e = posix::Sync(fd.get()); e != 0) return fail(e);
+  if (const int e = fd.Close(); e != 0) return fail(e);
   return {};
 }
 

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <csignal>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
-
+#include <memory>
 #include <set>
-
-#include <fcntl.h>
 
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
@@ -198,27 +196,43 @@ TEST(ResultFile, GarbageReadsAsRecordsWithoutHarm) {
   EXPECT_EQ(reader.TailBytes(), 77u);
 }
 
+// True once some process waits for a lock on the file (a "->" line of
+// /proc/locks names its inode); false after ten seconds.
+bool WaitUntilSomeoneWaitsForALockOn(const std::filesystem::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return false;
+  const std::string inode = ":" + std::to_string(st.st_ino) + " ";
+  for (int i = 0; i < 10000; ++i) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);)
+      if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) return true;
+    usleep(1000);
+  }
+  return false;
+}
+
 TEST(ResultFile, AppendWaitingOnAFileRenamedOverGoesToTheNewFile) {
   TempDir dir;
   const auto file = dir / "bilan.qcm";
   const ResultRecord old_record = Marked("ANCIEN");
   ASSERT_TRUE(AppendRecords(file, std::span(&old_record, 1)).Ok);
-  const int held = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-  ASSERT_TRUE(LockWholeFile(held));
+  auto held = std::make_unique<ResultFileLock>(file);
   const pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    ::close(held);  // the player is another process: it shares no lock with this one
+    held.reset();  // the player is another process: it shares no lock with this one
     const ResultRecord r = Marked("JOUEUR");
     _exit(AppendRecords(file, std::span(&r, 1)).Ok ? 0 : 1);
   }
-  usleep(200 * 1000);  // the player now waits on the old file's lock
+  // The player now waits on the old file's lock.
+  const bool player_waits = WaitUntilSomeoneWaitsForALockOn(file);
   std::vector<ResultRecord> rewritten = {Marked("NOUVEAU 1"), Marked("NOUVEAU 2")};
   ASSERT_TRUE(AppendRecords(dir / "neuf.qcm", rewritten).Ok);
   ASSERT_EQ(::rename((dir / "neuf.qcm").c_str(), file.c_str()), 0);
-  ::close(held);
+  held.reset();
   int st = 0;
   waitpid(pid, &st, 0);
+  ASSERT_TRUE(player_waits);
   ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
   const auto records = ReadRecords(file);
   ASSERT_EQ(records.size(), 3u);

@@ -5,10 +5,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
 
 namespace quizdata {
+
+namespace posix {
+class Fd;
+}
 
 class AtomicFile {
  public:
@@ -29,7 +34,7 @@ class AtomicFile {
  private:
   std::filesystem::path target_;
   std::filesystem::path scratch_;
-  int fd_ = -1;
+  std::unique_ptr<posix::Fd> fd_;
   bool committed_ = false;
 };
 

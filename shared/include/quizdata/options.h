@@ -3,12 +3,14 @@
 // run's settings. RunSettings mirrors the player's menu check marks, dialog
 // captions and labels, countdown, result file and menu states; texts in it are
 // Windows-1252 like the questionnaire.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "quizdata/result_file.h"
+#include "quizdata/text.h"
 
 namespace quizdata {
 
@@ -29,15 +31,15 @@ struct RunSettings {
   Evaluation Mark = Evaluation::Note;
   FontSize Font = FontSize::Moyenne;
   std::optional<WindowState> Window;  // set only when a header asks for it
-  std::string TwoStudentsCaption = "Nom des \xE9l\xE8ves";
-  std::string OneStudentCaption = "Nom de l'\xE9l\xE8ve";
-  std::string NameLabel = "NOM";
-  std::string FirstNameLabel = "PRENOM";
-  std::string GroupLabel = "GROUPE";
+  Cp1252String TwoStudentsCaption = "Nom des \xE9l\xE8ves";
+  Cp1252String OneStudentCaption = "Nom de l'\xE9l\xE8ve";
+  Cp1252String NameLabel = "NOM";
+  Cp1252String FirstNameLabel = "PRENOM";
+  Cp1252String GroupLabel = "GROUPE";
   bool FirstNameRowsShown = false;
   bool GroupRowsShown = false;
-  std::string ResultFileName = kDefaultResultFileName;
-  std::string SearchPath;
+  Cp1252String ResultFileName = kDefaultResultFileName;
+  Cp1252String SearchPath;
   bool OptionsMenuEnabled = true;
   bool HelpMenuEnabled = true;
   bool HelpMode = false;
@@ -49,7 +51,7 @@ struct RunSettings {
 
 // What a run resets before its header is read: the name dialogs' labels and
 // rows, and the questionnaire path recorded in the results.
-void PrepareRunSettings(RunSettings& settings, const std::string& questionnaire_path);
+void PrepareRunSettings(RunSettings& settings, Cp1252View questionnaire_path);
 
 // Opens the result file a header names, creating it empty when missing, and
 // closes it at once; false when that fails.
@@ -79,10 +81,22 @@ class DryRunResultFileProbe : public ResultFileProbe {
   std::string base_;
 };
 
-std::string FoldAccents(std::string_view s);
-std::string NormalizeOptionLine(std::string_view line);
+Cp1252String FoldAccents(Cp1252View s);
+// The keyword form of a header line: the part before ":" without spaces or
+// accents, in upper case, then the rest as written ("1 élève" gives "1ELEVE").
+Cp1252String NormalizeOptionLine(Cp1252View line);
 // Text after the first ":" of a keyword form, trimmed; the whole form without ":".
-std::string OptionValue(std::string_view form);
+Cp1252String OptionValue(Cp1252View form);
+
+// The keyword forms that choose one or two students, and how the names
+// dialog is then titled.
+struct StudentsKeyword {
+  std::string_view Form;
+  int Students;
+  bool Pupils;  // "élève" rather than "stagiaire"
+};
+const std::array<StudentsKeyword, 8>& StudentsKeywords();
+std::optional<StudentsKeyword> FindStudentsKeyword(Cp1252View form);
 
 struct Countdown {
   uint8_t Minutes = 0;

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "quizdata/text.h"
+
 namespace quizdata {
 
 constexpr size_t kRecordSize = 26936;
@@ -34,10 +36,32 @@ constexpr uint8_t StoppedHere = 98;
 constexpr uint8_t EndMarker = 99;
 }  // namespace status
 
+// The record's layout, written once: where each field starts, and how many
+// bytes a short string holds after its length byte.
+namespace offsets {
+constexpr size_t StartTime = 0, EndTime = 8, Title = 16, QuestionnairePath = 47, Group = 298,
+                 StudentName = 309, SingleStudent = 325, InOrder = 326, WithCorrection = 327, Timed = 328,
+                 TimedMinutes = 329, TimedSeconds = 330, Entries = 331, Unused = 26931, QuestionCount = 26932;
+// Within an entry: the status, choice count and statement codes come first.
+constexpr size_t AnswerText = 10;
+}  // namespace offsets
+
+namespace capacity {
+constexpr size_t Title = 30, QuestionnairePath = 250, Group = 10, StudentName = 15, AnswerText = 255;
+}  // namespace capacity
+
+static_assert(offsets::Title + 1 + capacity::Title == offsets::QuestionnairePath);
+static_assert(offsets::QuestionnairePath + 1 + capacity::QuestionnairePath == offsets::Group);
+static_assert(offsets::Group + 1 + capacity::Group == offsets::StudentName);
+static_assert(offsets::StudentName + 1 + capacity::StudentName == offsets::SingleStudent);
+static_assert(offsets::AnswerText + 1 + capacity::AnswerText == kEntrySize);
+static_assert(offsets::Entries + kEntryCount * kEntrySize == offsets::Unused);
+static_assert(offsets::QuestionCount + 4 == kRecordSize);
+
 // One question's part of a record, decoded.
 struct QuestionEntry {
   std::array<uint8_t, kStatementSlots> Codes{};  // byte 0 is the status, byte 1 the choice count
-  std::string AnswerText;                        // at most 255 bytes
+  Cp1252String AnswerText;                       // at most capacity::AnswerText bytes
 
   uint8_t Status() const { return Codes[0]; }
   uint8_t ChoiceCount() const { return Codes[1]; }
@@ -64,27 +88,27 @@ class ResultRecord {
   void SetEndTime(double ole);
 
   // Short strings: never more than the field's capacity is read or written.
-  std::string Title() const;
-  void SetTitle(std::string_view s);
-  std::string QuestionnairePath() const;
-  void SetQuestionnairePath(std::string_view s);
-  std::string Group() const;
-  void SetGroup(std::string_view s);
-  std::string StudentName() const;
-  void SetStudentName(std::string_view s);
+  Cp1252String Title() const;
+  void SetTitle(Cp1252View s);
+  Cp1252String QuestionnairePath() const;
+  void SetQuestionnairePath(Cp1252View s);
+  Cp1252String Group() const;
+  void SetGroup(Cp1252View s);
+  Cp1252String StudentName() const;
+  void SetStudentName(Cp1252View s);
 
-  bool SingleStudent() const { return bytes_[325] != 0; }
-  void SetSingleStudent(bool v) { bytes_[325] = v ? 1 : 0; }
-  bool InOrder() const { return bytes_[326] != 0; }
-  void SetInOrder(bool v) { bytes_[326] = v ? 1 : 0; }
-  bool WithCorrection() const { return bytes_[327] != 0; }
-  void SetWithCorrection(bool v) { bytes_[327] = v ? 1 : 0; }
-  bool Timed() const { return bytes_[328] != 0; }
-  void SetTimed(bool v) { bytes_[328] = v ? 1 : 0; }
-  uint8_t TimedMinutes() const { return bytes_[329]; }
-  void SetTimedMinutes(uint8_t v) { bytes_[329] = v; }
-  uint8_t TimedSeconds() const { return bytes_[330]; }
-  void SetTimedSeconds(uint8_t v) { bytes_[330] = v; }
+  bool SingleStudent() const { return bytes_[offsets::SingleStudent] != 0; }
+  void SetSingleStudent(bool v) { bytes_[offsets::SingleStudent] = v ? 1 : 0; }
+  bool InOrder() const { return bytes_[offsets::InOrder] != 0; }
+  void SetInOrder(bool v) { bytes_[offsets::InOrder] = v ? 1 : 0; }
+  bool WithCorrection() const { return bytes_[offsets::WithCorrection] != 0; }
+  void SetWithCorrection(bool v) { bytes_[offsets::WithCorrection] = v ? 1 : 0; }
+  bool Timed() const { return bytes_[offsets::Timed] != 0; }
+  void SetTimed(bool v) { bytes_[offsets::Timed] = v ? 1 : 0; }
+  uint8_t TimedMinutes() const { return bytes_[offsets::TimedMinutes]; }
+  void SetTimedMinutes(uint8_t v) { bytes_[offsets::TimedMinutes] = v; }
+  uint8_t TimedSeconds() const { return bytes_[offsets::TimedSeconds]; }
+  void SetTimedSeconds(uint8_t v) { bytes_[offsets::TimedSeconds] = v; }
 
   int32_t QuestionCount() const;
   void SetQuestionCount(int32_t n);
@@ -97,8 +121,8 @@ class ResultRecord {
   void SetChoiceCount(int k, uint8_t n) { SetEntryByte(k, 1, n); }
   uint8_t StatementCode(int k, int i) const;  // i = 1..10
   void SetStatementCode(int k, int i, uint8_t code);
-  std::string AnswerText(int k) const;
-  void SetAnswerText(int k, std::string_view s);
+  Cp1252String AnswerText(int k) const;
+  void SetAnswerText(int k, Cp1252View s);
   QuestionEntry Entry(int k) const;
   void SetEntry(int k, const QuestionEntry& e);
   std::span<const uint8_t, kEntrySize> EntryBytes(int k) const;
@@ -115,15 +139,7 @@ class ResultRecord {
   Bytes bytes_;
 };
 
-// Field offsets, for readers that work on raw bytes.
-namespace offsets {
-constexpr size_t StartTime = 0, EndTime = 8, Title = 16, QuestionnairePath = 47, Group = 298,
-                 StudentName = 309, SingleStudent = 325, InOrder = 326, WithCorrection = 327, Timed = 328,
-                 TimedMinutes = 329, TimedSeconds = 330, Entries = 331, Unused = 26931, QuestionCount = 26932;
-constexpr size_t AnswerText = 10;
-}  // namespace offsets
-
-std::string ReadShortString(const uint8_t* field, size_t capacity);
-void WriteShortString(uint8_t* field, size_t capacity, std::string_view s);
+Cp1252String ReadShortString(const uint8_t* field, size_t capacity);
+void WriteShortString(uint8_t* field, size_t capacity, Cp1252View s);
 
 }  // namespace quizdata

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -40,10 +41,23 @@ struct AppendOutcome {
   std::string Message;  // French, UTF-8; empty when Ok
 };
 
-// Waits for an exclusive lock on the whole open file (written through fd).
-// Appends and in-place rewrites of a result file both take it, so neither
-// loses the other's records.
-bool LockWholeFile(int fd);
+namespace posix {
+class Fd;
+}
+
+// The exclusive lock that appends and in-place rewrites of a result file both
+// take, so neither loses the other's records; held while the object lives.
+// Waits for it; throws IoError (French message) when the file cannot be opened.
+class ResultFileLock {
+ public:
+  explicit ResultFileLock(const std::filesystem::path& file);
+  ~ResultFileLock();
+  ResultFileLock(const ResultFileLock&) = delete;
+  ResultFileLock& operator=(const ResultFileLock&) = delete;
+
+ private:
+  std::unique_ptr<posix::Fd> fd_;
+};
 
 // Appends the records after the last whole record of the file, creating it
 // when missing. The file is locked for the whole append and the records go

@@ -1,0 +1,174 @@
+#include "posix_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace quizdata::posix {
+
+Fd& Fd::operator=(Fd&& o) noexcept {
+  if (this != &o) {
+    Close();
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+int Fd::Close() {
+  if (fd_ < 0) return 0;
+  const int rc = ::close(fd_);
+  fd_ = -1;
+  return rc == 0 ? 0 : errno;
+}
+
+int Open(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode) {
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case Access::Read: flags |= O_RDONLY; break;
+    case Access::ReadWrite: flags |= O_RDWR; break;
+    case Access::ReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
+    case Access::WriteCreateTruncate: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
+  }
+  const int raw = ::open(file.c_str(), flags, mode);
+  if (raw < 0) return errno;
+  fd = Fd(raw);
+  return 0;
+}
+
+int OpenUnique(const std::filesystem::path& target, mode_t mode, Fd& fd, std::filesystem::path& created) {
+  const std::filesystem::path parent = target.parent_path();
+  const std::string name = "." + target.filename().string() + ".XXXXXX";
+  const std::string tmpl = ((parent.empty() ? std::filesystem::path(".") : parent) / name).string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  const int raw = ::mkostemp(buf.data(), O_CLOEXEC);
+  if (raw < 0) return errno;
+  fd = Fd(raw);
+  created = buf.data();
+  if (::fchmod(raw, mode) != 0) {}  // keeps mkstemp's 0600 where the folder refuses
+  return 0;
+}
+
+// Open-file-description locks are per open file, so they also keep two
+// threads of one process apart; older kernels fall back to process locks.
+int LockWhole(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 0;
+  fl.l_len = 0;
+#ifdef F_OFD_SETLKW
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLKW, &fl) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno != EINVAL) return errno;
+    break;
+  }
+#endif
+  for (;;) {
+    if (::fcntl(fd, F_SETLKW, &fl) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+namespace {
+void Fill(const struct stat& st, Info& info) {
+  info.Size = static_cast<uint64_t>(st.st_size);
+  info.Mode = st.st_mode & 07777;
+  info.Regular = S_ISREG(st.st_mode);
+}
+}  // namespace
+
+int Stat(int fd, Info& info) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return errno;
+  Fill(st, info);
+  return 0;
+}
+
+int Stat(const std::filesystem::path& file, Info& info) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return errno;
+  Fill(st, info);
+  return 0;
+}
+
+int Stat(std::FILE* stream, Info& info) { return Stat(::fileno(stream), info); }
+
+bool StillNamed(int fd, const std::filesystem::path& file) {
+  struct stat open_st {}, named_st {};
+  if (::fstat(fd, &open_st) != 0 || ::stat(file.c_str(), &named_st) != 0) return false;
+  return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
+}
+
+int WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(fd, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int ReadExactlyAt(int fd, void* data, size_t size, uint64_t offset) {
+  auto* p = static_cast<uint8_t*>(data);
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(fd, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int Truncate(int fd, uint64_t size) { return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno; }
+
+int Sync(int fd) {
+  if (::fsync(fd) == 0 || errno == EINVAL || errno == EROFS) return 0;
+  return errno;
+}
+
+int Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  if (::fsync(dir) != 0) {}
+  ::close(dir);
+}
+
+void Unlink(const std::filesystem::path& file) { ::unlink(file.c_str()); }
+
+bool CanReadWrite(const std::filesystem::path& file) { return ::access(file.c_str(), R_OK | W_OK) == 0; }
+
+bool CanCreateIn(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
+
+}  // namespace quizdata::posix

@@ -1,0 +1,70 @@
+#pragma once
+// Every system call the library makes on files, in one place: descriptors,
+// whole-file locks, positioned reads and writes, syncs and renames. Each call
+// returns 0 or the errno value, so callers turn it into a French message.
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+
+namespace quizdata::posix {
+
+// Owns one descriptor; closing it also releases its lock.
+class Fd {
+ public:
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Close(); }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept;
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  // 0 or errno; the descriptor is gone either way.
+  int Close();
+
+ private:
+  int fd_ = -1;
+};
+
+enum class Access { Read, ReadWrite, ReadWriteCreate, WriteCreateTruncate };
+
+// 0 or errno; fd holds the open file on success.
+int Open(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode = 0644);
+// A new file of a unique name beside target (".name.XXXXXX"), mode applied where the folder allows.
+int OpenUnique(const std::filesystem::path& target, mode_t mode, Fd& fd, std::filesystem::path& created);
+
+// Waits for an exclusive lock on the whole file.
+int LockWhole(int fd);
+
+struct Info {
+  uint64_t Size = 0;
+  mode_t Mode = 0;
+  bool Regular = false;
+};
+int Stat(int fd, Info& info);
+int Stat(const std::filesystem::path& file, Info& info);
+int Stat(std::FILE* stream, Info& info);
+// The descriptor's file is still the one the name denotes.
+bool StillNamed(int fd, const std::filesystem::path& file);
+
+int WriteAll(int fd, const void* data, size_t size);
+int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset);
+// Reads exactly size bytes; EIO when the file ends first.
+int ReadExactlyAt(int fd, void* data, size_t size, uint64_t offset);
+int Truncate(int fd, uint64_t size);
+// Flushes to disk; file systems that cannot sync count as done.
+int Sync(int fd);
+int Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// Makes a rename in folder survive a crash; best effort.
+void SyncFolder(const std::filesystem::path& folder);
+void Unlink(const std::filesystem::path& file);
+// The user may read and write file, or create files in folder.
+bool CanReadWrite(const std::filesystem::path& file);
+bool CanCreateIn(const std::filesystem::path& folder);
+
+}  // namespace quizdata::posix
