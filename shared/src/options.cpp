@@ -139,14 +139,14 @@ void PrepareRunSettings(RunSettings& s, Cp1252View questionnaire_path) {
   s.SearchPath = questionnaire_path;
 }
 
-bool DiskResultFileProbe::OpenOrCreate(const std::string& name) {
+bool DiskResultFileProbe::OpenOrCreate(const Cp1252String& name) {
   if (name.empty()) return false;
   const std::string path = Resolve(base_, name);
   posix::Fd fd;
   return posix::Open(path, posix::Access::ReadWriteCreate, fd) == 0;
 }
 
-bool DryRunResultFileProbe::OpenOrCreate(const std::string& name) {
+bool DryRunResultFileProbe::OpenOrCreate(const Cp1252String& name) {
   if (name.empty()) return false;
   const std::filesystem::path path = Resolve(base_, name);
   std::error_code ec;

@@ -51,7 +51,7 @@ size_t ReadSection(const std::vector<Line>& lines, size_t i, std::vector<std::st
 
 }  // namespace
 
-std::vector<OvrixIniStep> ParseOvrixIni(std::string_view bytes) {
+std::vector<OvrixIniStep> ParseOvrixIni(Cp1252View bytes) {
   using Kind = OvrixIniStep::Kind;
   std::vector<OvrixIniStep> steps;
   const std::vector<Line> lines = SplitLines(bytes);
@@ -79,7 +79,7 @@ std::vector<OvrixIniStep> ParseOvrixIni(std::string_view bytes) {
   return steps;
 }
 
-std::string FormatOvrixIni(const OvrixIni& ini) {
+Cp1252String FormatOvrixIni(const OvrixIni& ini) {
   std::string out;
   auto line = [&out](std::string_view s) {
     out.append(s);

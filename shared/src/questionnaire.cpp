@@ -29,7 +29,7 @@ std::string FrenchIoMessage(int e) {
   }
 }
 
-int32_t Extrait(std::string_view line) {
+int32_t Extrait(Cp1252View line) {
   const std::string_view t = TrimView(line);
   if (t.size() < 2) return 0;
   size_t n = 0;
@@ -53,7 +53,7 @@ const char* QuestionKindName(QuestionKind kind) {
   return "";
 }
 
-std::string StripQuestionNumber(std::string_view line, int32_t number) {
+Cp1252String StripQuestionNumber(Cp1252View line, int32_t number) {
   const std::string digits = std::to_string(number);
   const size_t at = line.find(digits);
   if (at == std::string_view::npos) return Trim(line);
@@ -97,7 +97,7 @@ bool QuestionnaireReader::Eof() {
   return in_.peek() == std::ifstream::traits_type::eof();
 }
 
-const std::string& QuestionnaireReader::ReadLine() {
+const Cp1252String& QuestionnaireReader::ReadLine() {
   CurrentLine.clear();
   ++LineNumber;
   if (in_.is_open() && std::getline(in_, CurrentLine)) {
@@ -182,7 +182,7 @@ void QuestionnaireReader::Desordonner(Random& random) {
   QuestionIndex = k;
 }
 
-void QuestionnaireReader::Extraction(std::string& line) {
+void QuestionnaireReader::Extraction(Cp1252String& line) {
   const size_t at = line.find(kPictureMark);
   if (at == std::string::npos) {
     PictureName.clear();
@@ -192,14 +192,14 @@ void QuestionnaireReader::Extraction(std::string& line) {
   line.erase(at);
 }
 
-void QuestionnaireReader::ExtractComment(int n, std::string& line) {
+void QuestionnaireReader::ExtractComment(int n, Cp1252String& line) {
   const size_t at = line.find('@');
   if (at == std::string::npos) return;
   if (n >= 1 && n <= 3) Comments[n - 1] = Trim(std::string_view(line).substr(at + 1));
   line.erase(at);
 }
 
-bool QuestionnaireReader::QCM(std::string_view line) {
+bool QuestionnaireReader::QCM(Cp1252View line) {
   const std::string_view t = TrimView(line);
   if (t.size() < 2 || t[1] != '-') return false;
   return t[0] == 'V' || t[0] == 'v' || t[0] == 'F' || t[0] == 'f';
@@ -219,7 +219,7 @@ std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Ran
 
   Question q;
   q.Number = QuestionIndex;
-  std::string line = CurrentLine;
+  Cp1252String line = CurrentLine;
   Extraction(line);
   q.PictureName = PictureName;
   q.Text = shuffled ? StripQuestionNumber(line, QuestionIndex) : Trim(line);
@@ -246,7 +246,7 @@ std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Ran
   for (auto& c : Comments) c.clear();
   for (int n = 1; n <= 3; ++n) {
     if (n > 1) ReadLine();
-    std::string answer = CurrentLine;
+    Cp1252String answer = CurrentLine;
     ExtractComment(n, answer);
     q.Answers.push_back({Trim(answer), Comments[n - 1]});
   }

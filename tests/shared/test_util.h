@@ -8,29 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace testutil {
 
-// A fresh folder per test, removed afterwards.
-class TempDir {
- public:
-  TempDir() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("qcm_") + (info ? info->test_suite_name() : "x") + "_" + (info ? info->name() : "y");
-    for (char& c : name)
-      if (c == '/') c = '_';
-    path_ = std::filesystem::temp_directory_path() / (name + "_" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+using testsupport::TempDir;
 
 // Writes Windows-1252 lines joined by CR LF (or LF), with a final line end.
 inline std::filesystem::path WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines,

@@ -4,30 +4,21 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "quizdata/result_file.h"
+#include "support/qcm_runner.h"
+#include "support/temp_dir.h"
 
 using namespace quizdata;
 
 namespace {
 
-struct Output {
-  int Code = -1;
-  QString Out, Err;
-  QJsonObject Json() const { return QJsonDocument::fromJson(Out.toUtf8()).object(); }
-};
-
-Output Qcm(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(QCM_TOOL), args);
-  p.waitForFinished(30000);
-  return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+using Output = testsupport::QcmOutput;
+using testsupport::RunQcm;
+Output Qcm(const QStringList& args) { return RunQcm(args); }
 
 QString Sample(const char* name) { return QStringLiteral(QCM_SAMPLES "/") + QString::fromLatin1(name); }
 QString Fixture(const char* name) { return QStringLiteral(QCM_FIXTURES "/") + QString::fromLatin1(name); }
@@ -38,15 +29,15 @@ bool AnyContains(const QJsonArray& texts, const QString& part) {
   return false;
 }
 
+// One file in a folder of its own.
 class TempFile {
  public:
-  TempFile() : path_(std::filesystem::temp_directory_path() / ("qcm_tool_" + std::to_string(std::random_device{}()) + ".qcm")) {}
-  ~TempFile() { std::filesystem::remove(path_); }
   const std::filesystem::path& path() const { return path_; }
   QString q() const { return QString::fromStdString(path_.string()); }
 
  private:
-  std::filesystem::path path_;
+  testsupport::TempDir dir_;
+  std::filesystem::path path_ = dir_ / "fichier.qcm";
 };
 
 // The worked example's run as the player records it.

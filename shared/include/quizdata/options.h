@@ -58,14 +58,14 @@ void PrepareRunSettings(RunSettings& settings, Cp1252View questionnaire_path);
 class ResultFileProbe {
  public:
   virtual ~ResultFileProbe() = default;
-  virtual bool OpenOrCreate(const std::string& name) = 0;
+  virtual bool OpenOrCreate(const Cp1252String& name) = 0;
 };
 
 // The real probe; a relative name refers to base_folder (the questionnaire's).
 class DiskResultFileProbe : public ResultFileProbe {
  public:
   explicit DiskResultFileProbe(std::string base_folder) : base_(std::move(base_folder)) {}
-  bool OpenOrCreate(const std::string& name) override;
+  bool OpenOrCreate(const Cp1252String& name) override;
 
  private:
   std::string base_;
@@ -75,7 +75,7 @@ class DiskResultFileProbe : public ResultFileProbe {
 class DryRunResultFileProbe : public ResultFileProbe {
  public:
   explicit DryRunResultFileProbe(std::string base_folder) : base_(std::move(base_folder)) {}
-  bool OpenOrCreate(const std::string& name) override;
+  bool OpenOrCreate(const Cp1252String& name) override;
 
  private:
   std::string base_;

@@ -1,9 +1,13 @@
 #pragma once
 // "Ovrix.ini", the browser's settings file: CR LF lines in Windows-1252,
-// fixed keywords, sections ended by an empty line.
+// fixed keywords, sections ended by an empty line. The values here are the
+// file's bytes: Windows-1252, except paths that have no Windows-1252 form,
+// which the browser keeps as UTF-8 rather than damage them.
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "quizdata/text.h"
 
 namespace quizdata {
 
@@ -11,14 +15,14 @@ namespace quizdata {
 struct OvrixIniStep {
   enum class Kind { SortKey, KeepTotal, StartFiles, DeleteFiles, RecentQuestionnaires, RecentResultFiles };
   Kind What;
-  std::string Value;               // SortKey
+  Cp1252String Value;              // SortKey
   bool Flag = false;               // KeepTotal
   std::vector<std::string> Paths;  // the sections
 };
 
 // What the browser writes.
 struct OvrixIni {
-  std::string SortKey;
+  Cp1252String SortKey;
   bool KeepTotal = false;
   std::vector<std::string> StartFiles;
   std::vector<std::string> DeleteFiles;
@@ -30,11 +34,11 @@ struct OvrixIni {
 // Reads the bytes of a settings file into its steps, in file order. Lines end
 // with CR LF, LF or CR; a line is taken into a section only when the file goes
 // on after it.
-std::vector<OvrixIniStep> ParseOvrixIni(std::string_view bytes);
+std::vector<OvrixIniStep> ParseOvrixIni(Cp1252View bytes);
 
 // The exact bytes the browser writes; each start and delete list keeps its
 // first 255 paths.
-std::string FormatOvrixIni(const OvrixIni& ini);
+Cp1252String FormatOvrixIni(const OvrixIni& ini);
 
 constexpr size_t kIniListLimit = 255;
 

@@ -13,6 +13,7 @@
 
 #include "quizdata/errors.h"
 #include "quizdata/random.h"
+#include "quizdata/text.h"
 
 namespace quizdata {
 
@@ -23,26 +24,26 @@ constexpr char kPictureMark = '\xA3';  // "£" in Windows-1252
 // Question number of a line: the value of the leading digits of the trimmed
 // line, 0 when it is shorter than 2 characters or starts with no digit.
 // Throws ConversionError when the digits exceed a 32-bit integer.
-int32_t Extrait(std::string_view line);
+int32_t Extrait(Cp1252View line);
 
 enum class QuestionKind { TrueFalseList, TwoChoice, ThreeChoice, Open };
 const char* QuestionKindName(QuestionKind kind);
 
 struct Answer {
-  std::string Text;     // trimmed, without its comment
-  std::string Comment;  // trimmed; empty when there is none
+  Cp1252String Text;     // trimmed, without its comment
+  Cp1252String Comment;  // trimmed; empty when there is none
 };
 
 struct Statement {
   bool True = false;
-  std::string Text;  // everything after the first "-", as written
+  Cp1252String Text;  // everything after the first "-", as written
 };
 
 struct Question {
   int32_t Number = 0;
   QuestionKind Kind = QuestionKind::Open;
-  std::string Text;         // as shown: number kept in file order, removed when shuffled
-  std::string PictureName;  // empty when the line names no picture
+  Cp1252String Text;         // as shown: number kept in file order, removed when shuffled
+  Cp1252String PictureName;  // empty when the line names no picture
   std::vector<Answer> Answers;        // file order: answer 1 is the right one
   std::vector<Statement> Statements;  // at most kMaxStatements
   int IgnoredStatements = 0;          // statements of the list beyond the limit
@@ -62,13 +63,15 @@ class QuestionnaireReader {
   const std::filesystem::path& FileName() const { return file_; }
 
   // Reads the next line into CurrentLine; past the end it yields "".
-  const std::string& ReadLine();
+  const Cp1252String& ReadLine();
   bool Eof();
   // Closes and reopens the file at its first line (nothing read yet).
   void Rewind();
 
   // Full scans from the first line; each ends with the file rewound.
+  // Every question (the real count)...
   int32_t NbReelQuestion();
+  // ...and those that count for the mark (open questions left out).
   int32_t NbQuestion();
   // From the current line (question 1's), counts the questions to shuffle.
   void compteDesordre();
@@ -76,23 +79,24 @@ class QuestionnaireReader {
   void Desordonner(Random& random);
 
   // Picture reference of a question line: sets PictureName, cuts the line before "£".
-  void Extraction(std::string& line);
+  void Extraction(Cp1252String& line);
   // Comment of answer n (1..3): stores what follows the first "@" and cuts the line there.
-  void ExtractComment(int n, std::string& line);
-  static bool QCM(std::string_view line);
+  void ExtractComment(int n, Cp1252String& line);
+  // The line is a statement of a true/false list ("V-" or "F-").
+  static bool QCM(Cp1252View line);
 
   // The reading part of a question's showing: the next question in file
   // order or drawn at random, or nothing when the questionnaire is over.
   std::optional<Question> ReadNextQuestion(bool shuffled, Random& random);
 
-  std::string CurrentLine;
+  Cp1252String CurrentLine;
   int LineNumber = 0;  // of CurrentLine, from 1; 0 before the first read
   int32_t QuestionIndex = 0;
   int32_t ShuffleCount = 1;
   int32_t UsedCount = 0;
   std::array<int32_t, kMaxQuestions> UsedNumbers{};
-  std::array<std::string, 3> Comments;
-  std::string PictureName;
+  std::array<Cp1252String, 3> Comments;
+  Cp1252String PictureName;
   // A question numbered beyond the limit exists; the reader never presents it.
   bool QuestionsBeyondLimit = false;
 
@@ -113,6 +117,6 @@ class QuestionnaireReader {
 
 // Text after the first occurrence of the question's number, trimmed: how a
 // question line reads in shuffled order.
-std::string StripQuestionNumber(std::string_view line, int32_t number);
+Cp1252String StripQuestionNumber(Cp1252View line, int32_t number);
 
 }  // namespace quizdata

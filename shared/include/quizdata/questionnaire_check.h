@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "quizdata/options.h"
+#include "quizdata/text.h"
 #include "quizdata/questionnaire.h"
 
 namespace quizdata {
 
 struct QuestionnaireReport {
-  std::string Title;  // Windows-1252
+  Cp1252String Title;
   int32_t RealCount = 0;
   int32_t GradedCount = 0;
   RunSettings Settings;
