@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "model/browser.h"
 #include "fakes/fakes.h"
 #include "helpers.h"
@@ -100,6 +102,43 @@ TEST_F(FileSet, MergingTwoFilesAnsweringNonThenOui) {
   browser.biOuvrirClick();
   EXPECT_EQ(browser.CurrentResultFile(), current);
   EXPECT_EQ(FileNames(total).size(), 10u);
+}
+
+TEST_F(FileSet, MergeWithAnUnreadableSecondFileSaysSoAndKeepsTheOthers) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make_second;
+    std::vector<std::string> merged;
+  };
+  const Case cases[] = {
+      {"only a cut record", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "tronque"; },
+       {"A1", "C1", "C2"}},
+      {"records, then a cut one",
+       [](const std::string& f) {
+         Write(f, Names({"B1"}));
+         std::ofstream(f, std::ios::binary | std::ios::app) << "tronque";
+       },
+       {"A1", "B1", "C1", "C2"}},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }, {"A1", "C1", "C2"}},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    Write(d / "a.qcm", Names({"A1"}));
+    c.make_second(d / "b.qcm");
+    Write(d / "c.qcm", Names({"C1", "C2"}));
+    RecordingView v;
+    fakes::FakeDialogs answers;
+    Browser b{v, answers, d.Path, French()};
+    answers.OpensAnswers.push_back(std::vector<std::string>{d / "a.qcm", d / "b.qcm", d / "c.qcm"});
+    answers.QuestionAnswers.push_back(Choice::Oui);
+    b.biOuvrirClick();
+    const std::string total = d / "bilan~total.qcm";
+    EXPECT_EQ(answers.TextsOf("information"), std::vector<std::string>{"Impossible de lire ce fichier:b.qcm"})
+        << c.what;
+    EXPECT_EQ(FileNames(total), c.merged) << c.what;
+    EXPECT_EQ(b.CurrentResultFile(), total) << c.what;
+    EXPECT_EQ(b.List().RowCount(), static_cast<int>(c.merged.size())) << c.what;
+  }
 }
 
 TEST_F(FileSet, MergingTheMergedFileItselfLosesNoRecord) {
