@@ -1,4 +1,4 @@
-#include "browser.h"
+#include "model/browser.h"
 
 #include <algorithm>
 #include <fstream>
@@ -10,7 +10,6 @@
 #include "quizdata/ovrix_ini.h"
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
-#include "view_mode.h"
 
 namespace results {
 namespace {
@@ -66,18 +65,14 @@ Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem:
 
 void Browser::FormCreate() {
   for (int i = 0; i < 4; ++i) SetStatusText(i, i == 1 ? "Liste" : "");
-  SetViewMode("Liste");
+  SetViewMode(ViewMode::List);
   criterion_column_ = 0;
 }
 
-void Browser::Enable(const std::string& control, bool on) {
-  enabled_[control] = on;
-  view_.SetEnabled(control, on);
-}
-
-bool Browser::Enabled(const std::string& control) const {
-  const auto it = enabled_.find(control);
-  return it == enabled_.end() || it->second;
+void Browser::Enable(Command command, bool on) {
+  const CommandSet before = enabled_;
+  enabled_.Set(command, on && kWorkingCommands.Has(command));
+  if (enabled_ != before) view_.SetEnabledCommands(enabled_);
 }
 
 void Browser::SetStatusText(int panel, const std::string& text) {
@@ -91,34 +86,33 @@ void Browser::SetCaptionFile(const std::string& file) {
   view_.SetCaption(caption_);
 }
 
-bool Browser::SetViewMode(const std::string& name) {
-  const std::optional<ViewModeSwitch> s = ViewModeTable(name);
-  if (!s) return false;
-  if (!s->Panel.empty()) {
-    view_name_ = name;
-    view_.ShowPanel(s->Panel);
+void Browser::SetViewMode(ViewMode mode) {
+  const ViewModeSwitch s = SwitchFor(mode);
+  if (s.Shows) {
+    view_mode_ = mode;
+    view_.ShowPanel(*s.Shows);
   }
-  for (const auto& [control, on] : s->Enables) Enable(control, on);
-  return true;
+  enabled_ = s.Enabled & kWorkingCommands;
+  view_.SetEnabledCommands(enabled_);
 }
 
 void Browser::BoListeClick(int selection_top, int selection_bottom) {
   SetStatusText(0, "");
-  SetViewMode("Liste");
-  if (selection_bottom > selection_top) Enable("fiImprimerplusieurs", true);
+  SetViewMode(ViewMode::List);
+  if (selection_bottom > selection_top) Enable(Command::PrintSeveral, true);
   SetCaptionFile(current_file_);
   current_row_ = selection_top;
   SetStatusText(1, "Liste");
   SetStatusText(3, "");
 }
 
-void Browser::affichageListe(int& selected_row, const std::filesystem::path& file) {
+void Browser::LoadList(int& selected_row, const std::filesystem::path& file) {
   SetStatusText(2, "");
   if (!Exists(file)) {
     list_.Load(file);  // empties the list
     view_.RowsChanged();
     dialogs_.Information("Le Fichier " + current_file_ + " n'a pu \u00eatre trouv\u00e9 !");
-    SetViewMode("Bilan vide");
+    SetViewMode(ViewMode::EmptyList);
   } else {
     AddRecentFile(file.string(), RecentKind::Bilan);
     SetCaptionFile(file.string());
@@ -132,8 +126,8 @@ void Browser::affichageListe(int& selected_row, const std::filesystem::path& fil
   current_row_ = selected_row;
   view_.SelectRow(selected_row);
   view_.ScrollToLast();
-  SetViewMode(n == 0 ? "Bilan vide" : "Liste");
-  Tri(sort_key_);
+  SetViewMode(n == 0 ? ViewMode::EmptyList : ViewMode::List);
+  SortBy(sort_key_);
 }
 
 void Browser::StringGrid1SelectCell(int column, int row) {
@@ -145,10 +139,10 @@ void Browser::SelectionSpan(int top, int bottom) {
   const bool several = bottom > top;
   delete_caption_ = several ? "&Supprimer la s\u00e9lection" : "&Supprimer la ligne";
   view_.SetDeleteCaption(delete_caption_);
-  Enable("fiImprimerplusieurs", several);
+  Enable(Command::PrintSeveral, several);
 }
 
-void Browser::Tri(const std::string& key) {
+void Browser::SortBy(const quizdata::Cp1252String& key) {
   if (!key.empty()) {
     // The check mark follows the key even while the list is empty, so the
     // key chosen is the one the settings file keeps.
@@ -172,12 +166,12 @@ void Browser::Tri(const std::string& key) {
 
 void Browser::SortClick(int key_index) {
   sort_key_ = SortKeys()[static_cast<size_t>(key_index)].Name;
-  Tri(sort_key_);
+  SortBy(sort_key_);
 }
 
 void Browser::edSupprimerClick(int top, int bottom) {
   if (list_.RowCount() == 0) return;
-  Enable("edAnnuler", true);
+  Enable(Command::UndoDelete, true);
   SetStatusText(2, kListModified);
   list_.DeleteRows(top, bottom);
   view_.RowsChanged();
@@ -185,15 +179,15 @@ void Browser::edSupprimerClick(int top, int bottom) {
   view_.SelectRow(current_row_);
 }
 
-std::string Browser::CriterionField() const { return HeaderTexts()[static_cast<size_t>(criterion_column_)]; }
+quizdata::Cp1252String Browser::CriterionField() const { return HeaderTexts()[static_cast<size_t>(criterion_column_)]; }
 
-std::string Browser::CriterionText() const {
+quizdata::Cp1252String Browser::CriterionText() const {
   if (current_row_ < 0 || current_row_ > list_.RowCount()) return {};
   return list_.Cell(current_row_, criterion_column_);
 }
 
-void Browser::ToutClick(const std::string& searched, bool one_by_one) {
-  Enable("edAnnuler", true);
+void Browser::ToutClick(const quizdata::Cp1252String& searched, bool one_by_one) {
+  Enable(Command::UndoDelete, true);
   SetStatusText(2, kListModified);
   std::function<bool(int)> ask;
   if (one_by_one) {
@@ -211,11 +205,11 @@ void Browser::ToutClick(const std::string& searched, bool one_by_one) {
 }
 
 void Browser::edAnnulerClick() {
-  if (!Enabled("edAnnuler") || !list_.CanUndo()) return;
-  Enable("edAnnuler", false);
+  if (!Enabled(Command::UndoDelete) || !list_.CanUndo()) return;
+  Enable(Command::UndoDelete, false);
   list_.Undo();
   view_.RowsChanged();
-  Tri(sort_key_);
+  SortBy(sort_key_);
 }
 
 std::filesystem::path Browser::FolderOf(const std::string& file) const {
@@ -239,7 +233,7 @@ void Browser::AppendFile(const std::string& source, const std::string& target) {
 
 void Browser::OpenCurrent() {
   int row = kOpenRow;
-  affichageListe(row, current_file_);
+  LoadList(row, current_file_);
   current_row_ = list_.RowCount();
 }
 
@@ -306,7 +300,7 @@ void Browser::biAjouterClick() {
   }
   if (list_.Modified()) SaveListChanges();
   AppendFile(*chosen, current_file_);
-  affichageListe(current_row_, current_file_);
+  LoadList(current_row_, current_file_);
   current_row_ = list_.RowCount();
 }
 
@@ -331,7 +325,7 @@ void Browser::biEnregistrersousClick() {
   }
   current_file_ = *chosen;
   SetCaptionFile(current_file_);
-  Enable("edAnnuler", false);
+  Enable(Command::UndoDelete, false);
 }
 
 void Browser::biMemClick(int k) {
@@ -367,13 +361,13 @@ bool Browser::SaveListChanges() {
   }
   if (appended) {
     int row = current_row_;
-    affichageListe(row, current_file_);
+    LoadList(row, current_file_);
   } else {
     list_.MarkSaved();
     view_.RowsChanged();
     SetStatusText(2, "");
   }
-  Enable("edAnnuler", false);
+  Enable(Command::UndoDelete, false);
   return true;
 }
 
@@ -389,7 +383,8 @@ bool Browser::FormClose() {
   return true;
 }
 
-void Browser::Form4Ok(std::vector<std::string> start_files, std::vector<std::string> delete_files, bool keep_checked) {
+void Browser::FileManagementOk(std::vector<std::string> start_files, std::vector<std::string> delete_files,
+                               bool keep_checked) {
   start_files_ = std::move(start_files);
   delete_files_ = std::move(delete_files);
   keep_box_checked_ = keep_checked;
@@ -397,8 +392,8 @@ void Browser::Form4Ok(std::vector<std::string> start_files, std::vector<std::str
   keep_total_ = keep_checked;
 }
 
-void Browser::Form4Cancel(std::vector<std::string> start_files, std::vector<std::string> delete_files,
-                          bool keep_checked) {
+void Browser::FileManagementCancel(std::vector<std::string> start_files, std::vector<std::string> delete_files,
+                                   bool keep_checked) {
   start_files_ = std::move(start_files);
   delete_files_ = std::move(delete_files);
   keep_box_checked_ = keep_checked;

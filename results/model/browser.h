@@ -4,12 +4,14 @@
 // forwards its events here and renders what it is told through BrowserView.
 #include <array>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "model/commands.h"
+#include "model/result_list.h"
+#include "model/view_mode.h"
 #include "platform/interfaces.h"
-#include "result_list.h"
+#include "quizdata/text.h"
 
 namespace results {
 
@@ -17,8 +19,9 @@ namespace results {
 class BrowserView {
  public:
   virtual ~BrowserView() = default;
-  virtual void ShowPanel(const std::string& panel) = 0;
-  virtual void SetEnabled(const std::string& control, bool on) = 0;
+  virtual void ShowPanel(Panel panel) = 0;
+  // Every command in the set is enabled, every other one disabled.
+  virtual void SetEnabledCommands(const CommandSet& enabled) = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void SetStatus(int panel, const std::string& text) = 0;
   // The rows were rebuilt, sorted, deleted or restored.
@@ -29,21 +32,6 @@ class BrowserView {
   virtual void SortChecksChanged() = 0;
   virtual void RecentFilesChanged() = 0;
   virtual void SetDeleteCaption(const std::string& caption) = 0;
-};
-
-// A view that shows nothing, for tools.
-class NullView : public BrowserView {
- public:
-  void ShowPanel(const std::string&) override {}
-  void SetEnabled(const std::string&, bool) override {}
-  void SetCaption(const std::string&) override {}
-  void SetStatus(int, const std::string&) override {}
-  void RowsChanged() override {}
-  void SelectRow(int) override {}
-  void ScrollToLast() override {}
-  void SortChecksChanged() override {}
-  void RecentFilesChanged() override {}
-  void SetDeleteCaption(const std::string&) override {}
 };
 
 enum class RecentKind { Qcm, Bilan };
@@ -69,31 +57,36 @@ class Browser {
  public:
   // program_folder: the folder current at start; every file the browser names
   // itself lives there.
-  Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
-          DateTimeTexts texts = DateTimeTexts());
+  Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder, DateTimeTexts texts);
 
   // Window start: status panels, view "Liste", then the settings.
   void FormCreate();
   void FormShow() { ReadSettings(settings_file_); }
 
-  bool SetViewMode(const std::string& name);
+  // Shows the view's panel and enables what the view offers and what works.
+  void SetViewMode(ViewMode mode);
   void BoListeClick(int selection_top, int selection_bottom);
 
   // The list.
-  void affichageListe(int& selected_row, const std::filesystem::path& file);
+  // Rebuilds the list from a result file and selects selected_row (clamped
+  // to the rows there are); view "Bilan vide" when it holds no record.
+  void LoadList(int& selected_row, const std::filesystem::path& file);
   void StringGrid1SelectCell(int column, int row);
   // The selection spans rows top..bottom: the delete entry's caption and the
   // several-results print entry follow it.
   void SelectionSpan(int top, int bottom);
 
   // Sorting and deleting.
-  void Tri(const std::string& key);
+  // Checks the key's menu entry and sorts the list on it (key: Windows-1252, as in SortKeys()).
+  void SortBy(const quizdata::Cp1252String& key);
   void SortClick(int key_index);  // triDateClick .. triPourcentageClick
   void edSupprimerClick(int top, int bottom);
-  // The criterion dialog's boxes: the column's header and the cell's text (Windows-1252).
-  std::string CriterionField() const;
-  std::string CriterionText() const;
-  void ToutClick(const std::string& searched, bool one_by_one);
+  // The criterion dialog's boxes: the column's header and the cell's text.
+  quizdata::Cp1252String CriterionField() const;
+  quizdata::Cp1252String CriterionText() const;
+  // "Toutes les lignes" (one_by_one false) and "Une par une": deletes the rows
+  // whose cell in the criterion column is searched.
+  void ToutClick(const quizdata::Cp1252String& searched, bool one_by_one);
   void edAnnulerClick();
 
   // The file set.
@@ -107,8 +100,10 @@ class Browser {
   // False when the window must stay open (the list could not be written).
   bool FormClose();
   // The file management dialog: OK opens the start files; Annuler keeps edits.
-  void Form4Ok(std::vector<std::string> start_files, std::vector<std::string> delete_files, bool keep_checked);
-  void Form4Cancel(std::vector<std::string> start_files, std::vector<std::string> delete_files, bool keep_checked);
+  void FileManagementOk(std::vector<std::string> start_files, std::vector<std::string> delete_files,
+                        bool keep_checked);
+  void FileManagementCancel(std::vector<std::string> start_files, std::vector<std::string> delete_files,
+                            bool keep_checked);
   // "&Supprimer les fichiers": deletes every listed file that exists.
   void DeleteFiles(const std::vector<std::string>& files);
 
@@ -121,14 +116,14 @@ class Browser {
   // State.
   ResultList& List() { return list_; }
   const ResultList& List() const { return list_; }
-  const std::string& ViewName() const { return view_name_; }
-  bool Enabled(const std::string& control) const;
+  ViewMode CurrentView() const { return view_mode_; }
+  bool Enabled(Command command) const { return enabled_.Has(command); }
   const std::string& Status(int panel) const { return status_[static_cast<size_t>(panel)]; }
   const std::string& Caption() const { return caption_; }
   const std::string& DeleteCaption() const { return delete_caption_; }
   int CurrentRow() const { return current_row_; }
   int CriterionColumn() const { return criterion_column_; }
-  const std::string& SortKey() const { return sort_key_; }
+  const quizdata::Cp1252String& SortKey() const { return sort_key_; }
   int CheckedSortKey() const { return checked_sort_key_; }  // -1: none
   const std::string& CurrentResultFile() const { return current_file_; }
   const std::string& LastTotalFile() const { return last_total_file_; }
@@ -142,11 +137,11 @@ class Browser {
   const std::filesystem::path& DefaultResultFile() const { return default_file_; }
 
  private:
-  void Enable(const std::string& control, bool on);
+  void Enable(Command command, bool on);
   void SetStatusText(int panel, const std::string& text);
   void SetCaptionFile(const std::string& file);
   void AppendFile(const std::string& source, const std::string& target);
-  void OpenCurrent();  // CurrentRow 10000, affichageListe, CurrentRow last
+  void OpenCurrent();  // LoadList of the current file, its last row current
   void RemoveIfExists(const std::filesystem::path& file);
   std::filesystem::path FolderOf(const std::string& file) const;
   void RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths);
@@ -157,14 +152,14 @@ class Browser {
   std::filesystem::path program_folder_, settings_file_, default_file_;
   ResultList list_;
 
-  std::string view_name_ = "Liste";
-  std::map<std::string, bool> enabled_;
+  ViewMode view_mode_ = ViewMode::List;
+  CommandSet enabled_;
   std::array<std::string, 4> status_;
   std::string caption_ = kCaptionStart;
   std::string delete_caption_ = "&Supprimer la ligne";
   int current_row_ = 0;
   int criterion_column_ = 0;
-  std::string sort_key_ = "Date et heure";
+  quizdata::Cp1252String sort_key_ = "Date et heure";
   int checked_sort_key_ = 0;
 
   std::string current_file_, last_total_file_;

@@ -1,4 +1,4 @@
-#include "date_texts.h"
+#include "model/date_texts.h"
 
 #include <chrono>
 
@@ -8,7 +8,10 @@
 namespace results {
 namespace {
 
-std::string Ansi(const QString& s) { return quizdata::Utf8ToCp1252(s.toStdString()).Bytes; }
+using quizdata::Cp1252String;
+using quizdata::Cp1252View;
+
+Cp1252String Ansi(std::string_view utf8) { return quizdata::Utf8ToCp1252(utf8).Bytes; }
 
 void Number(std::string& out, int v, int width) {
   char buf[16];
@@ -54,69 +57,108 @@ int64_t DaysFromCivil(int y, int m, int d) {
   return sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}.time_since_epoch().count();
 }
 
-int WeekDay(int y, int m, int d) {  // 1 = Monday .. 7 = Sunday, like QLocale
+int WeekDay(int y, int m, int d) {  // 1 = Monday .. 7 = Sunday, as ISO counts them
   using namespace std::chrono;
   const weekday wd{sys_days{year{y} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(d)}}};
   return static_cast<int>(wd.iso_encoding());
 }
 
-QString ZoneFree(QString pattern) {
-  // The 't' token (time zone) and the blanks around it go; quoted text stays.
-  QString out;
+// Blanks as Unicode counts them: a no-break space before the zone goes too.
+bool IsSpace(char32_t c) {
+  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// The UTF-8 character starting at s[i] and its length in bytes.
+char32_t Decode(std::string_view s, size_t i, size_t& length) {
+  const auto b = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char lead = b(i);
+  length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  if (i + length > s.size()) length = 1;
+  if (length == 1) return lead;
+  char32_t c = lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) c = (c << 6) | (b(i + k) & 0x3F);
+  return c;
+}
+
+void ChopSpaces(std::string& s) {
+  while (!s.empty()) {
+    size_t start = s.size() - 1;
+    while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+    size_t length = 0;
+    if (!IsSpace(Decode(s, start, length)) || start + length != s.size()) return;
+    s.resize(start);
+  }
+}
+
+std::string Trimmed(std::string s) {
+  ChopSpaces(s);
+  size_t start = 0, length = 0;
+  while (start < s.size() && IsSpace(Decode(s, start, length))) start += length;
+  return s.substr(start);
+}
+
+std::string ZoneFree(std::string_view pattern) {
+  // The 't' token (time zone) and the blanks before it go; quoted text stays.
+  std::string out;
   bool quoted = false;
-  for (qsizetype i = 0; i < pattern.size(); ++i) {
-    const QChar c = pattern[i];
-    if (c == QLatin1Char('\'')) quoted = !quoted;
-    if (!quoted && c == QLatin1Char('t')) {
-      while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
-      while (i + 1 < pattern.size() && pattern[i + 1] == QLatin1Char('t')) ++i;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '\'') quoted = !quoted;
+    if (!quoted && c == 't') {
+      ChopSpaces(out);
+      while (i + 1 < pattern.size() && pattern[i + 1] == 't') ++i;
       continue;
     }
     out += c;
   }
-  return out.trimmed();
+  return Trimmed(std::move(out));
 }
 
 }  // namespace
 
-DateTimeTexts::DateTimeTexts(const QLocale& locale)
-    : DateTimeTexts(locale.dateFormat(QLocale::ShortFormat), ZoneFree(locale.timeFormat(QLocale::LongFormat)),
-                    locale) {}
-
-DateTimeTexts::DateTimeTexts(const QString& date_pattern, const QString& time_pattern, const QLocale& locale)
-    : date_pattern_(date_pattern),
-      time_pattern_(ZoneFree(time_pattern)),
-      date_(Tokenize(date_pattern, false)),
-      time_(Tokenize(time_pattern, true)),
+DateTimeTexts::DateTimeTexts(const platform::DateTimePatterns& formats)
+    : date_pattern_(formats.ShortDate),
+      time_pattern_(ZoneFree(formats.LongTime)),
+      date_(Tokenize(date_pattern_)),
+      time_(Tokenize(time_pattern_)),
       day_short_(8),
       day_long_(8),
       month_short_(13),
       month_long_(13),
-      am_(Ansi(locale.amText())),
-      pm_(Ansi(locale.pmText())) {
-  for (int d = 1; d <= 7; ++d) {
-    day_short_[static_cast<size_t>(d)] = Ansi(locale.dayName(d, QLocale::ShortFormat));
-    day_long_[static_cast<size_t>(d)] = Ansi(locale.dayName(d, QLocale::LongFormat));
+      am_(Ansi(formats.Am)),
+      pm_(Ansi(formats.Pm)) {
+  for (size_t d = 1; d <= 7; ++d) {
+    day_short_[d] = Ansi(formats.DayShort[d - 1]);
+    day_long_[d] = Ansi(formats.DayLong[d - 1]);
   }
-  for (int m = 1; m <= 12; ++m) {
-    month_short_[static_cast<size_t>(m)] = Ansi(locale.monthName(m, QLocale::ShortFormat));
-    month_long_[static_cast<size_t>(m)] = Ansi(locale.monthName(m, QLocale::LongFormat));
+  for (size_t m = 1; m <= 12; ++m) {
+    month_short_[m] = Ansi(formats.MonthShort[m - 1]);
+    month_long_[m] = Ansi(formats.MonthLong[m - 1]);
   }
 }
 
-std::vector<DateTimeTexts::Token> DateTimeTexts::Tokenize(const QString& pattern, bool drop_zone) {
-  const QString p = drop_zone ? ZoneFree(pattern) : pattern;
+DateTimeTexts DateTimeTexts::Fixed(std::string date_pattern, std::string time_pattern) {
+  platform::DateTimePatterns p;
+  p.ShortDate = std::move(date_pattern);
+  p.LongTime = std::move(time_pattern);
+  p.Am = "AM";
+  p.Pm = "PM";
+  return DateTimeTexts(p);
+}
+
+std::vector<DateTimeTexts::Token> DateTimeTexts::Tokenize(std::string_view p) {
   std::vector<Token> tokens;
+  // Literals gather UTF-8 bytes and turn into Windows-1252 once whole.
   auto literal = [&tokens](const std::string& s) {
     if (!tokens.empty() && tokens.back().kind == Kind::Literal) tokens.back().text += s;
     else tokens.push_back({Kind::Literal, s});
   };
-  qsizetype i = 0;
+  size_t i = 0;
   while (i < p.size()) {
-    const QChar c = p[i];
-    qsizetype run = 1;
-    while (i + run < p.size() && p[i + run] == c) ++run;
-    const char ch = c.toLatin1();
+    const char ch = p[i];
+    size_t run = 1;
+    while (i + run < p.size() && p[i + run] == ch) ++run;
     switch (ch) {
       case 'd':
         tokens.push_back({run == 1 ? Kind::Day : run == 2 ? Kind::Day2 : run == 3 ? Kind::DayShortName : Kind::DayLongName, {}});
@@ -126,7 +168,7 @@ std::vector<DateTimeTexts::Token> DateTimeTexts::Tokenize(const QString& pattern
         break;
       case 'y':
         if (run == 2 || run == 4) tokens.push_back({run == 2 ? Kind::Year2 : Kind::Year4, {}});
-        else literal(std::string(static_cast<size_t>(run), 'y'));
+        else literal(std::string(run, 'y'));
         break;
       case 'H': tokens.push_back({run == 1 ? Kind::Hour24 : Kind::Hour24_2, {}}); break;
       case 'h': tokens.push_back({run == 1 ? Kind::Hour12 : Kind::Hour12_2, {}}); break;
@@ -135,13 +177,8 @@ std::vector<DateTimeTexts::Token> DateTimeTexts::Tokenize(const QString& pattern
       case 'z': tokens.push_back({run == 3 ? Kind::Milli3 : Kind::Milli, {}}); break;
       case 'A':
       case 'a':
-        if (i + 1 < p.size() && (p[i + 1] == QLatin1Char('P') || p[i + 1] == QLatin1Char('p'))) {
-          tokens.push_back({ch == 'A' ? Kind::AmPmUpper : Kind::AmPmLower, {}});
-          run = 2;
-        } else {
-          tokens.push_back({ch == 'A' ? Kind::AmPmUpper : Kind::AmPmLower, {}});
-          run = 1;
-        }
+        tokens.push_back({ch == 'A' ? Kind::AmPmUpper : Kind::AmPmLower, {}});
+        run = i + 1 < p.size() && (p[i + 1] == 'P' || p[i + 1] == 'p') ? 2 : 1;
         break;
       case '\'': {
         if (run >= 2) {  // '' is a quote
@@ -149,12 +186,12 @@ std::vector<DateTimeTexts::Token> DateTimeTexts::Tokenize(const QString& pattern
           run = 2;
           break;
         }
-        qsizetype j = i + 1;
-        QString text;
+        size_t j = i + 1;
+        std::string text;
         while (j < p.size()) {
-          if (p[j] == QLatin1Char('\'')) {
-            if (j + 1 < p.size() && p[j + 1] == QLatin1Char('\'')) {
-              text += QLatin1Char('\'');
+          if (p[j] == '\'') {
+            if (j + 1 < p.size() && p[j + 1] == '\'') {
+              text += '\'';
               j += 2;
               continue;
             }
@@ -162,15 +199,17 @@ std::vector<DateTimeTexts::Token> DateTimeTexts::Tokenize(const QString& pattern
           }
           text += p[j++];
         }
-        literal(Ansi(text));
+        literal(text);
         run = j - i + 1;
         break;
       }
       default:
-        literal(Ansi(QString(run, c)));
+        literal(std::string(run, ch));
     }
     i += run;
   }
+  for (Token& t : tokens)
+    if (t.kind == Kind::Literal) t.text = Ansi(t.text);
   return tokens;
 }
 
@@ -180,7 +219,7 @@ bool DateTimeTexts::HasTwelveHour(const std::vector<Token>& tokens) {
   return false;
 }
 
-void DateTimeTexts::Write(const std::vector<Token>& tokens, const Fields& f, std::string& out) const {
+void DateTimeTexts::Write(const std::vector<Token>& tokens, const Fields& f, Cp1252String& out) const {
   const bool twelve = HasTwelveHour(tokens);
   const int h12 = f.hour % 12 == 0 ? 12 : f.hour % 12;
   for (const Token& t : tokens) {
@@ -218,7 +257,7 @@ void DateTimeTexts::Write(const std::vector<Token>& tokens, const Fields& f, std
   }
 }
 
-bool DateTimeTexts::Read(const std::vector<Token>& tokens, std::string_view text, size_t& pos, Fields& f) const {
+bool DateTimeTexts::Read(const std::vector<Token>& tokens, Cp1252View text, size_t& pos, Fields& f) const {
   for (const Token& t : tokens) {
     int v = 0;
     switch (t.kind) {
@@ -285,10 +324,10 @@ bool DateTimeTexts::Read(const std::vector<Token>& tokens, std::string_view text
   return true;
 }
 
-std::string DateTimeTexts::DateTime(double ole) const {
+Cp1252String DateTimeTexts::DateTime(double ole) const {
   const quizdata::DateTimeParts p = quizdata::OleToParts(ole);
   Fields f{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
-  std::string out;
+  Cp1252String out;
   out.reserve(20);
   Write(date_, f, out);
   if (p.Hour != 0 || p.Minute != 0 || p.Second != 0) {
@@ -298,19 +337,19 @@ std::string DateTimeTexts::DateTime(double ole) const {
   return out;
 }
 
-std::string DateTimeTexts::Duration(double start, double end) const {
+Cp1252String DateTimeTexts::Duration(double start, double end) const {
   const quizdata::DateTimeParts p = quizdata::OleTimeOfDay(end - start);
   Fields f;
   f.hour = p.Hour;
   f.minute = p.Minute;
   f.second = p.Second;
   f.milli = p.Millisecond;
-  std::string out;
+  Cp1252String out;
   Write(time_, f, out);
   return out;
 }
 
-std::optional<int64_t> DateTimeTexts::Parse(std::string_view text) const {
+std::optional<int64_t> DateTimeTexts::Parse(Cp1252View text) const {
   Fields f;
   size_t pos = 0;
   if (!Read(date_, text, pos, f)) return std::nullopt;

@@ -1,4 +1,4 @@
-#include "list_layout.h"
+#include "model/list_layout.h"
 
 #include <cmath>
 

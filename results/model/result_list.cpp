@@ -1,4 +1,4 @@
-#include "result_list.h"
+#include "model/result_list.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,8 +10,8 @@
 
 namespace results {
 
-const std::array<std::string, kColumnCount>& HeaderTexts() {
-  static const std::array<std::string, kColumnCount> h = {"Date et heure", "Dur\xE9" "e", "Titre", "Groupe",
+const std::array<quizdata::Cp1252String, kColumnCount>& HeaderTexts() {
+  static const std::array<quizdata::Cp1252String, kColumnCount> h = {"Date et heure", "Dur\xE9" "e", "Titre", "Groupe",
                                                           "Nom",           "Etat",         "Note",  "/100"};
   return h;
 }
@@ -27,13 +27,14 @@ const std::array<SortKeyInfo, 7>& SortKeys() {
   return k;
 }
 
-std::optional<int> SortKeyIndex(const std::string& name) {
+std::optional<int> SortKeyIndex(const quizdata::Cp1252String& name) {
   for (size_t i = 0; i < SortKeys().size(); ++i)
     if (name == SortKeys()[i].Name) return static_cast<int>(i);
   return std::nullopt;
 }
 
-std::array<std::string, kColumnCount> RowCells(const quizdata::ResultRecord& r, const DateTimeTexts& texts) {
+std::array<quizdata::Cp1252String, kColumnCount> RowCells(const quizdata::ResultRecord& r,
+                                                          const DateTimeTexts& texts) {
   const quizdata::GradeResult g = quizdata::GradeRecord(r, quizdata::kBrowserEntryLimit, r.QuestionCount());
   return {texts.DateTime(r.StartTime()),
           texts.Duration(r.StartTime(), r.EndTime()),
@@ -49,7 +50,7 @@ ResultList::ResultList(DateTimeTexts texts) : texts_(std::move(texts)) {}
 
 namespace {
 
-bool ReadInt(const std::string& s, int32_t& v) {
+bool ReadInt(const quizdata::Cp1252String& s, int32_t& v) {
   const char* end = s.data() + s.size();
   const auto [p, ec] = std::from_chars(s.data(), end, v);
   return ec == std::errc() && p == end && !s.empty();
@@ -57,7 +58,7 @@ bool ReadInt(const std::string& s, int32_t& v) {
 
 // The first eight bytes, big-endian, zero-padded: ordering these agrees with
 // the byte order of the texts wherever they differ.
-uint64_t Prefix(const std::string& s) {
+uint64_t Prefix(const quizdata::Cp1252String& s) {
   uint64_t v = 0;
   const size_t n = std::min<size_t>(8, s.size());
   for (size_t i = 0; i < 8; ++i) v = (v << 8) | (i < n ? static_cast<unsigned char>(s[i]) : 0u);
@@ -113,7 +114,7 @@ LoadOutcome ResultList::Load(const std::filesystem::path& file) {
   return out;
 }
 
-const std::string& ResultList::Cell(int row, int column) const {
+const quizdata::Cp1252String& ResultList::Cell(int row, int column) const {
   if (row == 0) return HeaderTexts()[static_cast<size_t>(column)];
   return Row(row).Cells[static_cast<size_t>(column)];
 }
@@ -178,7 +179,7 @@ void ResultList::DeleteRows(int t, int u) {
   ++revision_;
 }
 
-void ResultList::DeleteMatching(int column, const std::string& text, const std::function<bool(int)>& ask) {
+void ResultList::DeleteMatching(int column, const quizdata::Cp1252String& text, const std::function<bool(int)>& ask) {
   Snapshot();
   const size_t col = static_cast<size_t>(column);
   if (!ask) {

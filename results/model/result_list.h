@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "date_texts.h"
+#include "model/date_texts.h"
 #include "quizdata/record.h"
+#include "quizdata/text.h"
 
 namespace results {
 
 constexpr int kColumnCount = 8;
 
-// Header texts (Windows-1252).
-const std::array<std::string, kColumnCount>& HeaderTexts();
+const std::array<quizdata::Cp1252String, kColumnCount>& HeaderTexts();
 
 struct SortKeyInfo {
   const char* Name;   // Windows-1252, as in the settings file
@@ -28,10 +28,10 @@ struct SortKeyInfo {
 // The seven keys in menu order.
 const std::array<SortKeyInfo, 7>& SortKeys();
 // Index into SortKeys() of a key name, or nothing.
-std::optional<int> SortKeyIndex(const std::string& name);
+std::optional<int> SortKeyIndex(const quizdata::Cp1252String& name);
 
 struct ListRow {
-  std::array<std::string, kColumnCount> Cells;
+  std::array<quizdata::Cp1252String, kColumnCount> Cells;
   int32_t Record = 0;  // 1-based position of the row's record in the file
   // The date and integer cells as read back when the row is made: its cells
   // never change while it lives.
@@ -48,7 +48,8 @@ struct LoadOutcome {
 
 class ResultList {
  public:
-  explicit ResultList(DateTimeTexts texts = DateTimeTexts());
+  // Without texts, dates are written "JJ/MM/AAAA hh:mm:ss" as the qcm tool does.
+  explicit ResultList(DateTimeTexts texts = DateTimeTexts::FrenchNumeric());
 
   // Rebuilds the rows from a result file; RowToRecord becomes the identity
   // and the modified mark and the undo are cleared.
@@ -58,7 +59,7 @@ class ResultList {
   // Whole records the file held when it was loaded (or last written back).
   int32_t LoadedRecords() const { return static_cast<int32_t>(rows_.size()); }
   // row 0 gives the header.
-  const std::string& Cell(int row, int column) const;
+  const quizdata::Cp1252String& Cell(int row, int column) const;
   int32_t RowToRecord(int row) const { return Row(row).Record; }
   std::vector<int32_t> RecordOrder() const;
 
@@ -71,7 +72,7 @@ class ResultList {
   void DeleteRows(int t, int u);
   // Removes every row whose cell in column equals text exactly; ask(row)
   // decides for each match when given (rows are renumbered as they go).
-  void DeleteMatching(int column, const std::string& text, const std::function<bool(int row)>& ask = {});
+  void DeleteMatching(int column, const quizdata::Cp1252String& text, const std::function<bool(int row)>& ask = {});
   bool CanUndo() const { return undo_.has_value(); }
   void Undo();
 
@@ -102,8 +103,8 @@ class ResultList {
   uint64_t revision_ = 0;
 };
 
-
-// The cells of one record's row (Windows-1252).
-std::array<std::string, kColumnCount> RowCells(const quizdata::ResultRecord& record, const DateTimeTexts& texts);
+// The cells of one record's row.
+std::array<quizdata::Cp1252String, kColumnCount> RowCells(const quizdata::ResultRecord& record,
+                                                          const DateTimeTexts& texts);
 
 }  // namespace results

@@ -1,51 +1,42 @@
-#include "view_mode.h"
-
-#include <array>
+#include "model/view_mode.h"
 
 namespace results {
 namespace {
 
-// Columns: Liste, Bilan vide, Questionnaire, the previews, Individuel / Global.
-struct Row {
-  const char* Control;
-  std::array<bool, 5> On;
-};
-constexpr bool E = true, _ = false;
-constexpr Row kTable[] = {
-    {"BoListe", {_, _, E, E, E}},           {"BoQuest", {E, _, _, _, _}},
-    {"BoRes", {E, _, _, E, _}},             {"BoAp", {E, _, _, _, E}},
-    {"fiNouveau", {E, E, E, _, _}},         {"fiOuvrir", {E, E, E, _, _}},
-    {"fiFermer", {_, _, E, _, _}},          {"fiEnregistrer", {_, _, E, _, _}},
-    {"fiEnregistrersous", {_, _, E, _, _}}, {"fiMnBilan", {E, E, _, _, _}},
-    {"fiImprimer", {E, _, E, E, E}},        {"fiOptions", {E, E, E, _, E}},
-    {"edCouper", {_, _, E, _, _}},          {"edCopier", {_, _, E, _, _}},
-    {"edColler", {_, _, E, _, _}},          {"edSupprimer", {E, _, _, _, _}},
-    {"edSupprimercritere", {E, _, _, _, _}}, {"edMnTrier", {E, _, _, _, _}},
-    {"edRetour", {_, _, E, _, _}},          {"opGestionfichier", {E, E, _, _, _}},
-    {"afListe", {_, _, E, E, E}},           {"afQuestionnaire", {E, _, _, _, _}},
-    {"afResu", {E, _, _, E, _}},            {"afApercu", {E, _, _, _, E}},
-};
-constexpr const char* kAlwaysOn[] = {"fiQuitter", "afLitteral", "afGraphique", "afTutor",
-                                     "aidSommaire", "aidIndex", "aidAbout"};
-constexpr const char* kAlwaysOff[] = {"fiImprimerplusieurs", "edAnnuler", "opGestionQCM"};
+using C = Command;
+
+// Enabled in every view.
+constexpr CommandSet kAlways = {C::Quit,         C::LiteralView, C::GraphView, C::Tutorial,
+                                C::HelpContents, C::HelpIndex,   C::About};
+// Never enabled by a view change (callers enable some of them afterwards):
+// PrintSeveral, UndoDelete, ManageQuestionnaires.
+
+constexpr CommandSet kList = {C::QuestionnaireView, C::ResultsView,       C::PreviewView, C::NewQuestionnaire,
+                              C::OpenQuestionnaire, C::ResultFilesMenu,   C::Print,       C::PrintOptions,
+                              C::DeleteRows,        C::DeleteByCriterion, C::SortMenu,    C::ManageResultFiles};
+constexpr CommandSet kEmptyList = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ResultFilesMenu, C::PrintOptions,
+                                   C::ManageResultFiles};
+constexpr CommandSet kQuestionnaire = {C::ListView,          C::NewQuestionnaire, C::OpenQuestionnaire,
+                                       C::CloseQuestionnaire, C::SaveQuestionnaire, C::SaveQuestionnaireAs,
+                                       C::Print,              C::PrintOptions,     C::Cut,
+                                       C::Copy,               C::Paste,            C::WordWrap};
+constexpr CommandSet kPreview = {C::ListView, C::ResultsView, C::Print};
+constexpr CommandSet kResults = {C::ListView, C::PreviewView, C::Print, C::PrintOptions};
 
 }  // namespace
 
-std::optional<ViewModeSwitch> ViewModeTable(const std::string& name) {
-  int column = -1;
-  std::string panel;
-  if (name == "Liste") column = 0, panel = "panListe";
-  else if (name == "Bilan vide") column = 1;
-  else if (name == "Questionnaire") column = 2, panel = "panQuest";
-  else if (name == "Aper\u00e7u-QI" || name == "Aper\u00e7u-QG" || name == "Aper\u00e7u-Liste") column = 3, panel = "panApercu";
-  else if (name == "Individuel" || name == "Global") column = 4, panel = "panResu";
-  if (column < 0) return std::nullopt;
-  ViewModeSwitch s;
-  s.Panel = panel;
-  for (const Row& r : kTable) s.Enables.emplace_back(r.Control, r.On[static_cast<size_t>(column)]);
-  for (const char* c : kAlwaysOn) s.Enables.emplace_back(c, true);
-  for (const char* c : kAlwaysOff) s.Enables.emplace_back(c, false);
-  return s;
+ViewModeSwitch SwitchFor(ViewMode mode) {
+  switch (mode) {
+    case ViewMode::List: return {Panel::List, kList | kAlways};
+    case ViewMode::EmptyList: return {std::nullopt, kEmptyList | kAlways};
+    case ViewMode::Questionnaire: return {Panel::Questionnaire, kQuestionnaire | kAlways};
+    case ViewMode::PreviewIndividual:
+    case ViewMode::PreviewGroup:
+    case ViewMode::PreviewList: return {Panel::Preview, kPreview | kAlways};
+    case ViewMode::Individual:
+    case ViewMode::Group: return {Panel::Results, kResults | kAlways};
+  }
+  return {};
 }
 
 }  // namespace results

@@ -1,19 +1,30 @@
 #pragma once
-// The view-mode switch: which panel each view shows and which commands it
-// enables.
+// The views of the browser and the switch between them: which panel each
+// view shows and which commands it enables.
 #include <optional>
-#include <string>
-#include <utility>
-#include <vector>
+
+#include "model/commands.h"
 
 namespace results {
 
-struct ViewModeSwitch {
-  std::string Panel;  // empty for "Bilan vide": the shown panel stays
-  std::vector<std::pair<std::string, bool>> Enables;  // control objectName, enabled
+// Each with the name status panel 1 shows for it ("Bilan vide" is never shown).
+enum class ViewMode {
+  List,               // "Liste"
+  EmptyList,          // "Bilan vide": the file to list is missing or empty
+  Questionnaire,      // "Questionnaire"
+  PreviewIndividual,  // "Aperçu-QI"
+  PreviewGroup,       // "Aperçu-QG"
+  PreviewList,        // "Aperçu-Liste"
+  Individual,         // "Individuel"
+  Group,              // "Global"
 };
 
-// Nothing for a name outside the eight views. Names are UTF-8.
-std::optional<ViewModeSwitch> ViewModeTable(const std::string& name);
+struct ViewModeSwitch {
+  std::optional<Panel> Shows;  // nothing for EmptyList: the shown panel stays
+  CommandSet Enabled;          // every command outside it is disabled
+};
+
+// What the view offers once built; kWorkingCommands narrows it to what works today.
+ViewModeSwitch SwitchFor(ViewMode mode);
 
 }  // namespace results

@@ -3,10 +3,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "platform/qt/qt_date_time_formats.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_services.h"
-#include "tform1.h"
+#include "ui/results_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,8 +23,10 @@ int main(int argc, char** argv) {
   platform::qt::QtDialogs dialogs;
   platform::qt::QtHelp help(help_file);
   platform::qt::QtShell shell;
-  results::TForm1 window({dialogs, help, shell}, folder.toStdString(),
-                         QDir(beside).filePath(QStringLiteral("testivo")).toStdString());
+  const platform::qt::QtDateTimeFormats formats;
+  results::ui::ResultsWindow window({dialogs, help, shell}, folder.toStdString(),
+                                    QDir(beside).filePath(QStringLiteral("testivo")).toStdString(),
+                                    results::DateTimeTexts(formats.Patterns()));
   dialogs.SetParent(&window);
   window.show();
   return app.exec();

@@ -1,8 +1,8 @@
-#include "result_table_model.h"
+#include "ui/result_table_model.h"
 
 #include "quizdata/text.h"
 
-namespace results {
+namespace results::ui {
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || role != Qt::DisplayRole) return {};
@@ -22,4 +22,4 @@ void ResultTableModel::Refresh() {
   endResetModel();
 }
 
-}  // namespace results
+}  // namespace results::ui

@@ -1,9 +1,9 @@
 #pragma once
 #include <QAbstractTableModel>
 
-#include "result_list.h"
+#include "model/result_list.h"
 
-namespace results {
+namespace results::ui {
 
 // The grid's view of the list: texts are converted only for the rows on
 // screen, so thousands of rows cost nothing until scrolled to.
@@ -26,4 +26,4 @@ class ResultTableModel : public QAbstractTableModel {
   uint64_t seen_ = ~uint64_t{0};
 };
 
-}  // namespace results
+}  // namespace results::ui

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "browser.h"
+#include <functional>
+
+#include "model/browser.h"
 #include "fakes/fakes.h"
 #include "helpers.h"
 #include "quizdata/atomic_file.h"
@@ -33,7 +35,7 @@ TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
   Open(dir / "r.qcm");
   EXPECT_EQ(browser.List().RowCount(), 3);
   EXPECT_EQ(browser.CurrentRow(), 3);
-  EXPECT_EQ(browser.ViewName(), "Liste");
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(browser.Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm"));
   EXPECT_EQ(browser.Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
@@ -45,8 +47,8 @@ TEST_F(FileSet, MissingFileLeavesAnEmptyListAndDisablesTheViews) {
   EXPECT_EQ(dialogs.TextsOf("information"),
             std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm") + " n'a pu \u00eatre trouv\u00e9 !"});
   EXPECT_EQ(browser.List().RowCount(), 0);
-  EXPECT_FALSE(browser.Enabled("BoQuest"));
-  EXPECT_FALSE(browser.Enabled("edSupprimer"));
+  EXPECT_FALSE(browser.Enabled(results::Command::QuestionnaireView));
+  EXPECT_FALSE(browser.Enabled(results::Command::DeleteRows));
   EXPECT_FALSE(std::filesystem::exists(dir / "absent.qcm"));
 }
 
@@ -102,6 +104,43 @@ TEST_F(FileSet, MergingTwoFilesAnsweringNonThenOui) {
   EXPECT_EQ(FileNames(total).size(), 10u);
 }
 
+TEST_F(FileSet, MergeWithAnUnreadableSecondFileSaysSoAndKeepsTheOthers) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make_second;
+    std::vector<std::string> merged;
+  };
+  const Case cases[] = {
+      {"only a cut record", [](const std::string& f) { std::ofstream(f, std::ios::binary) << "tronque"; },
+       {"A1", "C1", "C2"}},
+      {"records, then a cut one",
+       [](const std::string& f) {
+         Write(f, Names({"B1"}));
+         std::ofstream(f, std::ios::binary | std::ios::app) << "tronque";
+       },
+       {"A1", "B1", "C1", "C2"}},
+      {"a folder", [](const std::string& f) { std::filesystem::create_directory(f); }, {"A1", "C1", "C2"}},
+  };
+  for (const Case& c : cases) {
+    TempDir d;
+    Write(d / "a.qcm", Names({"A1"}));
+    c.make_second(d / "b.qcm");
+    Write(d / "c.qcm", Names({"C1", "C2"}));
+    RecordingView v;
+    fakes::FakeDialogs answers;
+    Browser b{v, answers, d.Path, French()};
+    answers.OpensAnswers.push_back(std::vector<std::string>{d / "a.qcm", d / "b.qcm", d / "c.qcm"});
+    answers.QuestionAnswers.push_back(Choice::Oui);
+    b.biOuvrirClick();
+    const std::string total = d / "bilan~total.qcm";
+    EXPECT_EQ(answers.TextsOf("information"), std::vector<std::string>{"Impossible de lire ce fichier:b.qcm"})
+        << c.what;
+    EXPECT_EQ(FileNames(total), c.merged) << c.what;
+    EXPECT_EQ(b.CurrentResultFile(), total) << c.what;
+    EXPECT_EQ(b.List().RowCount(), static_cast<int>(c.merged.size())) << c.what;
+  }
+}
+
 TEST_F(FileSet, MergingTheMergedFileItselfLosesNoRecord) {
   Write(dir / "a.qcm", Names({"A1"}));
   Write(dir / "b.qcm", Names({"B1"}));
@@ -151,7 +190,7 @@ TEST_F(FileSet, SecondWriteBackWritesTheRowsThenListed) {
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   ASSERT_TRUE(browser.SaveListChanges());
   EXPECT_EQ(browser.List().RecordOrder(), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_FALSE(browser.Enabled("edAnnuler"));
+  EXPECT_FALSE(browser.Enabled(results::Command::UndoDelete));
   EXPECT_EQ(browser.Status(2), "");
   browser.edSupprimerClick(2, 2);  // C, now record 2 of the file
   dialogs.QuestionAnswers.push_back(Choice::Oui);
@@ -165,10 +204,10 @@ TEST_F(FileSet, UndoRestoresTheRowsSortedAndOnlyOnce) {
   browser.SortClick(4);
   browser.edSupprimerClick(2, 4);
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "E", "F"}));
-  EXPECT_TRUE(browser.Enabled("edAnnuler"));
+  EXPECT_TRUE(browser.Enabled(results::Command::UndoDelete));
   browser.edAnnulerClick();
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
-  EXPECT_FALSE(browser.Enabled("edAnnuler"));
+  EXPECT_FALSE(browser.Enabled(results::Command::UndoDelete));
   browser.edAnnulerClick();
   EXPECT_EQ(browser.List().RowCount(), 6);
 }
@@ -299,7 +338,7 @@ TEST_F(FileSet, FileManagementOkOpensTheStartFilesAndSetsTheFlag) {
   Write(dir / "a.qcm", Names({"A1"}));
   Write(dir / "b.qcm", Names({"B1", "B2"}));
   Write(dir / "old.qcm", Names({"X"}));
-  browser.Form4Ok({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
+  browser.FileManagementOk({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
   EXPECT_EQ(browser.CurrentResultFile(), dir / "bilan~total.qcm");
   EXPECT_EQ(browser.List().RowCount(), 3);
   EXPECT_TRUE(browser.KeepTotalFile());

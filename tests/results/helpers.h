@@ -2,16 +2,15 @@
 // Small result files made on the spot, and a view that remembers what it was told.
 #include <unistd.h>
 
-#include <QLocale>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "browser.h"
+#include "model/browser.h"
 #include "quizdata/oledate.h"
 #include "quizdata/result_file.h"
 
@@ -92,21 +91,35 @@ inline std::vector<std::string> Column(const results::ResultList& list, int colu
   return v;
 }
 
-inline results::DateTimeTexts French() {
-  return results::DateTimeTexts(QLocale(QLocale::French, QLocale::France));
+// What the system gives for French (France); the GUI test checks it against Qt's.
+inline platform::DateTimePatterns FrenchPatterns() {
+  platform::DateTimePatterns p;
+  p.ShortDate = "dd/MM/yyyy";
+  p.LongTime = "HH:mm:ss t";
+  p.DayShort = {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
+  p.DayLong = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
+  p.MonthShort = {"janv.", "f\u00e9vr.", "mars", "avr.", "mai", "juin",
+                  "juil.", "ao\u00fbt", "sept.", "oct.", "nov.", "d\u00e9c."};
+  p.MonthLong = {"janvier", "f\u00e9vrier", "mars",    "avril",   "mai",      "juin",
+                 "juillet", "ao\u00fbt",    "septembre", "octobre", "novembre", "d\u00e9cembre"};
+  p.Am = "AM";
+  p.Pm = "PM";
+  return p;
 }
+
+inline results::DateTimeTexts French() { return results::DateTimeTexts(FrenchPatterns()); }
 
 class RecordingView : public results::BrowserView {
  public:
-  std::string Panel;
-  std::map<std::string, bool> Enabled;
+  std::optional<results::Panel> Panel;
+  results::CommandSet Enabled;
   std::map<int, std::string> Status;
   std::string Caption;
   int Selected = -1;
   int RowsChangedCount = 0;
 
-  void ShowPanel(const std::string& p) override { Panel = p; }
-  void SetEnabled(const std::string& c, bool on) override { Enabled[c] = on; }
+  void ShowPanel(results::Panel p) override { Panel = p; }
+  void SetEnabledCommands(const results::CommandSet& enabled) override { Enabled = enabled; }
   void SetCaption(const std::string& c) override { Caption = c; }
   void SetStatus(int i, const std::string& t) override { Status[i] = t; }
   void RowsChanged() override { ++RowsChangedCount; }

@@ -1,4 +1,4 @@
-#include "result_list.h"
+#include "model/result_list.h"
 
 #include <gtest/gtest.h>
 
@@ -128,8 +128,7 @@ TEST(ResultListSort, IntegersAreStableAndTextIsByteOrder) {
 }
 
 TEST(ResultListSort, DurationIsTextAndDateIsItsValue) {
-  const ResultList base(results::DateTimeTexts(QStringLiteral("dd/MM/yyyy"), QStringLiteral("H:mm:ss"),
-                                               QLocale(QLocale::French, QLocale::France)));
+  const ResultList base(results::DateTimeTexts::Fixed("dd/MM/yyyy", "H:mm:ss"));
   ResultList durations = base;
   std::vector<ListRow> rows(2);
   rows[0].Cells = {"01/01/2025 10:00:00", "9:00:00", "T", "G", "N", "Fini", "1", "1"};

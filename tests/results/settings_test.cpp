@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "browser.h"
+#include "model/browser.h"
 #include "fakes/fakes.h"
 #include "helpers.h"
 #include "quizdata/ovrix_ini.h"
@@ -49,7 +49,7 @@ TEST_F(Settings, WriteAndReadBack) {
     b.FormShow();
     b.SortClick(4);
     for (const char* f : {"a.txt", "b.txt", "c.txt"}) b.AddRecentFile(dir / f, RecentKind::Qcm);
-    b.Form4Cancel({dir / "un.qcm", dir / "deux.qcm"}, {}, true);
+    b.FileManagementCancel({dir / "un.qcm", dir / "deux.qcm"}, {}, true);
     EXPECT_FALSE(b.KeepTotalFile());  // Annuler keeps the box but not the flag
     ASSERT_TRUE(b.FormClose());
   }
@@ -107,7 +107,7 @@ TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
   b.FormCreate();
   b.FormShow();
   EXPECT_EQ(b.List().RowCount(), 0);
-  EXPECT_EQ(b.ViewName(), "Liste");
+  EXPECT_EQ(b.CurrentView(), results::ViewMode::List);
   EXPECT_EQ(b.SortKey(), "Date et heure");
   EXPECT_EQ(b.CheckedSortKey(), 0);
   EXPECT_FALSE(b.KeepTotalFile());

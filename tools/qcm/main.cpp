@@ -18,7 +18,7 @@
 #include "quizdata/questionnaire_check.h"
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
-#include "result_list.h"
+#include "model/result_list.h"
 
 using namespace quizdata;
 

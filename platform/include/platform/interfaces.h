@@ -2,6 +2,7 @@
 // What the models ask of the desktop, one small interface per need. The
 // programs use the Qt implementations; tests use scripted fakes. Every text
 // crossing these interfaces is UTF-8.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,6 +94,22 @@ class Shell {
   virtual ~Shell() = default;
   // Starts a program; false when it could not be started.
   virtual bool Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
+};
+
+// How the system writes dates and times: patterns in Qt's letters ("dd/MM/yyyy",
+// "HH:mm:ss"), names Monday first and January first.
+struct DateTimePatterns {
+  std::string ShortDate;
+  std::string LongTime;  // may hold the time zone ('t'); the list leaves it out
+  std::array<std::string, 7> DayShort, DayLong;
+  std::array<std::string, 12> MonthShort, MonthLong;
+  std::string Am, Pm;
+};
+
+class DateTimeFormats {
+ public:
+  virtual ~DateTimeFormats() = default;
+  virtual DateTimePatterns Patterns() const = 0;
 };
 
 class Sound {

@@ -1,0 +1,79 @@
+#pragma once
+// The commands the browser offers or withholds (toolbar buttons and menu
+// entries) and the panels it shows, as types: a misspelt command does not
+// compile. The window maps each one to its widgets.
+#include <cstdint>
+#include <initializer_list>
+
+namespace results {
+
+enum class Command {
+  ListView,           // back to the list: button and menu entry
+  QuestionnaireView,  // the editor: button and menu entry
+  ResultsView,        // one result or a group: button and menu entry
+  PreviewView,        // the print preview: button and menu entry
+  NewQuestionnaire,
+  OpenQuestionnaire,
+  CloseQuestionnaire,
+  SaveQuestionnaire,
+  SaveQuestionnaireAs,
+  ResultFilesMenu,  // open, add, save as, recent result files
+  PrintSeveral,     // several individual results
+  Print,
+  PrintOptions,
+  Quit,
+  UndoDelete,
+  Cut,
+  Copy,
+  Paste,
+  DeleteRows,
+  DeleteByCriterion,
+  SortMenu,
+  WordWrap,
+  ManageResultFiles,
+  ManageQuestionnaires,
+  LiteralView,
+  GraphView,
+  Tutorial,
+  HelpContents,
+  HelpIndex,
+  About,
+};
+inline constexpr int kCommandCount = static_cast<int>(Command::About) + 1;
+
+// A set of commands, e.g. those enabled.
+class CommandSet {
+ public:
+  constexpr CommandSet() = default;
+  constexpr CommandSet(std::initializer_list<Command> commands) {
+    for (Command c : commands) Set(c, true);
+  }
+  constexpr bool Has(Command c) const { return (bits_ & Bit(c)) != 0; }
+  constexpr void Set(Command c, bool on) { bits_ = on ? bits_ | Bit(c) : bits_ & ~Bit(c); }
+  constexpr CommandSet operator&(CommandSet other) const { return FromBits(bits_ & other.bits_); }
+  constexpr CommandSet operator|(CommandSet other) const { return FromBits(bits_ | other.bits_); }
+  constexpr bool operator==(const CommandSet&) const = default;
+
+ private:
+  static_assert(kCommandCount <= 64);
+  static constexpr uint64_t Bit(Command c) { return uint64_t{1} << static_cast<int>(c); }
+  static constexpr CommandSet FromBits(uint64_t bits) {
+    CommandSet s;
+    s.bits_ = bits;
+    return s;
+  }
+  uint64_t bits_ = 0;
+};
+
+// The commands that do something so far. The others stay disabled whatever
+// the view, until the feature behind them is built and added here.
+inline constexpr CommandSet kWorkingCommands = {
+    Command::ListView,   Command::ResultFilesMenu,   Command::Quit,     Command::UndoDelete,
+    Command::DeleteRows, Command::DeleteByCriterion, Command::SortMenu, Command::ManageResultFiles,
+    Command::HelpContents, Command::HelpIndex,       Command::About};
+
+// The client area shows one of these at a time.
+enum class Panel { List, Questionnaire, Results, Preview };
+inline constexpr int kPanelCount = static_cast<int>(Panel::Preview) + 1;
+
+}  // namespace results

@@ -1,0 +1,317 @@
+#include "ui/results_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "model/list_layout.h"
+#include "quizdata/text.h"
+#include "ui/about_box.h"
+#include "ui/delete_by_criterion_dialog.h"
+#include "ui/file_management_dialog.h"
+#include "ui/result_table_model.h"
+
+namespace results::ui {
+namespace {
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+QString Ansi(quizdata::Cp1252View bytes) { return Q(quizdata::Cp1252ToUtf8(bytes)); }
+quizdata::Cp1252String Cp1252(const QString& s) { return quizdata::Utf8ToCp1252(s.toStdString()).Bytes; }
+
+}  // namespace
+
+ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_folder, std::string player, DateTimeTexts texts)
+    : services_(services), player_(std::move(player)) {
+  setObjectName(QStringLiteral("TForm1"));
+  setWindowTitle(Q(kCaptionStart));
+  resize(580, 430);
+  if (const QScreen* screen = QApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  browser_ = std::make_unique<Browser>(*this, services_.Dialogs, std::move(program_folder), std::move(texts));
+  BuildToolBar();
+  BuildMenus();
+  BuildPanels();
+  MapCommands();
+  criterion_dialog_ = new DeleteByCriterionDialog(this);
+  file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
+  about_box_ = new AboutBox(this);
+  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteAllClicked, this, [this] {
+    browser_->ToutClick(Cp1252(criterion_dialog_->Searched()), false);
+    criterion_dialog_->close();
+  });
+  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteOneByOneClicked, this, [this] {
+    browser_->ToutClick(Cp1252(criterion_dialog_->Searched()), true);
+    criterion_dialog_->close();
+  });
+  connect(criterion_dialog_, &DeleteByCriterionDialog::Closed, this, [this] { SetListSelectionMode(true); });
+  connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this, [this](const QStringList& files) {
+    std::vector<std::string> v;
+    for (const QString& f : files) v.push_back(f.toStdString());
+    browser_->DeleteFiles(v);
+  });
+
+  // FormCreate: the hourglass stays until the settings have been read.
+  setCursor(Qt::WaitCursor);
+  browser_->FormCreate();
+  PlaceViewButtons();
+  SortChecksChanged();
+  RecentFilesChanged();
+}
+
+ResultsWindow::~ResultsWindow() = default;
+
+void ResultsWindow::BuildPanels() {
+  panels_ = new QStackedWidget(this);
+  setCentralWidget(panels_);
+  // panQuest, panResu and panApercu come with the editor, the results views
+  // and the preview.
+  auto* liste = new QWidget(panels_);
+  liste->setObjectName(QStringLiteral("panListe"));
+  panels_->addWidget(liste);
+  panel_widgets_[static_cast<size_t>(Panel::List)] = liste;
+
+  grid_ = new QTableView(liste);
+  grid_->setObjectName(QStringLiteral("StringGrid1"));
+  table_ = new ResultTableModel(browser_->List(), grid_);
+  grid_->setModel(table_);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->horizontalHeader()->setHighlightSections(false);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid_->setShowGrid(true);
+  grid_->setWordWrap(false);
+  grid_->setTextElideMode(Qt::ElideNone);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->setMouseTracking(true);
+  grid_->viewport()->installEventFilter(this);
+  grid_->installEventFilter(this);
+  SetListSelectionMode(true);
+  auto* layout = new QVBoxLayout(liste);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+
+  BuildPopupMenu();
+
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (!current.isValid()) return;
+            browser_->StringGrid1SelectCell(current.column(), current.row() + 1);
+            RefreshCriterion();
+          });
+  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const auto [top, bottom] = SelectionRows();
+    if (top > 0) browser_->SelectionSpan(top, bottom);
+  });
+
+  auto* bar = statusBar();
+  bar->setObjectName(QStringLiteral("StatusBar1"));
+  for (int i = 0; i < 4; ++i) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+    label->setFixedWidth(100);
+    label->setAlignment(Qt::AlignCenter);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(label);
+    status_panels_[static_cast<size_t>(i)] = label;
+  }
+}
+
+void ResultsWindow::SetListSelectionMode(bool rows) {
+  criterion_mode_ = !rows;
+  grid_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  grid_->setSelectionMode(rows ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
+  grid_->horizontalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
+  if (rows && browser_->CurrentRow() > 0) SelectRow(browser_->CurrentRow());
+}
+
+std::pair<int, int> ResultsWindow::SelectionRows() const {
+  // Ranges, not indexes: a whole list of thousands of rows is one range.
+  int top = 0, bottom = 0;
+  for (const QItemSelectionRange& r : grid_->selectionModel()->selection()) {
+    if (top == 0 || r.top() + 1 < top) top = r.top() + 1;
+    if (r.bottom() + 1 > bottom) bottom = r.bottom() + 1;
+  }
+  if (top == 0 && grid_->currentIndex().isValid()) top = bottom = grid_->currentIndex().row() + 1;
+  return {top, bottom};
+}
+
+void ResultsWindow::PlaceViewButtons() {
+  // The quarter is taken of what the player's button leaves, so that it
+  // stays on the toolbar instead of falling off its end.
+  const QWidget* player = buttons_["ToolButton1"];
+  const int free = toolbar_->contentsRect().width() - player->sizeHint().width() -
+                   5 * toolbar_->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, toolbar_) -
+                   toolbar_->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, toolbar_) - 8;
+  const int w = ViewButtonWidth(free);
+  for (const char* name : {"BoListe", "BoQuest", "BoRes", "BoAp"}) buttons_[name]->setFixedWidth(std::max(w, 10));
+}
+
+void ResultsWindow::ResizeListColumns() {
+  const auto widths = ColumnWidths(grid_->viewport()->width());
+  for (int c = 0; c < kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+}
+
+void ResultsWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  PlaceViewButtons();
+  ResizeListColumns();
+}
+
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_->viewport() && e->type() == QEvent::MouseMove) {
+    const auto [top, bottom] = SelectionRows();
+    if (top > 0) browser_->SelectionSpan(top, bottom);
+  } else if (watched == grid_->viewport() && e->type() == QEvent::Resize) {
+    ResizeListColumns();
+  } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+    services_.Help.Context(20);
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+void ResultsWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (shown_) return;
+  shown_ = true;
+  PlaceViewButtons();
+  ResizeListColumns();
+  // Once the window is on screen, so that a message about a start file has
+  // the window behind it.
+  QTimer::singleShot(0, this, [this] {
+    browser_->FormShow();
+    unsetCursor();
+  });
+}
+
+void ResultsWindow::closeEvent(QCloseEvent* e) {
+  if (criterion_dialog_->isVisible()) criterion_dialog_->close();
+  if (browser_->FormClose()) {
+    services_.Help.Close();
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+void ResultsWindow::BoListeClick() {
+  const auto [top, bottom] = SelectionRows();
+  browser_->BoListeClick(top, bottom);
+  grid_->setFocus();
+}
+
+void ResultsWindow::edSupprimerClick() {
+  const auto [top, bottom] = SelectionRows();
+  if (top > 0) browser_->edSupprimerClick(top, bottom);
+}
+
+void ResultsWindow::edSupprimercritereClick() {
+  SetListSelectionMode(false);
+  const int row = std::max(browser_->CurrentRow(), 1);
+  if (row <= table_->rowCount()) {
+    const QModelIndex i = table_->index(row - 1, browser_->CriterionColumn());
+    grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  }
+  criterion_dialog_->SetCriterion(Ansi(browser_->CriterionField()), Ansi(browser_->CriterionText()));
+  criterion_dialog_->show();
+  criterion_dialog_->raise();
+}
+
+void ResultsWindow::RefreshCriterion() {
+  if (criterion_dialog_ && criterion_dialog_->isVisible())
+    criterion_dialog_->SetCriterion(Ansi(browser_->CriterionField()), Ansi(browser_->CriterionText()));
+}
+
+void ResultsWindow::opGestionfichierClick() {
+  auto list = [](const std::vector<std::string>& v) {
+    QStringList out;
+    for (const std::string& s : v) out << Q(s);
+    return out;
+  };
+  auto back = [](const QStringList& l) {
+    std::vector<std::string> out;
+    for (const QString& s : l) out.push_back(s.toStdString());
+    return out;
+  };
+  FileManagementDialog& d = *file_management_;
+  d.SetLists(list(browser_->StartFiles()), list(browser_->DeleteList()), browser_->KeepBoxChecked());
+  if (d.exec() == QDialog::Accepted)
+    browser_->FileManagementOk(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
+  else
+    browser_->FileManagementCancel(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
+}
+
+void ResultsWindow::ToolButton1Click() {
+  // What the shell reports is not ours to show.
+  services_.Shell.Start(player_, {});
+}
+
+void ResultsWindow::ShowPanel(Panel panel) {
+  // Only the list is built: the commands that lead to the other views stay disabled.
+  if (QWidget* w = panel_widgets_[static_cast<size_t>(panel)]) panels_->setCurrentWidget(w);
+}
+
+void ResultsWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+
+void ResultsWindow::SetStatus(int panel, const std::string& text) { status_panels_[static_cast<size_t>(panel)]->setText(Q(text)); }
+
+void ResultsWindow::RowsChanged() {
+  table_->Refresh();
+  // A reset drops the selection; the current row stays the model's.
+  if (!criterion_mode_ && browser_->CurrentRow() > 0 && browser_->CurrentRow() <= table_->rowCount())
+    SelectRow(browser_->CurrentRow());
+}
+
+void ResultsWindow::SelectRow(int row) {
+  table_->Refresh();
+  if (row < 1 || row > table_->rowCount()) {
+    grid_->selectionModel()->clearSelection();
+    return;
+  }
+  const int column = std::max(grid_->currentIndex().column(), 0);
+  const QModelIndex i = table_->index(row - 1, criterion_mode_ ? browser_->CriterionColumn() : column);
+  grid_->selectionModel()->setCurrentIndex(
+      i, criterion_mode_ ? QItemSelectionModel::ClearAndSelect
+                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid_->scrollTo(i);
+}
+
+void ResultsWindow::ScrollToLast() { grid_->scrollToBottom(); }
+
+void ResultsWindow::SortChecksChanged() {
+  for (int i = 0; i < 7; ++i)
+    actions_[SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->CheckedSortKey() == i);
+}
+
+void ResultsWindow::RecentFilesChanged() {
+  auto show = [](const std::vector<std::string>& paths, std::array<QAction*, 5>& entries, QAction* separator) {
+    for (size_t k = 0; k < 5; ++k) {
+      const bool visible = k < paths.size();
+      entries[k]->setVisible(visible);
+      if (visible) entries[k]->setText(QStringLiteral("&%1 ").arg(k + 1) + Q(paths[k]));
+    }
+    separator->setVisible(!paths.empty());
+  };
+  show(browser_->Recent(RecentKind::Bilan).Paths(), recent_result_entries_, recent_results_separator_);
+  show(browser_->Recent(RecentKind::Qcm).Paths(), recent_questionnaire_entries_, recent_questionnaires_separator_);
+}
+
+void ResultsWindow::SetDeleteCaption(const std::string& caption) { actions_["edSupprimer"]->setText(Q(caption)); }
+
+}  // namespace results::ui

@@ -1,0 +1,107 @@
+#pragma once
+// The browser's main window: renders the Browser model and forwards its events.
+#include <QMainWindow>
+
+#include <array>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/browser.h"
+#include "platform/interfaces.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTableView;
+class QToolBar;
+
+namespace results::ui {
+
+class AboutBox;
+class DeleteByCriterionDialog;
+class FileManagementDialog;
+class ResultTableModel;
+
+struct Services {
+  platform::Dialogs& Dialogs;
+  platform::Help& Help;
+  platform::Shell& Shell;
+};
+
+class ResultsWindow : public QMainWindow, public BrowserView {
+  Q_OBJECT
+ public:
+  // program_folder: the folder current at start; player: the player's program;
+  // texts: how the list writes dates, usually the system's formats.
+  ResultsWindow(Services services, std::filesystem::path program_folder, std::string player, DateTimeTexts texts);
+  ~ResultsWindow() override;
+
+  Browser& Model() { return *browser_; }
+  DeleteByCriterionDialog* CriterionDialog() { return criterion_dialog_; }
+  FileManagementDialog* FileManagement() { return file_management_; }
+
+  // BrowserView
+  void ShowPanel(Panel panel) override;
+  void SetEnabledCommands(const CommandSet& enabled) override;
+  void SetCaption(const std::string& caption) override;
+  void SetStatus(int panel, const std::string& text) override;
+  void RowsChanged() override;
+  void SelectRow(int row) override;
+  void ScrollToLast() override;
+  void SortChecksChanged() override;
+  void RecentFilesChanged() override;
+  void SetDeleteCaption(const std::string& caption) override;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  // results_window_menus.cpp
+  QAction* Action(QMenu* menu, const char* name, const QString& text);
+  void BuildMenus();
+  void BuildToolBar();
+  void BuildPopupMenu();
+  void MapCommands();  // each Command to its buttons and entries, by objectName
+
+  void BuildPanels();
+  void PlaceViewButtons();   // BoutonPlace: a quarter of the toolbar each
+  void ResizeListColumns();  // panListeResize
+  std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
+  void SetListSelectionMode(bool rows);
+  void BoListeClick();
+  void edSupprimerClick();
+  void edSupprimercritereClick();
+  void RefreshCriterion();
+  void opGestionfichierClick();
+  void ToolButton1Click();
+
+  Services services_;
+  std::string player_;
+  std::unique_ptr<Browser> browser_;
+  std::map<std::string, QAction*> actions_;  // by objectName
+  std::map<std::string, QWidget*> buttons_;  // toolbar buttons by objectName
+  std::array<std::vector<QObject*>, kCommandCount> command_controls_;
+  std::array<QWidget*, kPanelCount> panel_widgets_{};  // null until the view is built
+  QToolBar* toolbar_ = nullptr;
+  QStackedWidget* panels_ = nullptr;
+  QTableView* grid_ = nullptr;
+  ResultTableModel* table_ = nullptr;
+  std::array<QLabel*, 4> status_panels_{};
+  std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};
+  QAction* recent_results_separator_ = nullptr;
+  QAction* recent_questionnaires_separator_ = nullptr;
+  DeleteByCriterionDialog* criterion_dialog_ = nullptr;
+  FileManagementDialog* file_management_ = nullptr;
+  AboutBox* about_box_ = nullptr;
+  bool shown_ = false;
+  bool criterion_mode_ = false;
+};
+
+}  // namespace results::ui

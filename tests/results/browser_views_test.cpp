@@ -1,0 +1,89 @@
+// What each view offers the user: the commands enabled and the panel shown.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "model/browser.h"
+
+using namespace testing_results;
+using results::Command;
+using results::CommandSet;
+using results::ViewMode;
+
+namespace {
+
+using C = Command;
+
+const CommandSet kHelpAndQuit = {C::Quit, C::HelpContents, C::HelpIndex, C::About};
+
+struct Views : ::testing::Test {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  results::Browser browser{view, dialogs, dir.Path, French()};
+
+  void Open(const std::string& file) {
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
+    browser.biOuvrirClick();
+  }
+  // The model and the window are told the same.
+  CommandSet Offered() const {
+    CommandSet model;
+    for (int c = 0; c < results::kCommandCount; ++c)
+      model.Set(static_cast<Command>(c), browser.Enabled(static_cast<Command>(c)));
+    EXPECT_EQ(model, view.Enabled);
+    return model;
+  }
+};
+
+TEST_F(Views, EachStepOffersWhatWorksThere) {
+  const CommandSet list = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows,
+                                                    C::DeleteByCriterion, C::SortMenu};
+  const CommandSet empty = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles};
+  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  { std::ofstream(dir / "vide.qcm", std::ios::binary); }
+  struct Case {
+    const char* step;
+    std::function<void(Views&)> act;
+    CommandSet offered;
+  };
+  // Steps run in order on one browser. The questionnaire, results and preview
+  // views, printing and the editor's entries are offered by none of them yet.
+  const Case cases[] = {
+      {"start", [](Views& t) { t.browser.FormCreate(); }, list},
+      {"a file with records", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
+      {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list},
+      {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); }, list | CommandSet{C::UndoDelete}},
+      {"the deletion undone", [](Views& t) { t.browser.edAnnulerClick(); }, list},
+      {"back to the list", [](Views& t) { t.browser.BoListeClick(1, 3); }, list},
+      {"an empty file",
+       [](Views& t) {
+         t.dialogs.QuestionAnswers.push_back(platform::Choice::Non);
+         t.Open(t.dir / "vide.qcm");
+       },
+       empty},
+      {"a missing file", [](Views& t) { t.Open(t.dir / "absent.qcm"); }, empty},
+      {"a file with records again", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
+  };
+  for (const Case& c : cases) {
+    c.act(*this);
+    EXPECT_EQ(Offered(), c.offered) << c.step;
+  }
+}
+
+TEST_F(Views, AnEmptyFileKeepsTheShownPanelAndTheViewName) {
+  browser.FormCreate();
+  EXPECT_EQ(view.Panel, results::Panel::List);
+  EXPECT_EQ(view.Status[1], "Liste");
+  view.Panel.reset();
+  { std::ofstream(dir / "vide.qcm", std::ios::binary); }
+  Open(dir / "vide.qcm");
+  EXPECT_FALSE(view.Panel.has_value());
+  EXPECT_EQ(browser.CurrentView(), ViewMode::List);
+  EXPECT_EQ(view.Status[1], "Liste");
+  EXPECT_EQ(browser.List().RowCount(), 0);
+}
+
+}  // namespace
