@@ -330,7 +330,7 @@ Cp1252String DateTimeTexts::DateTime(double ole) const {
   Cp1252String out;
   out.reserve(20);
   Write(date_, f, out);
-  if (p.Hour != 0 || p.Minute != 0 || p.Second != 0) {
+  if (time_at_midnight_ || p.Hour != 0 || p.Minute != 0 || p.Second != 0) {
     out += ' ';
     Write(time_, f, out);
   }

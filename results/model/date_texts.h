@@ -24,7 +24,16 @@ class DateTimeTexts {
   // "JJ/MM/AAAA hh:mm:ss", the form the qcm tool documents.
   static DateTimeTexts FrenchNumeric() { return Fixed("dd/MM/yyyy", "HH:mm:ss"); }
 
-  // The start of a run: date, a blank and time; no time part at exactly midnight.
+  // The same texts, with the time written at midnight too: the qcm tool's
+  // rows always give the time.
+  DateTimeTexts WithTimeAtMidnight() const {
+    DateTimeTexts t = *this;
+    t.time_at_midnight_ = true;
+    return t;
+  }
+
+  // The start of a run: date, a blank and time; no time part at exactly
+  // midnight unless asked for.
   quizdata::Cp1252String DateTime(double ole) const;
   // A duration as a time of day in the long time format (wraps at 24 hours).
   quizdata::Cp1252String Duration(double start, double end) const;
@@ -61,6 +70,7 @@ class DateTimeTexts {
   // Index 1..7 (Monday first) and 1..12; index 0 stays empty.
   std::vector<quizdata::Cp1252String> day_short_, day_long_, month_short_, month_long_;
   quizdata::Cp1252String am_, pm_;
+  bool time_at_midnight_ = false;
 };
 
 }  // namespace results

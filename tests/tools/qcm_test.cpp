@@ -178,13 +178,18 @@ TEST(QcmResults, ListAndShowDecodeWhatTheLibraryWrote) {
   ResultRecord stopped = WorkedExampleRecord();
   stopped.SetStudentName("MARTIN PAUL");
   stopped.SetStatus(4, 98);
-  std::vector<ResultRecord> records = {WorkedExampleRecord(), stopped};
+  // A run started at exactly midnight still shows its time in qcm's rows.
+  ResultRecord midnight = WorkedExampleRecord();
+  midnight.SetStudentName("NUIT");
+  midnight.SetStartTime(46371.0);
+  midnight.SetEndTime(46371.0 + 90.0 / 86400);
+  std::vector<ResultRecord> records = {WorkedExampleRecord(), stopped, midnight};
   ASSERT_TRUE(AppendRecords(file.path(), records).Ok);
 
   const Output list = Qcm({"list", file.q(), "--json"});
   ASSERT_EQ(list.Code, 0) << list.Err.toStdString();
   const QJsonArray rows = list.Json()["records"].toArray();
-  ASSERT_EQ(rows.size(), 2);
+  ASSERT_EQ(rows.size(), 3);
   const QJsonObject r1 = rows[0].toObject(), r2 = rows[1].toObject();
   EXPECT_EQ(r1["index"].toInt(), 1);
   EXPECT_EQ(r1["start"].toString(), "2026-12-15T12:00:00");
@@ -203,6 +208,10 @@ TEST(QcmResults, ListAndShowDecodeWhatTheLibraryWrote) {
   EXPECT_EQ(csv.Code, 0);
   EXPECT_TRUE(csv.Out.contains(QString::fromUtf8("1,15/12/2026 12:00:00,00:10:00,Les capitales,4B,DUPONT HÉLÈNE,Fini,7,67,3")))
       << csv.Out.toStdString();
+  EXPECT_TRUE(csv.Out.contains(QString::fromUtf8("3,15/12/2026 00:00:00,00:01:30,Les capitales,4B,NUIT,Fini,7,67,3")))
+      << csv.Out.toStdString();
+  const Output text = Qcm({"list", file.q()});
+  EXPECT_TRUE(text.Out.contains(QString::fromUtf8("   3  15/12/2026 00:00:00  00:01:30  Les capitales"))) << text.Out.toStdString();
 
   const Output show = Qcm({"show", file.q(), "1", "--json"});
   ASSERT_EQ(show.Code, 0) << show.Err.toStdString();

@@ -186,9 +186,10 @@ QString PartialTailMessage(const std::string& file) {
          QStringLiteral(" (le dernier enregistrement est incomplet ; seuls les enregistrements entiers sont lus)");
 }
 
+// "JJ/MM/AAAA hh:mm:ss", as the rows of the list give it.
 QString FrenchDateTime(double ole) {
-  const DateTimeParts d = OleToParts(ole);
-  return QString::asprintf("%02d/%02d/%04d %02d:%02d:%02d", d.Day, d.Month, d.Year, d.Hour, d.Minute, d.Second);
+  static const results::DateTimeTexts texts = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+  return Ansi(texts.DateTime(ole));
 }
 
 QString CsvField(const QString& s) {
@@ -251,9 +252,15 @@ int List(const QStringList& args) {
 
   QJsonArray rows;
   QStringList warnings;
+  // The browser's own row builder makes the cells, with the dates in the
+  // documented form (the time written even at midnight).
+  const results::DateTimeTexts texts = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
   auto emit_row = [&](int index, const ResultRecord& rec) {
-    const GradeResult g = GradeRecord(rec, kBrowserEntryLimit, rec.QuestionCount());
-    const QString duration = QString::fromStdString(DurationText(rec.StartTime(), rec.EndTime()));
+    const auto cells = results::RowCells(rec, texts);
+    enum { kDate, kDuration, kTitle, kGroup, kName, kState, kMark, kPercent };
+    const QString date = Ansi(cells[kDate]), duration = Ansi(cells[kDuration]), title = Ansi(cells[kTitle]),
+                  group = Ansi(cells[kGroup]), name = Ansi(cells[kName]), state = Ansi(cells[kState]),
+                  mark = Ansi(cells[kMark]), percent = Ansi(cells[kPercent]);
     if (json) {
       rows.append(QJsonObject{{"index", index},
                               {"start", QString::fromStdString(OleToIso(rec.StartTime()))},
@@ -261,24 +268,21 @@ int List(const QStringList& args) {
                               {"end", QString::fromStdString(OleToIso(rec.EndTime()))},
                               {"end_ole", rec.EndTime()},
                               {"duration", duration},
-                              {"title", Ansi(rec.Title())},
-                              {"group", Ansi(rec.Group())},
-                              {"name", Ansi(rec.StudentName())},
-                              {"state", RunState(rec)},
-                              {"mark", QString::fromStdString(g.MarkText)},
-                              {"percent", g.Percent},
+                              {"title", title},
+                              {"group", group},
+                              {"name", name},
+                              {"state", state},
+                              {"mark", mark},
+                              {"percent", percent.toInt()},
                               {"question_count", rec.QuestionCount()}});
     } else if (csv) {
-      Out() << index << ',' << FrenchDateTime(rec.StartTime()) << ',' << duration << ','
-            << CsvField(Ansi(rec.Title())) << ',' << CsvField(Ansi(rec.Group())) << ','
-            << CsvField(Ansi(rec.StudentName())) << ',' << RunState(rec) << ',' << QString::fromStdString(g.MarkText)
-            << ',' << g.Percent << ',' << rec.QuestionCount() << "\n";
+      Out() << index << ',' << date << ',' << duration << ',' << CsvField(title) << ',' << CsvField(group) << ','
+            << CsvField(name) << ',' << state << ',' << mark << ',' << percent << ',' << rec.QuestionCount() << "\n";
     } else {
-      Out() << QString::asprintf("%4d  ", index) << FrenchDateTime(rec.StartTime()) << "  " << duration << "  "
-            << Ansi(rec.Title()).leftJustified(30) << "  " << Ansi(rec.Group()).leftJustified(10) << "  "
-            << Ansi(rec.StudentName()).leftJustified(15) << "  " << QString::fromLatin1(RunState(rec)).leftJustified(5)
-            << "  " << QString::fromStdString(g.MarkText).rightJustified(2) << "/20  "
-            << QString::number(g.Percent).rightJustified(3) << " %  (" << rec.QuestionCount() << " questions)\n";
+      Out() << QString::asprintf("%4d  ", index) << date << "  " << duration << "  " << title.leftJustified(30)
+            << "  " << group.leftJustified(10) << "  " << name.leftJustified(15) << "  " << state.leftJustified(5)
+            << "  " << mark.rightJustified(2) << "/20  " << percent.rightJustified(3) << " %  ("
+            << rec.QuestionCount() << " questions)\n";
     }
   };
   try {
