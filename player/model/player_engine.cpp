@@ -1,10 +1,10 @@
-#include "player/model/player_engine.h"
+#include "model/player_engine.h"
 
 #include <algorithm>
 #include <filesystem>
 
-#include "player/model/countdown.h"
-#include "player/model/geometry.h"
+#include "model/countdown.h"
+#include "model/geometry.h"
 #include "quizdata/errors.h"
 #include "quizdata/grading.h"
 #include "quizdata/text.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/interfaces.h"
-#include "player/model/player_files.h"
-#include "player/model/player_view.h"
-#include "player/model/screen.h"
+#include "model/player_files.h"
+#include "model/player_view.h"
+#include "model/screen.h"
 #include "quizdata/options.h"
 #include "quizdata/questionnaire.h"
 #include "quizdata/record.h"

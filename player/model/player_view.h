@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "player/model/names.h"
-#include "player/model/screen.h"
+#include "model/names.h"
+#include "model/screen.h"
 #include "quizdata/options.h"
 
 namespace player {

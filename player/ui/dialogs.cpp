@@ -1,12 +1,12 @@
-#include "player/ui/dialogs.h"
+#include "ui/dialogs.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTextEdit>
 
-#include "player/model/countdown.h"
-#include "player/ui/widgets.h"
+#include "model/countdown.h"
+#include "ui/widgets.h"
 
 namespace playerui {
 namespace {

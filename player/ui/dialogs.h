@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "player/model/names.h"
+#include "model/names.h"
 
 class QPushButton;
 class QTextEdit;

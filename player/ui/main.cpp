@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "platform/qt/qt_services.h"
-#include "player/ui/main_window.h"
+#include "ui/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

@@ -1,4 +1,4 @@
-#include "player/ui/main_window.h"
+#include "ui/main_window.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -25,12 +25,12 @@
 #include <QTextLayout>
 #include <QTimer>
 
-#include "player/model/geometry.h"
+#include "model/geometry.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_services.h"
-#include "player/ui/dialogs.h"
-#include "player/ui/widgets.h"
+#include "ui/dialogs.h"
+#include "ui/widgets.h"
 
 namespace playerui {
 namespace {

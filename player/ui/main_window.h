@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "player/model/player_engine.h"
-#include "player/model/player_view.h"
+#include "model/player_engine.h"
+#include "model/player_view.h"
 
 class QAction;
 class QActionGroup;

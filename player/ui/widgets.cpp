@@ -1,4 +1,4 @@
-#include "player/ui/widgets.h"
+#include "ui/widgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "player/model/geometry.h"
+#include "model/geometry.h"
 
 namespace playerui {
 namespace {

@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "player/model/screen.h"
+#include "model/screen.h"
 
 class QToolButton;
 

@@ -1,9 +1,9 @@
 // The names dialogs, the countdown dialog and the answer area's arithmetic.
 #include <gtest/gtest.h>
 
-#include "player/model/countdown.h"
-#include "player/model/geometry.h"
-#include "player/model/names.h"
+#include "model/countdown.h"
+#include "model/geometry.h"
+#include "model/names.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fakes/fakes.h"
-#include "player/model/player_engine.h"
+#include "model/player_engine.h"
 #include "quizdata/result_file.h"
 
 namespace playertest {

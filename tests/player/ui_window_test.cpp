@@ -16,9 +16,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "player/ui/dialogs.h"
-#include "player/ui/main_window.h"
-#include "player/ui/widgets.h"
+#include "ui/dialogs.h"
+#include "ui/main_window.h"
+#include "ui/widgets.h"
 #include "player_fakes.h"
 #include "worked_example.h"
 
