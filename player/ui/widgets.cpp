@@ -8,7 +8,7 @@
 
 #include "model/geometry.h"
 
-namespace playerui {
+namespace player::ui {
 namespace {
 
 const QColor kGreen(0, 128, 0);
@@ -180,4 +180,4 @@ void UpDown::StepBy(int delta) {
   emit valueChanged(value_);
 }
 
-}  // namespace playerui
+}  // namespace player::ui

@@ -9,7 +9,7 @@
 
 class QToolButton;
 
-namespace playerui {
+namespace player::ui {
 
 // A label that acts as a button; yellow under the mouse while enabled.
 class ClickLabel : public QLabel {
@@ -90,4 +90,4 @@ class UpDown : public QWidget {
   QToolButton* down_;
 };
 
-}  // namespace playerui
+}  // namespace player::ui

@@ -29,7 +29,6 @@ class RecordingView : public player::PlayerView {
   std::vector<std::pair<int, int>> ChronoOpened;
   std::vector<quizdata::WindowState> WindowStates;
   int Closes = 0;
-  std::deque<std::optional<std::string>> StartMenuAnswers;
   std::function<void()> OnComment;
 
   void Render(const player::Screen& s) override {
@@ -51,12 +50,6 @@ class RecordingView : public player::PlayerView {
   }
   void OpenChronoDialog(int m, int s) override { ChronoOpened.push_back({m, s}); }
   void SetWindowState(quizdata::WindowState w) override { WindowStates.push_back(w); }
-  std::optional<std::string> ShowStartMenu() override {
-    if (StartMenuAnswers.empty()) return std::nullopt;
-    auto v = StartMenuAnswers.front();
-    StartMenuAnswers.pop_front();
-    return v;
-  }
   void CloseWindow() override { ++Closes; }
 };
 
@@ -164,8 +157,8 @@ struct Harness {
     return ec ? 0 : n;
   }
 
-  const player::Screen& S() const { return Engine.screen(); }
-  quizdata::ResultRecord& Main() { return Engine.MainRecord; }
+  player::Screen S() const { return Engine.screen(); }
+  const quizdata::ResultRecord& Main() const { return Engine.MainRecord(); }
 };
 
 }  // namespace playertest

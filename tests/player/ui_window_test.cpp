@@ -16,8 +16,9 @@
 #include <QTimer>
 #include <functional>
 
-#include "ui/dialogs.h"
-#include "ui/main_window.h"
+#include "ui/countdown_dialog.h"
+#include "ui/picture_window.h"
+#include "ui/player_window.h"
 #include "ui/widgets.h"
 #include "player_fakes.h"
 #include "worked_example.h"
@@ -48,14 +49,14 @@ void FillAndOk(QWidget* dialog, const std::vector<std::pair<const char*, const c
 
 struct Window {
   Harness H;
-  playerui::TForm1 W;
+  player::ui::PlayerWindow W;
 
   Window() : W(Platform(H)) {
     W.Timer1()->stop();
     W.show();
   }
-  static playerui::PlayerPlatform Platform(Harness& h) {
-    playerui::PlayerPlatform p;
+  static player::ui::PlayerPlatform Platform(Harness& h) {
+    player::ui::PlayerPlatform p;
     p.Dialogs = &h.Dialogs;
     p.Clock = &h.Clock;
     p.Random = &h.Random;
@@ -74,7 +75,7 @@ struct Window {
   void Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
   void ClickRow(int row) {
-    auto* grid = Find<playerui::TickColumn>("DrawGrid1");
+    auto* grid = Find<player::ui::TickColumn>("DrawGrid1");
     const int pitch = grid->RowHeight() + 2;
     QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, row * pitch + pitch / 2));
   }
@@ -194,7 +195,7 @@ TEST(PlayerWindow, ListTickedAndCorrectedRowByRow) {
       w.H.Write("l.txt", {"Liste", "1. Cochez.", "V- un", "V- deux", "F- trois", "", "2. Fin ?", ""});
   w.Open(file, [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
   auto* grid = w.Find<QTableWidget>("StringGrid1");
-  auto* ticks = w.Find<playerui::TickColumn>("DrawGrid1");
+  auto* ticks = w.Find<player::ui::TickColumn>("DrawGrid1");
   ASSERT_EQ(grid->rowCount(), 3);
   const int pitch = ticks->RowHeight() + 2;
   EXPECT_EQ(grid->rowHeight(0), pitch);  // each tick cell faces its statement
@@ -223,7 +224,7 @@ TEST(PlayerWindow, ListTickedAndCorrectedRowByRow) {
 TEST(PlayerWindow, CountdownDialogFieldRules) {
   Window w;
   w.Trigger("Chrono1");
-  auto* dialog = w.Find<playerui::TForm3>("TForm3");
+  auto* dialog = w.Find<player::ui::CountdownDialog>("TForm3");
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Chronom\xC3\xA8tre"));
   auto* minutes = dialog->findChild<QLineEdit*>("Edit1");
@@ -303,7 +304,7 @@ TEST(PlayerWindow, MenusAndHeaderStates) {
   w.H.Dialogs.OkCancelAnswers = {false};
   w.W.close();  // Annuler keeps the window and the run
   EXPECT_TRUE(w.W.isVisible());
-  EXPECT_TRUE(w.W.Engine().RunActive);
+  EXPECT_TRUE(w.W.Engine().RunActive());
   w.H.Dialogs.OkCancelAnswers = {true};
   w.Trigger("Fermer1");
   EXPECT_TRUE(w.Find<QMenu>("Options1")->isEnabled());
@@ -349,7 +350,7 @@ TEST(PlayerWindow, FloatingPicturePinsAndCloses) {
   Window w;
   w.H.Sample("italie.bmp");
   w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
-  auto* floating = w.Find<playerui::TForm2>("TForm2");
+  auto* floating = w.Find<player::ui::PictureWindow>("TForm2");
   const QPixmap picture((w.H.Dir / "italie.bmp").string().c_str());
   ASSERT_FALSE(picture.isNull());
   QTest::mouseClick(w.Find("Image1"), Qt::LeftButton);
