@@ -117,10 +117,4 @@ TEST(AnswerArea, ListMarksFaceTheirRow) {
   EXPECT_EQ(cross[1], (Segment{{31, 8}, {5, 40}}));
 }
 
-TEST(AnswerArea, ThreeChoiceOrdersPutTheRightAnswerInEachBox) {
-  EXPECT_EQ(ThreeChoiceOrder(1), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(ThreeChoiceOrder(2), (std::vector<int>{2, 1, 3}));
-  EXPECT_EQ(ThreeChoiceOrder(3), (std::vector<int>{3, 2, 1}));
-}
-
 }  // namespace

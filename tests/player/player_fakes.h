@@ -53,6 +53,21 @@ class RecordingView : public player::PlayerView {
   void CloseWindow() override { ++Closes; }
 };
 
+// The scripted dialogs, and a hook run while a message box is up (before it
+// is answered), to act as the user could meanwhile: the timer ticking.
+class ModalDialogs : public fakes::FakeDialogs {
+ public:
+  std::function<void(const std::string& text)> WhileShown;
+  void Information(const std::string& text) override {
+    FakeDialogs::Information(text);
+    if (WhileShown) WhileShown(text);
+  }
+  bool InformationOkCancel(const std::string& text) override {
+    if (WhileShown) WhileShown(text);
+    return FakeDialogs::InformationOkCancel(text);
+  }
+};
+
 class FakeHelp : public platform::Help {
  public:
   std::vector<int> Contexts;
@@ -113,7 +128,7 @@ inline player::NameFields TwoNames(std::string name1, std::string name2, std::st
 struct Harness {
   std::filesystem::path Dir = ScratchFolder();
   RecordingView View;
-  fakes::FakeDialogs Dialogs;
+  ModalDialogs Dialogs;
   fakes::FakeClock Clock;
   fakes::FakeRandom Random;
   FakeHelp Help;

@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "ui/countdown_dialog.h"
 #include "ui/picture_window.h"
@@ -27,15 +28,42 @@ namespace {
 
 using namespace playertest;
 
-// Acts on the next modal dialog once its event loop runs.
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(10, [act] {
+// Acts on the next modal dialog once its event loop runs. Looks for it every
+// 10 ms for at most kModalTries times; a dialog that never comes fails the test
+// instead of leaving a timer re-arming into the next ones.
+constexpr int kModalTries = 300;  // 3 s
+
+struct ModalAct {
+  bool Done = false;
+  bool GaveUp = false;
+};
+
+void ArmModal(std::shared_ptr<ModalAct> state, std::function<void(QWidget*)> act, int tries_left) {
+  QTimer::singleShot(10, [state, act, tries_left] {
+    if (state->Done || state->GaveUp) return;
     if (QWidget* w = QApplication::activeModalWidget()) {
+      state->Done = true;
       act(w);
+    } else if (tries_left <= 0) {
+      state->GaveUp = true;
     } else {
-      WhenModal(act);
+      ArmModal(state, act, tries_left - 1);
     }
   });
+}
+
+std::shared_ptr<ModalAct> WhenModal(std::function<void(QWidget*)> act) {
+  auto state = std::make_shared<ModalAct>();
+  ArmModal(state, std::move(act), kModalTries);
+  return state;
+}
+
+// After the gesture that should have opened the dialog: it did, and was acted on.
+void ExpectModalHandled(const std::shared_ptr<ModalAct>& state) {
+  if (!state->Done) {
+    state->GaveUp = true;  // stops the timer
+    ADD_FAILURE() << "the expected modal dialog never came up";
+  }
 }
 
 void FillAndOk(QWidget* dialog, const std::vector<std::pair<const char*, const char*>>& fields) {
@@ -81,8 +109,9 @@ struct Window {
   }
   void Open(const std::string& file, std::function<void(QWidget*)> names) {
     H.Dialogs.OpenAnswers.push_back(file);
-    WhenModal(std::move(names));
+    const auto modal = WhenModal(std::move(names));
     Trigger("Ouvrir1");
+    ExpectModalHandled(modal);
   }
 };
 
