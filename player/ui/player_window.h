@@ -79,7 +79,6 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void ShowPopup(const QPoint& global);
   void SyncMenus();
 
-  // Built in player_window_layout.cpp.
   // Owned defaults for what the platform left empty.
   std::unique_ptr<platform::Dialogs> own_dialogs_;
   std::unique_ptr<platform::Clock> own_clock_;

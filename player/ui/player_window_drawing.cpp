@@ -119,5 +119,4 @@ void PlayerWindow::Render(const player::Screen& s) {
   }
 }
 
-
 }  // namespace player::ui

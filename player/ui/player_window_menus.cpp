@@ -123,5 +123,4 @@ void PlayerWindow::ShowPopup(const QPoint& global) {
     engine_->Quitter();
 }
 
-
 }  // namespace player::ui
