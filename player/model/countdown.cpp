@@ -1,4 +1,4 @@
-#include "player/model/countdown.h"
+#include "model/countdown.h"
 
 #include <algorithm>
 

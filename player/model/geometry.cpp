@@ -1,4 +1,4 @@
-#include "player/model/geometry.h"
+#include "model/geometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "player/model/names.h"
+#include "model/names.h"
 
 #include "quizdata/text.h"
 

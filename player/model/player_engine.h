@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "model/player_files.h"
+#include "model/player_view.h"
+#include "model/run_state.h"
+#include "model/screen.h"
 #include "platform/interfaces.h"
-#include "player/model/player_files.h"
-#include "player/model/player_view.h"
-#include "player/model/screen.h"
 #include "quizdata/options.h"
 #include "quizdata/questionnaire.h"
 #include "quizdata/record.h"
@@ -46,8 +47,9 @@ class PlayerEngine {
   // Program start; start_folder is the folder current at start.
   void FormCreate(const std::string& start_folder);
 
-  // Menus "&Fichier".
+  // Menu "&Fichier".
   void Ouvrir();
+  // Opens a questionnaire, asks the names and shows its first question.
   void Ouverture(const std::string& file_name);
   // True when the run was ended.
   bool Fermer1Click();
@@ -85,81 +87,76 @@ class PlayerEngine {
   void Aide1Click();
 
   // The pop-up menu's enabled states.
-  bool PopupSuiteEnabled() const { return screen_.SuiteEnabled; }
-  bool PopupFermerEnabled() const { return screen_.FermerEnabled; }
+  bool PopupSuiteEnabled() const { return SuiteEnabled(); }
+  bool PopupFermerEnabled() const { return RunActive(); }
   // Resizing is refused while answers are on screen.
-  bool CanResize() const { return screen_.Layout == AnswerLayout::None; }
+  bool CanResize() const { return run_.Layout == AnswerLayout::None; }
 
-  const Screen& screen() const { return screen_; }
+  // What the window shows now, derived from the run.
+  Screen screen() const;
   const quizdata::RunSettings& Settings() const { return settings_; }
 
-  // State of the run, named as the window's fields.
-  quizdata::QuestionnaireReader Reader;
-  quizdata::ResultRecord FirstStudentRecord;
-  quizdata::ResultRecord MainRecord;
-  uint8_t CurrentStudent = 0;
-  int32_t GradedCount = 0;
-  int32_t TotalCount = 0;
-  std::string QuestionnaireName;  // as given to Ouverture (UTF-8 file name)
-  std::string ResultFileName = quizdata::kDefaultResultFileName;  // UTF-8 file name
-  std::string SettingsPath;
-  int32_t EntryLimit = 0;
-  bool AnswerGiven = true;
-  bool ListValidated = true;
-  bool CountdownStopped = true;
-  bool RunActive = false;   // from the title read to FIN
-  bool RunStarted = false;  // the records were filled: FIN appends them
-  bool NamesAccepted = false;
-  bool RunInOrder = true;
-  int RunStudents = 1;
-  bool CloseAfterRun = false;
-  int ReturnToMenu = 0;
-  std::string WorkingFolder;  // the questionnaire's folder during a run
-  // Records whose append failed and that no other file took yet.
-  std::vector<quizdata::ResultRecord> PendingRecords;
+  // Read-only views of the run.
+  RunPhase Phase() const { return run_.Phase; }
+  bool RunActive() const { return run_.Phase != RunPhase::Idle; }
+  bool ListValidated() const { return run_.Layout == AnswerLayout::List && run_.Phase == RunPhase::AnswerShown; }
+  const quizdata::ResultRecord& MainRecord() const { return run_.MainRecord; }
+  const quizdata::ResultRecord& FirstStudentRecord() const { return run_.FirstStudentRecord; }
+  uint8_t CurrentStudent() const { return run_.CurrentStudent; }
+  int32_t GradedCount() const { return run_.GradedCount; }
+  int32_t EntryLimit() const { return run_.EntryLimit; }
+  // Where the next run's records go (UTF-8, relative to the questionnaire's folder).
+  std::string ResultFileName() const;
+  const std::vector<quizdata::ResultRecord>& PendingRecords() const { return run_.PendingRecords; }
 
  private:
-  enum class Ending { ByItself, ByUser };
-
+  // Moves the run to a phase; the one place phases change.
+  void EnterPhase(RunPhase phase);
+  bool SuiteEnabled() const;
+  bool SsRepEnabled() const;
   void Render();
   quizdata::ResultRecord& Rec();
   std::string ResolvePath(const std::string& utf8_name) const;
+  void HelpContextIfEnabled(int context);
+
+  // Opening and reading (player_engine_opening.cpp).
+  void FailRun(const std::string& message);
   void FillRecord(quizdata::ResultRecord& record, const std::string& name, const std::string& group,
                   int32_t question_count, bool single);
-  void ShowMarkDisplay();
-  void StartCountdown();
-  void Lecture();
-  void Qouverte();
-  void Deux(const quizdata::Question& q);
-  void Trois(const quizdata::Question& q);
-  void QCMListe(const quizdata::Question& q);
-  void Ranger();
-  void Accessible();
-  void inAccessible();
+  // Asks the reader for the next question and lays it out, or ends the run.
+  void ShowNextQuestion();
   void NewLayout(AnswerLayout layout);
-  void inter(bool right, int answer_number);
-  void QCMCorrection();
-  void Suite();
-  void SsRep();
+  void ShowOpenQuestion();
+  void ShowTwoChoices();
+  void ShowThreeChoices();
+  void ShowStatementList(const quizdata::Question& q);
+
+  // Answering and correction (player_engine_answering.cpp).
+  void RecordChoice(bool right, int answer_number);
+  void ValidateList();
   void Grade();
   void PassTurn();
-  void nom();
-  void enfin();
-  // False when the program is closing.
-  bool FIN(Ending ending, bool what_next = true);
+
+  // Navigation and countdown (player_engine_navigation.cpp).
+  void GoToNextQuestion();
+  void SkipQuestion();
+  void StartCountdown();
+
+  // Students and run end (player_engine_run_end.cpp).
+  // The user stops the run: the current entry is marked where it stopped.
+  void StopRun();
+  // Closes the questionnaire, returns the window to idle and appends the records.
+  void EndRun();
   bool AppendRun(std::vector<quizdata::ResultRecord> records);
   bool OfferOtherResultFile();
   std::optional<std::string> ChooseResultFile();
   bool IsAnswered(int entry) const;
   int StopEntry(bool answered) const;
-  void HelpContextIfEnabled(int context);
-  void FailRun(const std::string& message);
 
   Services s_;
-  Screen screen_;
+  quizdata::QuestionnaireReader reader_;
   quizdata::RunSettings settings_;
-  std::optional<quizdata::Question> question_;
-  bool timer_paused_ = false;
+  RunState run_;
   bool closing_ = false;
 };
 

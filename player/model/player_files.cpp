@@ -1,4 +1,4 @@
-#include "player/model/player_files.h"
+#include "model/player_files.h"
 
 #include <filesystem>
 #include <system_error>

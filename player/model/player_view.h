@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "player/model/names.h"
-#include "player/model/screen.h"
+#include "model/names.h"
+#include "model/screen.h"
 #include "quizdata/options.h"
 
 namespace player {
@@ -25,8 +25,6 @@ class PlayerView {
   // The countdown dialog "Chronomètre", not modal; its "&OK" calls ChronoOk.
   virtual void OpenChronoDialog(int minutes, int seconds) = 0;
   virtual void SetWindowState(quizdata::WindowState state) = 0;
-  // The start menu list, modal; the chosen questionnaire or nothing.
-  virtual std::optional<std::string> ShowStartMenu() = 0;
   // Closes the main window, which ends the program.
   virtual void CloseWindow() = 0;
 };

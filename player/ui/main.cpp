@@ -1,13 +1,13 @@
 #include <QApplication>
 
 #include "platform/qt/qt_services.h"
-#include "player/ui/main_window.h"
+#include "ui/player_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("Testivo");
   platform::qt::InstallFrenchTranslations(app);
-  playerui::TForm1 window;
+  player::ui::PlayerWindow window;
   window.show();
   return QApplication::exec();
 }

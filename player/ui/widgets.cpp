@@ -1,4 +1,4 @@
-#include "player/ui/widgets.h"
+#include "ui/widgets.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "player/model/geometry.h"
+#include "model/geometry.h"
 
-namespace playerui {
+namespace player::ui {
 namespace {
 
 const QColor kGreen(0, 128, 0);
@@ -180,4 +180,4 @@ void UpDown::StepBy(int delta) {
   emit valueChanged(value_);
 }
 
-}  // namespace playerui
+}  // namespace player::ui

@@ -5,11 +5,11 @@
 #include <QWidget>
 #include <vector>
 
-#include "player/model/screen.h"
+#include "model/screen.h"
 
 class QToolButton;
 
-namespace playerui {
+namespace player::ui {
 
 // A label that acts as a button; yellow under the mouse while enabled.
 class ClickLabel : public QLabel {
@@ -90,4 +90,4 @@ class UpDown : public QWidget {
   QToolButton* down_;
 };
 
-}  // namespace playerui
+}  // namespace player::ui

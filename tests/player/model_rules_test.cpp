@@ -1,9 +1,9 @@
 // The names dialogs, the countdown dialog and the answer area's arithmetic.
 #include <gtest/gtest.h>
 
-#include "player/model/countdown.h"
-#include "player/model/geometry.h"
-#include "player/model/names.h"
+#include "model/countdown.h"
+#include "model/geometry.h"
+#include "model/names.h"
 
 namespace {
 
@@ -115,12 +115,6 @@ TEST(AnswerArea, ListMarksFaceTheirRow) {
   const auto cross = MarquageFauxSegments(40, 48, 2, 0, 2);
   EXPECT_EQ(cross[0], (Segment{{5, 6}, {31, 38}}));
   EXPECT_EQ(cross[1], (Segment{{31, 8}, {5, 40}}));
-}
-
-TEST(AnswerArea, ThreeChoiceOrdersPutTheRightAnswerInEachBox) {
-  EXPECT_EQ(ThreeChoiceOrder(1), (std::vector<int>{1, 2, 3}));
-  EXPECT_EQ(ThreeChoiceOrder(2), (std::vector<int>{2, 1, 3}));
-  EXPECT_EQ(ThreeChoiceOrder(3), (std::vector<int>{3, 2, 1}));
 }
 
 }  // namespace

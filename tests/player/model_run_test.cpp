@@ -46,7 +46,7 @@ TEST(PlayerRun, WorkedExampleOneStudentAppendsTheExpectedRecord) {
 
   EXPECT_EQ(h.Dialogs.TextsOf("information"), std::vector<std::string>{"Fin de Les capitales"});
   EXPECT_EQ(h.S().Caption, "Testivo");
-  EXPECT_FALSE(h.Engine.RunActive);
+  EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_TRUE(h.S().RunChoicesEnabled);
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 1u);
@@ -125,16 +125,16 @@ TEST(PlayerRun, ShuffledRunShowsEachQuestionOnceWithoutItsNumber) {
                         {". Citez la capitale de la Norv\xC3\xA8ge.", AnswerLayout::Open, 5}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.Text);
-    ASSERT_TRUE(h.Engine.RunActive);
+    ASSERT_TRUE(h.Engine.RunActive());
     EXPECT_EQ(h.S().QuestionText, s.Text);
     EXPECT_EQ(h.S().Layout, s.Layout);
-    EXPECT_EQ(h.Engine.EntryLimit, s.EntryLimit);
+    EXPECT_EQ(h.Engine.EntryLimit(), s.EntryLimit);
     if (s.Layout == AnswerLayout::ThreeChoice) {
       EXPECT_EQ(h.S().AnswerNumbers, (std::array<int, 3>{3, 2, 1}));
     }
     h.Engine.SsRepClick();
   }
-  EXPECT_FALSE(h.Engine.RunActive);
+  EXPECT_FALSE(h.Engine.RunActive());
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 1u);
   const auto& r = results[0];
@@ -247,7 +247,7 @@ TEST(PlayerRun, ListTicksAndCorrection) {
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(h.Main().StatementCode(1, i), st::FalseUnticked);
   h.Engine.SuiteClick();  // nothing ticked yet: cannot validate
   EXPECT_EQ(h.S().Layout, AnswerLayout::List);
-  EXPECT_FALSE(h.Engine.ListValidated);
+  EXPECT_FALSE(h.Engine.ListValidated());
 
   h.Engine.DrawGrid1SelectCell(1);
   h.Engine.DrawGrid1SelectCell(1);  // ticked then unticked: a true statement reads 13
@@ -257,7 +257,7 @@ TEST(PlayerRun, ListTicksAndCorrection) {
   h.Engine.DrawGrid1SelectCell(2);
   h.Engine.SuiteClick();  // validation with correction: stays on the list
   EXPECT_EQ(h.S().Layout, AnswerLayout::List);
-  EXPECT_TRUE(h.Engine.ListValidated);
+  EXPECT_TRUE(h.Engine.ListValidated());
   EXPECT_FALSE(h.S().SsRepEnabled);
   EXPECT_EQ(h.Sound.Beeps, 1);
   EXPECT_EQ(h.S().Rows[0], (player::RowMarks{true, true, false}));
@@ -336,13 +336,13 @@ TEST(PlayerRun, SkipsAndTimeOutsRecordAndPassTheTurn) {
     EXPECT_EQ(h.S().QuestionText, "2. Suite ?");
     EXPECT_FALSE(h.S().SuiteEnabled) << "the next question waits for its own answer";
     EXPECT_EQ(h.S().CountdownPosition, 0);
-    const auto& first = h.Engine.FirstStudentRecord;
+    const auto& first = h.Engine.FirstStudentRecord();
     for (size_t i = 0; i < c.Codes.size(); ++i) EXPECT_EQ(first.StatementCode(1, int(i) + 1), c.Codes[i]) << i;
-    EXPECT_EQ(h.Engine.MainRecord.Status(1), 0);
+    EXPECT_EQ(h.Engine.MainRecord().Status(1), 0);
     if (c.Codes[0] == st::OpenAnswer) {
       EXPECT_EQ(first.AnswerText(1), "");
     }
-    EXPECT_EQ(h.Engine.CurrentStudent, c.TurnPasses ? 0 : 1);
+    EXPECT_EQ(h.Engine.CurrentStudent(), c.TurnPasses ? 0 : 1);
     EXPECT_EQ(h.S().Label2Visible, c.TurnPasses);
   }
 }
@@ -393,7 +393,7 @@ TEST(PlayerRun, StoppingMarks98ThenEndMarks) {
     ASSERT_EQ(h.S().QuestionText, "3. Q3");
     h.Dialogs.OkCancelAnswers = {false};
     EXPECT_FALSE(h.Engine.Fermer1Click());  // Annuler: the run goes on
-    EXPECT_TRUE(h.Engine.RunActive);
+    EXPECT_TRUE(h.Engine.RunActive());
     EXPECT_EQ(h.ResultSize(), 0u);
     h.Dialogs.OkCancelAnswers = {true};
     EXPECT_TRUE(h.Engine.Fermer1Click());
@@ -510,7 +510,7 @@ TEST(PlayerRun, RunsThatNeverStartWriteNothing) {
       h.View.Names.push_back(OneName("A"));
     h.Engine.Ouverture(h.Write("v.txt", c.Lines));
     EXPECT_EQ(h.View.NameRequests.size(), 1u);
-    EXPECT_FALSE(h.Engine.RunActive);
+    EXPECT_FALSE(h.Engine.RunActive());
     EXPECT_EQ(h.S().Caption, "Testivo");
     EXPECT_TRUE(h.Dialogs.TextsOf("information").empty());  // no "Fin de "
     EXPECT_FALSE(std::filesystem::exists(h.Dir / "bilan.qcm"));
@@ -521,7 +521,7 @@ TEST(PlayerRun, IncompleteNamesAreRefused) {
   Harness h;
   h.View.Names.push_back(OneName("   "));
   h.Engine.Ouverture(h.Write("v.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
-  EXPECT_FALSE(h.Engine.RunActive);
+  EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_EQ(h.ResultSize(), 0u);
 }
 
@@ -557,7 +557,7 @@ TEST(PlayerRun, TitleTestivoIsAnOrdinaryRun) {
   Harness h;
   h.View.Names.push_back(OneName("A"));
   h.Engine.Ouverture(h.Write("t.txt", {"Testivo", "1. Q ?", "oui", "non", ""}));
-  EXPECT_TRUE(h.Engine.RunActive);
+  EXPECT_TRUE(h.Engine.RunActive());
   h.Dialogs.OkCancelAnswers = {true};
   h.Engine.Quitter();
   EXPECT_EQ(h.Dialogs.TextsOf("okcancel"), std::vector<std::string>{"Fin de Testivo"});
@@ -572,10 +572,10 @@ TEST(PlayerRun, QuittingCancelledKeepsTheRunGoing) {
   h.Dialogs.OkCancelAnswers = {false};
   h.Engine.Quitter();
   EXPECT_EQ(h.View.Closes, 0);
-  EXPECT_TRUE(h.Engine.RunActive);
+  EXPECT_TRUE(h.Engine.RunActive());
   h.Dialogs.OkCancelAnswers = {false};
   EXPECT_FALSE(h.Engine.FormClose());  // the window's close box, cancelled too
-  EXPECT_TRUE(h.Engine.RunActive);
+  EXPECT_TRUE(h.Engine.RunActive());
   EXPECT_EQ(h.ResultSize(), 0u);
   h.Engine.Coche1Click();
   h.Dialogs.OkCancelAnswers = {true};
@@ -612,12 +612,12 @@ TEST(PlayerRun, FailedAppendKeepsTheRecordsAndOffersAnotherFile) {
     EXPECT_EQ(h.Dialogs.TextsOf("question").size(), 1u);
     EXPECT_EQ(h.S().Caption, "Testivo");
     EXPECT_TRUE(h.S().RunChoicesEnabled);
-    EXPECT_TRUE(h.Engine.PendingRecords.empty());
+    EXPECT_TRUE(h.Engine.PendingRecords().empty());
     EXPECT_EQ(h.ResultSize(), before);  // the faulty file is left as it was
     const auto saved = h.Results("autre.qcm");
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].Status(1), st::RightChoice);
-    EXPECT_EQ(h.Engine.ResultFileName, other);  // later runs go there too
+    EXPECT_EQ(h.Engine.ResultFileName(), other);  // later runs go there too
   }
 }
 
@@ -631,12 +631,12 @@ TEST(PlayerRun, DeclinedOfferKeepsTheRecordsForLater) {
   h.Engine.Coche1Click();
   h.Engine.SuiteClick();
   EXPECT_EQ(h.S().Caption, "Testivo");
-  ASSERT_EQ(h.Engine.PendingRecords.size(), 2u);
+  ASSERT_EQ(h.Engine.PendingRecords().size(), 2u);
 
   // The menu's result file takes them; then quitting asks nothing more.
   h.Dialogs.SaveAnswers = {(h.Dir / "plus_tard.qcm").string()};
   h.Engine.Bilan1Click();
-  EXPECT_TRUE(h.Engine.PendingRecords.empty());
+  EXPECT_TRUE(h.Engine.PendingRecords().empty());
   const auto saved = h.Results("plus_tard.qcm");
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0].StudentName(), "A ");
@@ -680,7 +680,7 @@ TEST(PlayerRun, OversizedQuestionnaireStaysInsideTheRecord) {
   h.Engine.SuiteClick();
   h.Engine.SuiteClick();
   int skips = 0;
-  while (h.Engine.RunActive) {
+  while (h.Engine.RunActive()) {
     h.Engine.SsRepClick();
     ++skips;
     ASSERT_LE(skips, 99);
@@ -717,11 +717,11 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
   EXPECT_TRUE(h.S().CountdownVisible);
   EXPECT_EQ(h.S().CountdownMax, 60);
   EXPECT_FALSE(h.S().Settings.OptionsMenuEnabled);
-  EXPECT_EQ(h.Engine.FirstStudentRecord.Group(), "CM1");
-  EXPECT_EQ(h.Engine.MainRecord.Group(), "CM2");
-  EXPECT_EQ(h.Engine.FirstStudentRecord.QuestionCount(), 2);  // 4 counted questions, open one aside
-  EXPECT_EQ(h.Engine.MainRecord.TimedMinutes(), 1);
-  EXPECT_FALSE(h.Engine.MainRecord.InOrder());
+  EXPECT_EQ(h.Engine.FirstStudentRecord().Group(), "CM1");
+  EXPECT_EQ(h.Engine.MainRecord().Group(), "CM2");
+  EXPECT_EQ(h.Engine.FirstStudentRecord().QuestionCount(), 2);  // 4 counted questions, open one aside
+  EXPECT_EQ(h.Engine.MainRecord().TimedMinutes(), 1);
+  EXPECT_FALSE(h.Engine.MainRecord().InOrder());
 
   // The next run starts with the rows hidden and the labels reset.
   h.Dialogs.OkCancelAnswers = {true};
@@ -739,7 +739,7 @@ TEST(PlayerRun, UnreadableQuestionnaireLeavesTheWindowIdle) {
   h.Engine.Ouverture((h.Dir / "absent.txt").string());
   ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(h.Dialogs.TextsOf("error")[0].find("Fichier introuvable"), std::string::npos);
-  EXPECT_FALSE(h.Engine.RunActive);
+  EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_FALSE(h.S().FermerEnabled);
   EXPECT_TRUE(h.S().RunChoicesEnabled);
 
@@ -782,7 +782,7 @@ TEST(PlayerRun, HeaderResultFileIsBesideTheQuestionnaireAndKept) {
   EXPECT_FALSE(h.Main().WithCorrection());
   EXPECT_TRUE(h.Main().Timed());
   EXPECT_EQ(h.Main().TimedSeconds(), 45);
-  while (h.Engine.RunActive) h.Engine.SsRepClick();
+  while (h.Engine.RunActive()) h.Engine.SsRepClick();
   EXPECT_EQ(h.Results("conjugaison.qcm").size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(h.Dir / "bilan.qcm"));
 
@@ -799,7 +799,7 @@ namespace {
 
 // Answers whatever is on screen until the run ends; false if it never ends.
 bool PlayThrough(Harness& h) {
-  for (int step = 0; step < 500 && h.Engine.RunActive; ++step) {
+  for (int step = 0; step < 500 && h.Engine.RunActive(); ++step) {
     switch (h.S().Layout) {
       case AnswerLayout::TwoChoice:
       case AnswerLayout::ThreeChoice:
@@ -809,7 +809,7 @@ bool PlayThrough(Harness& h) {
           h.Engine.SuiteClick();
         break;
       case AnswerLayout::List:
-        if (!h.Engine.ListValidated) h.Engine.DrawGrid1SelectCell(0);
+        if (!h.Engine.ListValidated()) h.Engine.DrawGrid1SelectCell(0);
         h.Engine.SuiteClick();
         break;
       case AnswerLayout::Open:
@@ -820,7 +820,7 @@ bool PlayThrough(Harness& h) {
       case AnswerLayout::None: return false;
     }
   }
-  return !h.Engine.RunActive;
+  return !h.Engine.RunActive();
 }
 
 TEST(PlayerRun, EverySampleInEveryModeAppendsBesideTheQuestionnaire) {
@@ -853,7 +853,7 @@ TEST(PlayerRun, EverySampleInEveryModeAppendsBesideTheQuestionnaire) {
           EXPECT_STREQ(quizdata::RunState(r), "Fini");
           counted += r.QuestionCount();
         }
-        EXPECT_EQ(counted, h.Engine.GradedCount);
+        EXPECT_EQ(counted, h.Engine.GradedCount());
         EXPECT_EQ(h.S().Caption, "Testivo");
       }
     }
@@ -877,7 +877,7 @@ TEST(PlayerRun, QuestionnaireVanishingMidRunKeepsTheAnswers) {
   h.Engine.SuiteClick();
   ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(h.Dialogs.TextsOf("error")[0].find("Fichier introuvable"), std::string::npos);
-  EXPECT_FALSE(h.Engine.RunActive);
+  EXPECT_FALSE(h.Engine.RunActive());
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].Status(2), st::RightChoice);

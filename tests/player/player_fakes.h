@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "fakes/fakes.h"
-#include "player/model/player_engine.h"
+#include "model/player_engine.h"
 #include "quizdata/result_file.h"
 
 namespace playertest {
@@ -29,7 +29,6 @@ class RecordingView : public player::PlayerView {
   std::vector<std::pair<int, int>> ChronoOpened;
   std::vector<quizdata::WindowState> WindowStates;
   int Closes = 0;
-  std::deque<std::optional<std::string>> StartMenuAnswers;
   std::function<void()> OnComment;
 
   void Render(const player::Screen& s) override {
@@ -51,13 +50,22 @@ class RecordingView : public player::PlayerView {
   }
   void OpenChronoDialog(int m, int s) override { ChronoOpened.push_back({m, s}); }
   void SetWindowState(quizdata::WindowState w) override { WindowStates.push_back(w); }
-  std::optional<std::string> ShowStartMenu() override {
-    if (StartMenuAnswers.empty()) return std::nullopt;
-    auto v = StartMenuAnswers.front();
-    StartMenuAnswers.pop_front();
-    return v;
-  }
   void CloseWindow() override { ++Closes; }
+};
+
+// The scripted dialogs, and a hook run while a message box is up (before it
+// is answered), to act as the user could meanwhile: the timer ticking.
+class ModalDialogs : public fakes::FakeDialogs {
+ public:
+  std::function<void(const std::string& text)> WhileShown;
+  void Information(const std::string& text) override {
+    FakeDialogs::Information(text);
+    if (WhileShown) WhileShown(text);
+  }
+  bool InformationOkCancel(const std::string& text) override {
+    if (WhileShown) WhileShown(text);
+    return FakeDialogs::InformationOkCancel(text);
+  }
 };
 
 class FakeHelp : public platform::Help {
@@ -120,7 +128,7 @@ inline player::NameFields TwoNames(std::string name1, std::string name2, std::st
 struct Harness {
   std::filesystem::path Dir = ScratchFolder();
   RecordingView View;
-  fakes::FakeDialogs Dialogs;
+  ModalDialogs Dialogs;
   fakes::FakeClock Clock;
   fakes::FakeRandom Random;
   FakeHelp Help;
@@ -164,8 +172,8 @@ struct Harness {
     return ec ? 0 : n;
   }
 
-  const player::Screen& S() const { return Engine.screen(); }
-  quizdata::ResultRecord& Main() { return Engine.MainRecord; }
+  player::Screen S() const { return Engine.screen(); }
+  const quizdata::ResultRecord& Main() const { return Engine.MainRecord(); }
 };
 
 }  // namespace playertest

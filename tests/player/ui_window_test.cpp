@@ -15,10 +15,12 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
-#include "player/ui/dialogs.h"
-#include "player/ui/main_window.h"
-#include "player/ui/widgets.h"
+#include "ui/countdown_dialog.h"
+#include "ui/picture_window.h"
+#include "ui/player_window.h"
+#include "ui/widgets.h"
 #include "player_fakes.h"
 #include "worked_example.h"
 
@@ -26,15 +28,42 @@ namespace {
 
 using namespace playertest;
 
-// Acts on the next modal dialog once its event loop runs.
-void WhenModal(std::function<void(QWidget*)> act) {
-  QTimer::singleShot(10, [act] {
+// Acts on the next modal dialog once its event loop runs. Looks for it every
+// 10 ms for at most kModalTries times; a dialog that never comes fails the test
+// instead of leaving a timer re-arming into the next ones.
+constexpr int kModalTries = 300;  // 3 s
+
+struct ModalAct {
+  bool Done = false;
+  bool GaveUp = false;
+};
+
+void ArmModal(std::shared_ptr<ModalAct> state, std::function<void(QWidget*)> act, int tries_left) {
+  QTimer::singleShot(10, [state, act, tries_left] {
+    if (state->Done || state->GaveUp) return;
     if (QWidget* w = QApplication::activeModalWidget()) {
+      state->Done = true;
       act(w);
+    } else if (tries_left <= 0) {
+      state->GaveUp = true;
     } else {
-      WhenModal(act);
+      ArmModal(state, act, tries_left - 1);
     }
   });
+}
+
+std::shared_ptr<ModalAct> WhenModal(std::function<void(QWidget*)> act) {
+  auto state = std::make_shared<ModalAct>();
+  ArmModal(state, std::move(act), kModalTries);
+  return state;
+}
+
+// After the gesture that should have opened the dialog: it did, and was acted on.
+void ExpectModalHandled(const std::shared_ptr<ModalAct>& state) {
+  if (!state->Done) {
+    state->GaveUp = true;  // stops the timer
+    ADD_FAILURE() << "the expected modal dialog never came up";
+  }
 }
 
 void FillAndOk(QWidget* dialog, const std::vector<std::pair<const char*, const char*>>& fields) {
@@ -48,14 +77,14 @@ void FillAndOk(QWidget* dialog, const std::vector<std::pair<const char*, const c
 
 struct Window {
   Harness H;
-  playerui::TForm1 W;
+  player::ui::PlayerWindow W;
 
   Window() : W(Platform(H)) {
     W.Timer1()->stop();
     W.show();
   }
-  static playerui::PlayerPlatform Platform(Harness& h) {
-    playerui::PlayerPlatform p;
+  static player::ui::PlayerPlatform Platform(Harness& h) {
+    player::ui::PlayerPlatform p;
     p.Dialogs = &h.Dialogs;
     p.Clock = &h.Clock;
     p.Random = &h.Random;
@@ -74,14 +103,15 @@ struct Window {
   void Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
   void ClickRow(int row) {
-    auto* grid = Find<playerui::TickColumn>("DrawGrid1");
+    auto* grid = Find<player::ui::TickColumn>("DrawGrid1");
     const int pitch = grid->RowHeight() + 2;
     QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, row * pitch + pitch / 2));
   }
   void Open(const std::string& file, std::function<void(QWidget*)> names) {
     H.Dialogs.OpenAnswers.push_back(file);
-    WhenModal(std::move(names));
+    const auto modal = WhenModal(std::move(names));
     Trigger("Ouvrir1");
+    ExpectModalHandled(modal);
   }
 };
 
@@ -194,7 +224,7 @@ TEST(PlayerWindow, ListTickedAndCorrectedRowByRow) {
       w.H.Write("l.txt", {"Liste", "1. Cochez.", "V- un", "V- deux", "F- trois", "", "2. Fin ?", ""});
   w.Open(file, [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
   auto* grid = w.Find<QTableWidget>("StringGrid1");
-  auto* ticks = w.Find<playerui::TickColumn>("DrawGrid1");
+  auto* ticks = w.Find<player::ui::TickColumn>("DrawGrid1");
   ASSERT_EQ(grid->rowCount(), 3);
   const int pitch = ticks->RowHeight() + 2;
   EXPECT_EQ(grid->rowHeight(0), pitch);  // each tick cell faces its statement
@@ -223,7 +253,7 @@ TEST(PlayerWindow, ListTickedAndCorrectedRowByRow) {
 TEST(PlayerWindow, CountdownDialogFieldRules) {
   Window w;
   w.Trigger("Chrono1");
-  auto* dialog = w.Find<playerui::TForm3>("TForm3");
+  auto* dialog = w.Find<player::ui::CountdownDialog>("TForm3");
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Chronom\xC3\xA8tre"));
   auto* minutes = dialog->findChild<QLineEdit*>("Edit1");
@@ -303,7 +333,7 @@ TEST(PlayerWindow, MenusAndHeaderStates) {
   w.H.Dialogs.OkCancelAnswers = {false};
   w.W.close();  // Annuler keeps the window and the run
   EXPECT_TRUE(w.W.isVisible());
-  EXPECT_TRUE(w.W.Engine().RunActive);
+  EXPECT_TRUE(w.W.Engine().RunActive());
   w.H.Dialogs.OkCancelAnswers = {true};
   w.Trigger("Fermer1");
   EXPECT_TRUE(w.Find<QMenu>("Options1")->isEnabled());
@@ -349,7 +379,7 @@ TEST(PlayerWindow, FloatingPicturePinsAndCloses) {
   Window w;
   w.H.Sample("italie.bmp");
   w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
-  auto* floating = w.Find<playerui::TForm2>("TForm2");
+  auto* floating = w.Find<player::ui::PictureWindow>("TForm2");
   const QPixmap picture((w.H.Dir / "italie.bmp").string().c_str());
   ASSERT_FALSE(picture.isNull());
   QTest::mouseClick(w.Find("Image1"), Qt::LeftButton);

@@ -1,5 +1,5 @@
 #pragma once
-// The main window `TForm1`: draws what the engine decides and forwards the
+// The player's main window: draws what the engine decides and forwards the
 // user's gestures to it. It keeps no run state of its own.
 #include <QMainWindow>
 #include <QPixmap>
@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "player/model/player_engine.h"
-#include "player/model/player_view.h"
+#include "model/player_engine.h"
+#include "model/player_view.h"
+#include "platform/interfaces.h"
 
 class QAction;
 class QActionGroup;
@@ -19,16 +20,16 @@ class QTableWidget;
 class QTextEdit;
 class QTimer;
 
-namespace playerui {
+namespace player::ui {
 
 class ClickLabel;
 class TickBox;
 class TickColumn;
-class TNomUn;
-class TNomJoueur;
-class TForm3;
-class TCommentaire;
-class TForm2;
+class OneStudentNamesDialog;
+class TwoStudentsNamesDialog;
+class CountdownDialog;
+class CommentDialog;
+class PictureWindow;
 
 // What the window talks to; anything left empty gets the Qt implementation.
 struct PlayerPlatform {
@@ -41,14 +42,14 @@ struct PlayerPlatform {
   std::string StartFolder;  // empty: the current folder
 };
 
-class TForm1 : public QMainWindow, public player::PlayerView {
+class PlayerWindow : public QMainWindow, public player::PlayerView {
   Q_OBJECT
  public:
-  explicit TForm1(PlayerPlatform platform = {});
-  ~TForm1() override;
+  explicit PlayerWindow(PlayerPlatform platform = {});
+  ~PlayerWindow() override;
 
   player::PlayerEngine& Engine() { return *engine_; }
-  QTimer* Timer1() const { return timer1_; }
+  QTimer* Timer1() const { return timer_; }
 
   void Render(const player::Screen& screen) override;
   std::string OpenAnswerText() override;
@@ -56,7 +57,6 @@ class TForm1 : public QMainWindow, public player::PlayerView {
   void ShowComment(const std::string& text) override;
   void OpenChronoDialog(int minutes, int seconds) override;
   void SetWindowState(quizdata::WindowState state) override;
-  std::optional<std::string> ShowStartMenu() override;
   void CloseWindow() override;
 
  protected:
@@ -94,7 +94,15 @@ class TForm1 : public QMainWindow, public player::PlayerView {
   QPixmap default_picture_;
   QPixmap picture_;
 
-  QWidget *Panel1_, *Panel2_, *Panel3_, *Panel4_, *Panel9_, *Panel12_, *Panel14_, *Panel15_;
+  // Bands of the client area, named as their panels.
+  QWidget* question_band_;     // Panel2
+  QWidget* spacer_;            // Panel12
+  QWidget* countdown_column_;  // Panel9
+  QWidget* tick_column_;       // Panel14
+  QWidget* answer_area_;       // Panel15
+  QWidget* navigation_band_;   // Panel4
+  QWidget* name_band_;         // Panel3
+  QWidget* marks_band_;        // Panel1
   QTextEdit *Memo1_, *Memo2_, *Memo3_, *Memo4_;
   QLabel* Image1_;
   TickBox* Coche_[3];
@@ -103,19 +111,21 @@ class TForm1 : public QMainWindow, public player::PlayerView {
   ClickLabel *Suite_, *SSRep_;
   QLabel *Label1_, *Label2_, *Note_, *Note2_;
   QProgressBar *Gauge1_, *Gauge2_, *Gauge3_;
-  QTimer* timer1_;
+  QTimer* timer_;
 
-  QMenu *Fichier1_, *Options1_, *Police1_, *Ecran1_, *Note1_;
-  QAction *Ouvrir1_, *Fermer1_, *Quitter1_;
-  QAction *Trsgrandepolice1_, *Grandepolice1_, *Moyennepolice1_, *Petitepolice1_;
-  QAction *Ordre_, *Desordre_, *joueur1_, *joueur2_, *Correction1_, *Correctionaveccommentaire1_, *Chrono1_;
-  QAction *Normal1_, *Maxi1_, *Notesur201_, *Pourcentage1_, *Aucune1_, *Menudedpart1_, *Bilan1_, *Aide1_;
+  QMenu *file_menu_, *options_menu_, *font_menu_, *window_menu_, *evaluation_menu_;
+  QAction *open_action_, *close_action_, *quit_action_;
+  QAction *very_large_font_, *large_font_, *medium_font_, *small_font_;
+  QAction *in_order_, *shuffled_, *one_student_, *two_students_;
+  QAction *correction_, *correction_with_comment_, *countdown_action_;
+  QAction *normal_size_, *maximized_, *mark_out_of_20_, *percentage_, *no_evaluation_;
+  QAction *result_file_action_, *help_action_;
 
-  TNomUn* nom_un_;
-  TNomJoueur* nom_joueur_;
-  TForm3* chrono_;
-  TCommentaire* commentaire_;
-  TForm2* floating_;
+  OneStudentNamesDialog* one_student_names_;
+  TwoStudentsNamesDialog* two_students_names_;
+  CountdownDialog* countdown_dialog_;
+  CommentDialog* comment_dialog_;
+  PictureWindow* picture_window_;
 };
 
-}  // namespace playerui
+}  // namespace player::ui

@@ -1,0 +1,50 @@
+#include "ui/picture_window.h"
+
+#include <QMouseEvent>
+
+namespace player::ui {
+
+namespace {
+const char* const kPinHint = "cliquer pour fixer";
+const char* const kUnpinHint = "cliquer pour r\xC3\xA9" "duire";
+}  // namespace
+
+PictureWindow::PictureWindow(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+  setObjectName("TForm2");
+  Image1_ = new QLabel(this);
+  Image1_->setObjectName("Image1");
+  Image1_->setAlignment(Qt::AlignCenter);
+  Image1_->setCursor(Qt::PointingHandCursor);
+  Image1_->setToolTip(QString::fromUtf8(kPinHint));
+  Image1_->installEventFilter(this);
+}
+
+void PictureWindow::ShowPicture(const QPixmap& picture, int right_edge, int top) {
+  if (picture.isNull()) return;
+  Image1_->setPixmap(picture);
+  Image1_->setGeometry(0, 0, picture.width(), picture.height());
+  setFixedSize(picture.size());
+  move(right_edge - picture.width(), top);
+  show();
+  raise();
+}
+
+void PictureWindow::CloseUnlessPinned() {
+  if (pinned_ || !isVisible()) return;
+  close();
+}
+
+bool PictureWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Image1_ && e->type() == QEvent::MouseButtonPress) {
+    pinned_ = !pinned_;
+    Image1_->setToolTip(QString::fromUtf8(pinned_ ? kUnpinHint : kPinHint));
+    if (!pinned_) close();
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+void PictureWindow::mousePressEvent(QMouseEvent*) { close(); }
+
+}  // namespace player::ui

@@ -1,0 +1,182 @@
+#include "ui/player_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_help.h"
+#include "platform/qt/qt_services.h"
+#include "ui/comment_dialog.h"
+#include "ui/countdown_dialog.h"
+#include "ui/names_dialogs.h"
+#include "ui/picture_window.h"
+#include "ui/widgets.h"
+#include "ui/window_style.h"
+
+namespace player::ui {
+
+using namespace style;
+using player::AnswerLayout;
+
+namespace {
+
+QPixmap DefaultPicture() {
+  QPixmap pm(133, 100);
+  pm.fill(QColor(224, 232, 240));
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(kNavy, 3));
+  p.drawRoundedRect(QRectF(6, 6, 121, 88), 10, 10);
+  QFont f(kSerif);
+  f.setPixelSize(64);
+  f.setBold(true);
+  p.setFont(f);
+  p.drawText(pm.rect(), Qt::AlignCenter, "?");
+  return pm;
+}
+
+// The help page in the folder current at start, else the one installed beside the program.
+QString HelpFile(const std::string& start_folder) {
+  const QString here = QDir(Q(start_folder)).filePath("testivo.html");
+  if (QFileInfo::exists(here)) return here;
+  return QDir(QCoreApplication::applicationDirPath()).filePath("testivo.html");
+}
+
+}  // namespace
+
+PlayerWindow::PlayerWindow(PlayerPlatform platform) {
+  setObjectName("TForm1");
+  if (platform.StartFolder.empty()) platform.StartFolder = QDir::currentPath().toStdString();
+  if (!platform.Dialogs) {
+    auto dialogs = std::make_unique<platform::qt::QtDialogs>(this);
+    dialogs->SetConfirmOverwrite(false);
+    dialogs->SetErrorCaption("Testivo");
+    platform.Dialogs = (own_dialogs_ = std::move(dialogs)).get();
+  }
+  if (!platform.Clock) platform.Clock = (own_clock_ = std::make_unique<platform::qt::SystemClock>()).get();
+  if (!platform.Random) platform.Random = (own_random_ = std::make_unique<platform::qt::StdRandom>()).get();
+  if (!platform.Help) {
+    auto help = std::make_unique<platform::qt::QtHelp>(HelpFile(platform.StartFolder), this);
+    help->Window()->setWindowTitle("Aide de Testivo");
+    help->Window()->resize(360, 240);
+    platform.Help = (own_help_ = std::move(help)).get();
+  }
+  if (!platform.Sound) platform.Sound = (own_sound_ = std::make_unique<platform::qt::QtSound>()).get();
+  if (!platform.Files) platform.Files = (own_files_ = std::make_unique<player::DiskPlayerFiles>()).get();
+
+  QFont system(kSans);
+  system.setPixelSize(14);
+  system.setBold(true);
+  setFont(system);
+  default_picture_ = DefaultPicture();
+
+  BuildWidgets();
+  BuildMenus();
+  one_student_names_ = new OneStudentNamesDialog(this);
+  two_students_names_ = new TwoStudentsNamesDialog(this);
+  countdown_dialog_ = new CountdownDialog(this);
+  comment_dialog_ = new CommentDialog(this);
+  picture_window_ = new PictureWindow(this);
+  // The floating picture follows the mouse over the picture box, the question and the answers.
+  Image1_->installEventFilter(this);
+  for (QWidget* w : {static_cast<QWidget*>(Memo1_), static_cast<QWidget*>(Memo2_), static_cast<QWidget*>(Memo3_),
+                     static_cast<QWidget*>(Memo4_), spacer_, StringGrid1_->viewport(), centralWidget()}) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+  }
+  for (QTextEdit* m : {Memo1_, Memo2_, Memo3_, Memo4_}) {
+    m->viewport()->setMouseTracking(true);
+    m->viewport()->installEventFilter(this);
+  }
+
+  engine_ = std::make_unique<player::PlayerEngine>(player::Services{
+      *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
+  countdown_dialog_->OnOk = [this](int m, int s) { return engine_->ChronoOk(m, s); };
+
+  resize(580, 430);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  engine_->FormCreate(platform.StartFolder);
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName("Timer1");
+  timer_->setInterval(1000);
+  connect(timer_, &QTimer::timeout, this, [this] { engine_->Timer1Timer(); });
+  timer_->start();
+
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  connect(f1, &QShortcut::activated, this, [this] { engine_->Aide1Click(); });
+}
+
+PlayerWindow::~PlayerWindow() = default;
+// ---- requests of the engine ----
+
+std::string PlayerWindow::OpenAnswerText() { return Memo2_->toPlainText().toStdString(); }
+
+std::optional<player::NameFields> PlayerWindow::AskNames(const player::NameRequest& request) {
+  if (request.Students == 2) return two_students_names_->Ask(request);
+  return one_student_names_->Ask(request);
+}
+
+void PlayerWindow::ShowComment(const std::string& text) { comment_dialog_->Show(Q(text)); }
+
+void PlayerWindow::OpenChronoDialog(int minutes, int seconds) { countdown_dialog_->Open(minutes, seconds); }
+
+void PlayerWindow::SetWindowState(quizdata::WindowState state) {
+  if (!engine_->CanResize()) return;
+  if (state == quizdata::WindowState::Maxi)
+    showMaximized();
+  else
+    showNormal();
+}
+
+void PlayerWindow::CloseWindow() { close(); }
+
+void PlayerWindow::closeEvent(QCloseEvent* e) {
+  if (engine_->Closing() || engine_->FormClose()) {
+    countdown_dialog_->close();
+    picture_window_->close();
+    e->accept();
+  } else {
+    e->ignore();
+  }
+}
+
+void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalPos()); }
+
+bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == Memo2_ && e->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->Memo2KeyPress();
+  }
+  if (watched == Image1_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&
+      !picture_.isNull()) {
+    const QPoint top_right = mapToGlobal(QPoint(width() - 10, 10));
+    picture_window_->ShowPicture(picture_, top_right.x(), top_right.y());
+  }
+  if (e->type() == QEvent::MouseMove && watched != Image1_ && watched != navigation_band_) {
+    // Over the window's own background the picture goes even when pinned.
+    if (watched == centralWidget())
+      picture_window_->close();
+    else
+      picture_window_->CloseUnlessPinned();
+  }
+  if (watched == navigation_band_ && e->type() == QEvent::MouseMove) {
+    SSRep_->SetHighlighted(false);
+    Suite_->SetHighlighted(false);
+  }
+  return QMainWindow::eventFilter(watched, e);
+}
+
+}  // namespace player::ui

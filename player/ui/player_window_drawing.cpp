@@ -1,0 +1,122 @@
+// Drawing the engine's screen.
+#include "ui/player_window.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QTableWidget>
+#include <QTextEdit>
+
+#include "model/geometry.h"
+#include "ui/picture_window.h"
+#include "ui/widgets.h"
+#include "ui/window_style.h"
+
+namespace player::ui {
+
+using namespace style;
+using player::AnswerLayout;
+
+void PlayerWindow::RebuildAnswerArea() {
+  const AnswerLayout l = shown_.Layout;
+  const bool choice = l == AnswerLayout::TwoChoice || l == AnswerLayout::ThreeChoice;
+  for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) {
+    SetReadOnlyLook(m);
+    m->clear();
+  }
+  Memo2_->setVisible(choice || l == AnswerLayout::Open);
+  Memo3_->setVisible(choice);
+  Memo4_->setVisible(l == AnswerLayout::ThreeChoice);
+  Coche_[0]->setVisible(choice);
+  Coche_[1]->setVisible(choice);
+  Coche_[2]->setVisible(l == AnswerLayout::ThreeChoice);
+  tick_column_->setVisible(l != AnswerLayout::Open);
+  const bool list = l == AnswerLayout::List;
+  StringGrid1_->clearContents();
+  StringGrid1_->setRowCount(list ? static_cast<int>(shown_.Statements.size()) : 0);
+  for (int r = 0; list && r < StringGrid1_->rowCount(); ++r) {
+    StringGrid1_->setItem(r, 0, new QTableWidgetItem(Q(shown_.Statements[r])));
+    StringGrid1_->setItem(r, 1, new QTableWidgetItem(shown_.StatementTrue[r] ? "V" : "F"));
+    StringGrid1_->setItem(r, 2, new QTableWidgetItem(""));
+  }
+  StringGrid1_->setVisible(list);
+  DrawGrid1_->setVisible(list);
+  LayOut();
+  if (l == AnswerLayout::Open) {
+    SetTypingLook(Memo2_);
+    Memo2_->setFocus();
+  } else {
+    spacer_->setFocus();
+  }
+}
+
+void PlayerWindow::Render(const player::Screen& s) {
+  const bool first = !rendered_;
+  rendered_ = true;
+  const bool fonts_changed =
+      first || s.FontApplied != shown_.FontApplied || s.Settings.Font != shown_.Settings.Font;
+  const bool countdown_changed = first || s.CountdownVisible != shown_.CountdownVisible;
+  const bool picture_changed = first || s.PicturePath != shown_.PicturePath;
+  shown_ = s;
+
+  setWindowTitle(Q(s.Caption));
+  if (Memo1_->toPlainText() != Q(s.QuestionText)) Memo1_->setPlainText(Q(s.QuestionText));
+  Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  if (picture_changed) {
+    picture_window_->close();
+    picture_ = s.PicturePath.empty() ? QPixmap() : QPixmap(Q(s.PicturePath));
+    ShowPicture();
+  }
+  if (fonts_changed) ApplyFonts();
+  if (countdown_changed) {
+    countdown_column_->setVisible(s.CountdownVisible);
+    LayOut();
+  }
+  if (s.LayoutSerial != shown_serial_) {
+    shown_serial_ = s.LayoutSerial;
+    RebuildAnswerArea();
+  } else if (fonts_changed) {
+    LayOutAnswers();
+  }
+
+  const int window_w = width();
+  for (int i = 0; i < 3; ++i) {
+    Coche_[i]->SetMarks(s.Boxes[i], player::TickPenWidth(window_w));
+    Coche_[i]->setEnabled(s.TickBoxesEnabled);
+  }
+  DrawGrid1_->SetRows(s.Rows, player::ListPenWidth(window_w));
+  for (int r = 0; r < StringGrid1_->rowCount() && r < static_cast<int>(s.Rows.size()); ++r)
+    if (auto* item = StringGrid1_->item(r, 2)) item->setText(s.Rows[r].Ticked ? "V" : "");
+
+  Suite_->setVisible(s.SuiteVisible);
+  Suite_->setEnabled(s.SuiteEnabled);
+  SSRep_->setVisible(s.SsRepVisible);
+  SSRep_->setEnabled(s.SsRepEnabled);
+
+  Gauge3_->setRange(0, std::max(1, s.CountdownMax));
+  Gauge3_->setValue(std::min(s.CountdownPosition, std::max(1, s.CountdownMax)));
+
+  Note_->setText(Q(s.NoteText));
+  Note2_->setText(Q(s.Note2Text));
+  Note_->setVisible(s.NoteVisible);
+  Note2_->setVisible(s.Note2Visible);
+  Gauge1_->setValue(s.Gauge1);
+  Gauge2_->setValue(s.Gauge2);
+  Gauge1_->setVisible(s.Gauge1Visible);
+  Gauge2_->setVisible(s.Gauge2Visible);
+
+  Label1_->setText(Q(s.Label1));
+  Label2_->setText(Q(s.Label2));
+  Label1_->setVisible(s.Label1Visible);
+  Label2_->setVisible(s.Label2Visible);
+
+  SyncMenus();
+
+  if (!engine_->CanResize()) {
+    setFixedSize(size());
+  } else {
+    setMinimumSize(320, 260);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+}  // namespace player::ui
