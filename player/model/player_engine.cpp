@@ -70,7 +70,7 @@ bool PlayerEngine::SsRepEnabled() const {
   return run_.Phase != RunPhase::Idle && run_.Phase != RunPhase::AnswerShown;
 }
 
-std::string PlayerEngine::ResultFileName() const { return quizdata::Cp1252ToUtf8(settings_.ResultFileName); }
+std::string PlayerEngine::ResultFileName() const { return settings_.ResultFileName; }
 
 Screen PlayerEngine::screen() const {
   using quizdata::Cp1252ToUtf8;

@@ -60,7 +60,7 @@ void PlayerEngine::Ouverture(const std::string& file_name) {
        public:
         explicit Probe(PlayerEngine& e) : e_(e) {}
         bool OpenOrCreate(const std::string& name) override {
-          return e_.s_.Files.OpenOrCreate(e_.ResolvePath(Cp1252ToUtf8(name)));
+          return e_.s_.Files.OpenOrCreate(e_.ResolvePath(name));
         }
 
        private:

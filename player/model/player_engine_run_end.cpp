@@ -164,7 +164,7 @@ std::optional<std::string> PlayerEngine::ChooseResultFile() {
   const auto chosen = s_.Dialogs.SaveFile(texts::kBilanTitle, texts::kBilanFilter, run_.WorkingFolder, "");
   if (chosen) {
     run_.BilanCaption = *chosen + " ...";
-    settings_.ResultFileName = detail::ToCp1252(*chosen);
+    settings_.ResultFileName = *chosen;
     Render();
   }
   return chosen;

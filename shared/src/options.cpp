@@ -85,7 +85,8 @@ const KeywordTest kKeywordTests[] = {
      [](std::string_view f, RunSettings& s, ResultFileProbe&) { SetCountdown(f, s); }},
     {[](std::string_view f) { return StartsWith(f, "BILAN"); },
      [](std::string_view f, RunSettings& s, ResultFileProbe& probe) {
-       s.ResultFileName = OptionValue(f);
+       // The header's text is Windows-1252; the file is named as the system spells names.
+       s.ResultFileName = Cp1252ToUtf8(OptionValue(f));
        if (!probe.OpenOrCreate(s.ResultFileName)) s.ResultFileName = kDefaultResultFileName;
      }},
     {[](std::string_view f) { return StartsWith(f, "NOM"); },
@@ -139,14 +140,14 @@ void PrepareRunSettings(RunSettings& s, Cp1252View questionnaire_path) {
   s.SearchPath = questionnaire_path;
 }
 
-bool DiskResultFileProbe::OpenOrCreate(const Cp1252String& name) {
+bool DiskResultFileProbe::OpenOrCreate(const std::string& name) {
   if (name.empty()) return false;
   const std::string path = Resolve(base_, name);
   posix::Fd fd;
   return posix::Open(path, posix::Access::ReadWriteCreate, fd) == 0;
 }
 
-bool DryRunResultFileProbe::OpenOrCreate(const Cp1252String& name) {
+bool DryRunResultFileProbe::OpenOrCreate(const std::string& name) {
   if (name.empty()) return false;
   const std::filesystem::path path = Resolve(base_, name);
   std::error_code ec;

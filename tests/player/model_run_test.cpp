@@ -885,3 +885,16 @@ TEST(PlayerRun, QuestionnaireVanishingMidRunKeepsTheAnswers) {
 }
 
 }  // namespace
+
+TEST(PlayerRun, ChosenResultFileKeepsANameWindows1252CannotSpell) {
+  Harness h;
+  const std::string name = "r\xC3\xA9sultats \xC5\x91.qcm";  // "ő" has no Windows-1252 form
+  h.Dialogs.SaveAnswers = {(h.Dir / name).string()};
+  h.Engine.Bilan1Click();
+  h.View.Names.push_back(OneName("A"));
+  h.Engine.Ouverture(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.Coche1Click();
+  h.Engine.SuiteClick();
+  EXPECT_EQ(h.Results(name).size(), 1u);
+  EXPECT_EQ(h.Engine.ResultFileName(), (h.Dir / name).string());
+}

@@ -77,7 +77,7 @@ QJsonObject SettingsJson(const RunSettings& s) {
   o["evaluation"] = EvaluationName(s.Mark);
   o["font_size"] = FontName(s.Font);
   o["window"] = s.Window ? QJsonValue(*s.Window == WindowState::Maxi ? "maxi" : "normal") : QJsonValue();
-  o["result_file"] = Ansi(s.ResultFileName);
+  o["result_file"] = Utf8(s.ResultFileName);
   o["search_path"] = Ansi(s.SearchPath);
   o["options_menu"] = s.OptionsMenuEnabled;
   o["help_menu"] = s.HelpMenuEnabled;
@@ -155,7 +155,7 @@ int Check(const QStringList& args) {
         << ", chrono " << (s.Chrono ? "" : "arrêté ") << "(" << s.CountdownMinutes << " mn " << s.CountdownSeconds
         << " s), évaluation " << EvaluationName(s.Mark) << ", police " << FontName(s.Font);
   if (s.Window) Out() << ", fenêtre " << (*s.Window == WindowState::Maxi ? "maxi" : "normale");
-  Out() << "\nFichier de résultats : " << Ansi(s.ResultFileName) << "\n";
+  Out() << "\nFichier de résultats : " << Utf8(s.ResultFileName) << "\n";
   Out() << "Chemin enregistré : " << Ansi(s.SearchPath) << "\n";
   if (!s.OptionsMenuEnabled) Out() << "Menu Options désactivé pendant le questionnaire\n";
   if (!s.HelpMenuEnabled) Out() << "Menu Aide désactivé pendant le questionnaire\n";

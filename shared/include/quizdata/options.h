@@ -38,7 +38,7 @@ struct RunSettings {
   Cp1252String GroupLabel = "GROUPE";
   bool FirstNameRowsShown = false;
   bool GroupRowsShown = false;
-  Cp1252String ResultFileName = kDefaultResultFileName;
+  std::string ResultFileName = kDefaultResultFileName;  // a file name (UTF-8), not a text
   Cp1252String SearchPath;
   bool OptionsMenuEnabled = true;
   bool HelpMenuEnabled = true;
@@ -58,14 +58,15 @@ void PrepareRunSettings(RunSettings& settings, Cp1252View questionnaire_path);
 class ResultFileProbe {
  public:
   virtual ~ResultFileProbe() = default;
-  virtual bool OpenOrCreate(const Cp1252String& name) = 0;
+  // name: UTF-8, as the system spells file names.
+  virtual bool OpenOrCreate(const std::string& name) = 0;
 };
 
 // The real probe; a relative name refers to base_folder (the questionnaire's).
 class DiskResultFileProbe : public ResultFileProbe {
  public:
   explicit DiskResultFileProbe(std::string base_folder) : base_(std::move(base_folder)) {}
-  bool OpenOrCreate(const Cp1252String& name) override;
+  bool OpenOrCreate(const std::string& name) override;
 
  private:
   std::string base_;
@@ -75,7 +76,7 @@ class DiskResultFileProbe : public ResultFileProbe {
 class DryRunResultFileProbe : public ResultFileProbe {
  public:
   explicit DryRunResultFileProbe(std::string base_folder) : base_(std::move(base_folder)) {}
-  bool OpenOrCreate(const Cp1252String& name) override;
+  bool OpenOrCreate(const std::string& name) override;
 
  private:
   std::string base_;
