@@ -17,7 +17,7 @@ quizdata::Cp1252String OpenAnswerBytes(const std::string& utf8) {
     if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) out += '\r';
     out += bytes[i];
   }
-  if (out.size() > 255) out.resize(255);
+  if (out.size() > quizdata::capacity::AnswerText) out.resize(quizdata::capacity::AnswerText);
   return out;
 }
 

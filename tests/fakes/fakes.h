@@ -136,4 +136,21 @@ class RecordingCanvas : public platform::Canvas {
   }
 };
 
+// Remembers which help pages were asked for.
+class FakeHelp : public platform::Help {
+ public:
+  std::vector<int> Contexts;
+  int Closes = 0;
+  void Context(int n) override { Contexts.push_back(n); }
+  void Contents() override {}
+  void Finder() override {}
+  void Close() override { ++Closes; }
+};
+
+class FakeSound : public platform::Sound {
+ public:
+  int Beeps = 0;
+  void Beep() override { ++Beeps; }
+};
+
 }  // namespace fakes

@@ -1,6 +1,5 @@
 #pragma once
 // A scripted player window and the engine wired to fakes in a scratch folder.
-#include <atomic>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -8,10 +7,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fakes/fakes.h"
+#include "support/temp_dir.h"
 #include "model/player_engine.h"
 #include "quizdata/result_file.h"
 
@@ -68,22 +67,6 @@ class ModalDialogs : public fakes::FakeDialogs {
   }
 };
 
-class FakeHelp : public platform::Help {
- public:
-  std::vector<int> Contexts;
-  int Closes = 0;
-  void Context(int n) override { Contexts.push_back(n); }
-  void Contents() override {}
-  void Finder() override {}
-  void Close() override { ++Closes; }
-};
-
-class FakeSound : public platform::Sound {
- public:
-  int Beeps = 0;
-  void Beep() override { ++Beeps; }
-};
-
 // The disk, except that appends to the paths listed fail like a full disk.
 class ScriptedFiles : public player::DiskPlayerFiles {
  public:
@@ -97,15 +80,6 @@ class ScriptedFiles : public player::DiskPlayerFiles {
     return DiskPlayerFiles::Append(path, records);
   }
 };
-
-inline std::filesystem::path ScratchFolder() {
-  static std::atomic<int> n{0};
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("player_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir;
-}
 
 inline player::NameFields OneName(std::string name, std::string first = "", std::string group = "") {
   player::NameFields f;
@@ -126,21 +100,18 @@ inline player::NameFields TwoNames(std::string name1, std::string name2, std::st
 }
 
 struct Harness {
-  std::filesystem::path Dir = ScratchFolder();
+  testsupport::TempDir Temp;
+  std::filesystem::path Dir = Temp.path();
   RecordingView View;
   ModalDialogs Dialogs;
   fakes::FakeClock Clock;
   fakes::FakeRandom Random;
-  FakeHelp Help;
-  FakeSound Sound;
+  fakes::FakeHelp Help;
+  fakes::FakeSound Sound;
   ScriptedFiles Files;
   player::PlayerEngine Engine{player::Services{View, Dialogs, Clock, Random, Help, Sound, Files}};
 
   Harness() { Engine.FormCreate(Dir.string()); }
-  ~Harness() {
-    std::error_code ec;
-    std::filesystem::remove_all(Dir, ec);
-  }
 
   // Copies a sample or fixture into the scratch folder.
   std::string Copy(const std::filesystem::path& from, const std::string& as = "") {

@@ -18,7 +18,7 @@ struct Fixture : ::testing::Test {
   TempDir dir;
   RecordingView view;
   fakes::FakeDialogs dialogs;
-  Browser browser{view, dialogs, dir.Path, French()};
+  Browser browser{view, dialogs, dir.path(), French()};
 
   void Open(const std::string& file) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
@@ -37,7 +37,7 @@ TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
   EXPECT_EQ(browser.CurrentRow(), 3);
   EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(browser.Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm"));
+  EXPECT_EQ(browser.Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm").string());
   EXPECT_EQ(browser.Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
 }
@@ -45,7 +45,7 @@ TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
 TEST_F(FileSet, MissingFileLeavesAnEmptyListAndDisablesTheViews) {
   Open(dir / "absent.qcm");
   EXPECT_EQ(dialogs.TextsOf("information"),
-            std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm") + " n'a pu \u00eatre trouv\u00e9 !"});
+            std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm").string() + " n'a pu \u00eatre trouv\u00e9 !"});
   EXPECT_EQ(browser.List().RowCount(), 0);
   EXPECT_FALSE(browser.Enabled(results::Command::QuestionnaireView));
   EXPECT_FALSE(browser.Enabled(results::Command::DeleteRows));
@@ -128,7 +128,7 @@ TEST_F(FileSet, MergeWithAnUnreadableSecondFileSaysSoAndKeepsTheOthers) {
     Write(d / "c.qcm", Names({"C1", "C2"}));
     RecordingView v;
     fakes::FakeDialogs answers;
-    Browser b{v, answers, d.Path, French()};
+    Browser b{v, answers, d.path(), French()};
     answers.OpensAnswers.push_back(std::vector<std::string>{d / "a.qcm", d / "b.qcm", d / "c.qcm"});
     answers.QuestionAnswers.push_back(Choice::Oui);
     b.biOuvrirClick();
@@ -163,7 +163,7 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
   for (Choice answer : {Choice::Non, Choice::Oui}) {
     Write(dir / "r.qcm", Names({"D", "B", "E", "A", "C"}));
     const std::string before = Bytes(dir / "r.qcm");
-    Browser session(view, dialogs, dir.Path, French());
+    Browser session(view, dialogs, dir.path(), French());
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
     session.biOuvrirClick();
     session.SortClick(4);
@@ -172,7 +172,7 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
     dialogs.QuestionAnswers.push_back(answer);
     EXPECT_TRUE(session.FormClose());
     EXPECT_EQ(dialogs.TextsOf("question").back(),
-              "Le fichier " + (dir / "r.qcm") + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?");
+              "Le fichier " + (dir / "r.qcm").string() + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?");
     if (answer == Choice::Oui) {
       EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "D", "E"}));
     } else {
@@ -235,7 +235,7 @@ TEST_F(FileSet, CriterionDeletionUsesTheSelectedCell) {
 TEST_F(FileSet, SavingUnderAnotherNameCopiesAndUnderTheSameNameDoesNot) {
   Write(dir / "r.qcm", Names({"A", "B"}));
   Open(dir / "r.qcm");
-  dialogs.SaveAnswers.push_back(dir.Path.string() + "/R.QCM");
+  dialogs.SaveAnswers.push_back(dir.path().string() + "/R.QCM");
   browser.biEnregistrersousClick();
   EXPECT_EQ(dialogs.TextsOf("information").back().rfind("Vous n'avez pas besoin d'enregistrer ce fichier.", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir / "R.QCM"));
@@ -295,7 +295,7 @@ TEST(AtomicRewrite, FailureHalfWayLeavesTheTargetAsItWas) {
     f.Write("garbage", 7);
   }
   EXPECT_EQ(Bytes(dir / "r.qcm"), before);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path), std::filesystem::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST_F(FileSet, FailedWriteBackKeepsFileListAndWindow) {

@@ -43,15 +43,6 @@ void WhenModal(std::function<void(QWidget*)> act, int tries_left = 200) {
   });
 }
 
-class NoHelp : public platform::Help {
- public:
-  std::vector<int> Contexts;
-  void Context(int n) override { Contexts.push_back(n); }
-  void Contents() override {}
-  void Finder() override {}
-  void Close() override {}
-};
-
 class RecordingShell : public platform::Shell {
  public:
   std::vector<std::string> Started;
@@ -64,9 +55,9 @@ class RecordingShell : public platform::Shell {
 struct Window : ::testing::Test {
   TempDir dir;
   fakes::FakeDialogs dialogs;
-  NoHelp help;
+  fakes::FakeHelp help;
   RecordingShell shell;
-  results::ui::ResultsWindow window{{dialogs, help, shell}, dir.Path, "/opt/qcm/testivo", FrenchTexts()};
+  results::ui::ResultsWindow window{{dialogs, help, shell}, dir.path(), "/opt/qcm/testivo", FrenchTexts()};
 
   static results::DateTimeTexts FrenchTexts() {
     return results::DateTimeTexts(
@@ -238,7 +229,7 @@ TEST_F(Window, RecentResultFileReopensWhenFoundAndIsReportedWhenMissing) {
     int rows;
     const char* message;  // information shown, or nullptr
   };
-  const std::string missing = "Le Fichier " + (dir / "a.qcm") + " n'a pu \u00eatre trouv\u00e9 !";
+  const std::string missing = "Le Fichier " + (dir / "a.qcm").string() + " n'a pu \u00eatre trouv\u00e9 !";
   const Case cases[] = {
       {"biMem2", nullptr, "a.qcm", 1, nullptr},
       {"biMem2", nullptr, "b.qcm", 2, nullptr},  // reopening moved a.qcm first

@@ -1,6 +1,5 @@
 #pragma once
 // Small result files made on the spot, and a view that remembers what it was told.
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,23 +10,13 @@
 #include <vector>
 
 #include "model/browser.h"
+#include "support/temp_dir.h"
 #include "quizdata/oledate.h"
 #include "quizdata/result_file.h"
 
 namespace testing_results {
 
-struct TempDir {
-  std::filesystem::path Path;
-  TempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "ovrix-test-XXXXXX").string();
-    Path = ::mkdtemp(tmpl.data());
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path, ec);
-  }
-  std::string operator/(const std::string& name) const { return (Path / name).string(); }
-};
+using testsupport::TempDir;
 
 struct Rec {
   std::string Name = "MARTIN";

@@ -4,25 +4,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include "helpers.h"
+#include "support/qcm_runner.h"
 
 using namespace testing_results;
 
 namespace {
 
-struct ToolRun {
-  int Code;
-  QByteArray Out, Err;
-};
-
-ToolRun Qcm(const QStringList& args) {
-  QProcess p;
-  p.start(QStringLiteral(QCM_TOOL), args);
-  p.waitForFinished(30000);
-  return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
+using ToolRun = testsupport::QcmOutput;
+ToolRun Qcm(const QStringList& args) { return testsupport::RunQcm(args); }
 
 TEST(QcmTool, ListSortedKeepsEachRecordsIndexInTheBrowsersOrder) {
   TempDir dir;
@@ -44,7 +35,7 @@ TEST(QcmTool, ListSortedKeepsEachRecordsIndexInTheBrowsersOrder) {
     const ToolRun r = Qcm({"list", QString::fromStdString(dir / "r.qcm"), "--json", "--sort", QString::fromUtf8(c.key)});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     std::vector<int> got;
-    for (const QJsonValue& row : QJsonDocument::fromJson(r.Out).object()["records"].toArray())
+    for (const QJsonValue& row : r.Json()["records"].toArray())
       got.push_back(row.toObject()["index"].toInt());
     EXPECT_EQ(got, c.indices) << c.key;
   }
@@ -61,7 +52,7 @@ TEST(QcmTool, MergeAppendsInOrderAndRefusesTheTargetItself) {
   EXPECT_EQ(FileNames(dir / "total.qcm"), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
   r = Qcm({"merge", out, out});
   EXPECT_NE(r.Code, 0);
-  EXPECT_TRUE(QString::fromUtf8(r.Err).contains(QStringLiteral("Vous ne pouvez pas ajouter le même fichier.")));
+  EXPECT_TRUE(r.Err.contains(QStringLiteral("Vous ne pouvez pas ajouter le même fichier.")));
   EXPECT_EQ(FileNames(dir / "total.qcm").size(), 5u);
 }
 

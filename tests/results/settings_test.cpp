@@ -44,7 +44,7 @@ TEST_F(Settings, WriteAndReadBack) {
   Write(dir / "un.qcm", Names({"B", "A"}));
   Write(dir / "deux.qcm", Names({"C"}));
   {
-    Browser b(view, dialogs, dir.Path, French());
+    Browser b(view, dialogs, dir.path(), French());
     b.FormCreate();
     b.FormShow();
     b.SortClick(4);
@@ -53,13 +53,13 @@ TEST_F(Settings, WriteAndReadBack) {
     EXPECT_FALSE(b.KeepTotalFile());  // Annuler keeps the box but not the flag
     ASSERT_TRUE(b.FormClose());
   }
-  const std::string expected = "[tri]Nom\r\n\r\n{permanent}\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm") + "\r\n" +
-                               (dir / "deux.qcm") + "\r\n\r\n[fichiers bilans a effacer]\r\n\r\n[QCM m\xE9moris\xE9s]\r\n" +
-                               (dir / "a.txt") + "\r\n" + (dir / "b.txt") + "\r\n" + (dir / "c.txt") +
+  const std::string expected = "[tri]Nom\r\n\r\n{permanent}\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm").string() + "\r\n" +
+                               (dir / "deux.qcm").string() + "\r\n\r\n[fichiers bilans a effacer]\r\n\r\n[QCM m\xE9moris\xE9s]\r\n" +
+                               (dir / "a.txt").string() + "\r\n" + (dir / "b.txt").string() + "\r\n" + (dir / "c.txt").string() +
                                "\r\n\r\n[bilan m\xE9moris\xE9s]\r\n\r\n";
   EXPECT_EQ(Ini(), expected);
 
-  Browser again(view, dialogs, dir.Path, French());
+  Browser again(view, dialogs, dir.path(), French());
   again.FormCreate();
   again.FormShow();
   EXPECT_EQ(again.Recent(RecentKind::Qcm).Paths(), (std::vector<std::string>{dir / "c.txt", dir / "b.txt", dir / "a.txt"}));
@@ -89,9 +89,9 @@ TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
     recs.push_back(Make(r));
   }
   Write(dir / "r.qcm", recs);
-  SetIni("[tri]Classe\r\n\r\n[fichiers bilans]\r\n" + (dir / "r.qcm") + "\r\n\r\n");
+  SetIni("[tri]Classe\r\n\r\n[fichiers bilans]\r\n" + (dir / "r.qcm").string() + "\r\n\r\n");
   {
-    Browser b(view, dialogs, dir.Path, French());
+    Browser b(view, dialogs, dir.path(), French());
     b.FormCreate();
     b.FormShow();
     EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"46000", "46001", "46002"}));
@@ -103,7 +103,7 @@ TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
 
 TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
   Write(dir / "bilan.qcm", Names({"A"}));
-  Browser b(view, dialogs, dir.Path, French());
+  Browser b(view, dialogs, dir.path(), French());
   b.FormCreate();
   b.FormShow();
   EXPECT_EQ(b.List().RowCount(), 0);
@@ -117,7 +117,7 @@ TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
 TEST_F(Settings, EmptyStartSectionOpensTheDefaultFile) {
   Write(dir / "bilan.qcm", Names({"A", "B"}));
   SetIni("[tri]Nom\r\n\r\n[fichiers bilans]\r\n\r\n");
-  Browser b(view, dialogs, dir.Path, French());
+  Browser b(view, dialogs, dir.path(), French());
   b.FormCreate();
   b.FormShow();
   EXPECT_EQ(b.CurrentResultFile(), dir / "bilan.qcm");
@@ -128,9 +128,9 @@ TEST_F(Settings, LinesActInTheOrderTheFileGivesThem) {
   Write(dir / "un.qcm", Names({"B", "A"}));
   Write(dir / "ancien.qcm", Names({"C"}));
   // Edited by hand: recent files first, then the start file, then the key.
-  SetIni("[bilan m\xE9moris\xE9s]\r\n" + (dir / "ancien.qcm") + "\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm") +
+  SetIni("[bilan m\xE9moris\xE9s]\r\n" + (dir / "ancien.qcm").string() + "\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm").string() +
          "\r\n\r\n[tri]Nom\r\n\r\n");
-  Browser b(view, dialogs, dir.Path, French());
+  Browser b(view, dialogs, dir.path(), French());
   b.FormCreate();
   b.FormShow();
   // The file opened last is the newest recent file.
@@ -171,13 +171,13 @@ TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {
   Touch("\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt");  // Cyrillic, UTF-8
   Touch("\xc3\xa9l\xc3\xa8ve.txt");                         // é, è
   {
-    Browser b(view, dialogs, dir.Path, French());
+    Browser b(view, dialogs, dir.path(), French());
     b.AddRecentFile(dir / "\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt", RecentKind::Qcm);
     b.AddRecentFile(dir / "\xc3\xa9l\xc3\xa8ve.txt", RecentKind::Qcm);
     b.WriteSettings();
   }
   EXPECT_NE(Ini().find("\xe9l\xe8ve.txt"), std::string::npos);  // Windows-1252 where it can
-  Browser b(view, dialogs, dir.Path, French());
+  Browser b(view, dialogs, dir.path(), French());
   b.FormShow();
   EXPECT_EQ(b.Recent(RecentKind::Qcm).Paths().size(), 2u);
 }
