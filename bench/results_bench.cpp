@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <QLocale>
 
 #include <filesystem>
 #include <memory>
@@ -12,7 +11,7 @@
 
 #include "quizdata/result_file.h"
 #include "record_gen.h"
-#include "result_list.h"
+#include "model/result_list.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ const BigFile& File() {
   return f;
 }
 
-results::DateTimeTexts French() { return results::DateTimeTexts(QLocale(QLocale::French, QLocale::France)); }
+results::DateTimeTexts French() { return results::DateTimeTexts::FrenchNumeric(); }
 
 void BM_ReadRecords(benchmark::State& state) {
   const auto& path = File().Path;
