@@ -3,16 +3,11 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "ui/window_style.h"
+
 namespace player::ui {
-namespace {
 
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-}  // namespace
+using style::Named;
 
 CommentDialog::CommentDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("TCommentaire");

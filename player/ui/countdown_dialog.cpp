@@ -8,17 +8,11 @@
 
 #include "model/countdown.h"
 #include "ui/widgets.h"
+#include "ui/window_style.h"
 
 namespace player::ui {
-namespace {
 
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
-
-}  // namespace
+using style::Named;
 
 CountdownDialog::CountdownDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("TForm3");

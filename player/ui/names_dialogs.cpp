@@ -3,8 +3,12 @@
 #include <QPushButton>
 
 #include "model/names.h"
+#include "ui/window_style.h"
 
 namespace player::ui {
+
+using style::Named;
+
 namespace {
 
 constexpr int kCaptionHeight = 16;
@@ -13,12 +17,6 @@ constexpr int kRowHeight = kCaptionHeight + kFieldHeight;
 constexpr int kDialogWidth = 300;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-template <typename T>
-T* Named(T* w, const char* name) {
-  w->setObjectName(name);
-  return w;
-}
 
 // Places a row (caption above its field) at y and gives the next free y.
 int PlaceRow(QLabel* caption, QLineEdit* field, int y, bool shown, const QColor& colour) {

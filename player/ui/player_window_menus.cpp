@@ -105,6 +105,7 @@ void PlayerWindow::SyncMenus() {
   no_evaluation_->setChecked(st.Mark == quizdata::Evaluation::Aucune);
   result_file_action_->setText(Q(shown_.BilanCaption));
 }
+
 void PlayerWindow::ShowPopup(const QPoint& global) {
   QMenu menu(this);
   menu.setObjectName("PopupMenu1");

@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -343,6 +344,67 @@ TEST(PlayerWindow, MenusAndHeaderStates) {
 }  // namespace
 
 namespace {
+
+// Opens the window's pop-up menu, reads which of "&Suite" and "&Fermer" it
+// offers, then acts on it with a key (Escape: nothing chosen).
+struct PopupSeen {
+  bool Shown = false, Suite = false, Fermer = false, Quitter = false;
+};
+
+struct PopupLook {
+  PopupSeen Seen;
+  Qt::Key Key = Qt::Key_Escape;
+  int TriesLeft = 300;
+};
+
+void LookForPopup(std::shared_ptr<PopupLook> look) {
+  QTimer::singleShot(10, [look] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) {
+      if (--look->TriesLeft > 0) LookForPopup(look);
+      return;
+    }
+    look->Seen.Shown = menu->objectName() == "PopupMenu1";
+    for (QAction* a : menu->actions()) {
+      if (a->text() == "&Suite") look->Seen.Suite = a->isEnabled();
+      if (a->text() == "&Fermer") look->Seen.Fermer = a->isEnabled();
+      if (a->text() == "&Quitter") look->Seen.Quitter = a->isEnabled();
+    }
+    QTest::keyClick(menu, look->Key);
+  });
+}
+
+PopupSeen OpenPopup(Window& w, Qt::Key key) {
+  auto look = std::make_shared<PopupLook>();
+  look->Key = key;
+  LookForPopup(look);
+  const QPoint at = w.W.rect().center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, w.W.mapToGlobal(at));
+  QApplication::sendEvent(&w.W, &event);
+  look->TriesLeft = 0;  // no menu came: stop looking
+  return look->Seen;
+}
+
+TEST(PlayerWindow, PopupMenuOffersWhatTheWindowOffers) {
+  Window w;
+  const PopupSeen idle = OpenPopup(w, Qt::Key_Escape);
+  ASSERT_TRUE(idle.Shown);
+  EXPECT_FALSE(idle.Suite);
+  EXPECT_FALSE(idle.Fermer);
+  EXPECT_TRUE(idle.Quitter);
+
+  w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
+  const PopupSeen asked = OpenPopup(w, Qt::Key_Escape);
+  EXPECT_FALSE(asked.Suite);  // the question waits for its answer
+  EXPECT_TRUE(asked.Fermer);
+
+  w.Click("Coche1");
+  const PopupSeen answered = OpenPopup(w, Qt::Key_S);  // "&Suite" goes on, as the button does
+  EXPECT_TRUE(answered.Suite);
+  EXPECT_TRUE(answered.Fermer);
+  EXPECT_TRUE(w.Find("StringGrid1")->isVisible());
+  EXPECT_FALSE(w.Find("Suite")->isEnabled());
+}
 
 TEST(PlayerWindow, FontSizeLaysTheAnswersOutAgain) {
   Window w;
