@@ -11,24 +11,13 @@
 #include "model/player_view.h"
 #include "model/run_state.h"
 #include "model/screen.h"
+#include "model/texts.h"
 #include "platform/interfaces.h"
 #include "quizdata/options.h"
 #include "quizdata/questionnaire.h"
 #include "quizdata/record.h"
 
 namespace player {
-
-// Fixed texts of the player (UTF-8).
-namespace texts {
-inline constexpr const char* kProgramName = "Testivo";
-inline constexpr const char* kEndOf = "Fin de ";
-inline constexpr const char* kTimeOut = "Passage \xC3\xA0 la question suivante.";
-inline constexpr const char* kQuestionnaireFilter = "Questionnaires|*.txt|Tous les fichiers|*.*";
-inline constexpr const char* kBilanFilter = "bilan|*.qcm|Tout fichier|*.*";
-inline constexpr const char* kBilanCaption = "Choisir un fichier &Bilan ...";
-inline constexpr const char* kOpenTitle = "Ouvrir un questionnaire";
-inline constexpr const char* kBilanTitle = "Choisir un fichier bilan";
-}  // namespace texts
 
 struct Services {
   PlayerView& View;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/texts.h"
 #include "quizdata/options.h"
 
 namespace player {
@@ -29,7 +30,7 @@ struct RowMarks {
 enum class AnswerLayout { None, Open, TwoChoice, ThreeChoice, List };
 
 struct Screen {
-  std::string Caption = "Testivo";
+  std::string Caption = texts::kProgramName;
 
   // Question band and answer area. LayoutSerial changes whenever the answer
   // area is laid out anew, so the window knows when to rebuild it.
@@ -76,7 +77,7 @@ struct Screen {
   quizdata::RunSettings Settings;
   bool FermerEnabled = false;
   bool RunChoicesEnabled = true;  // "&Ordre", "&Désordre", "&1 élève", "&2 élèves"
-  std::string BilanCaption = "Choisir un fichier &Bilan ...";
+  std::string BilanCaption = texts::kBilanCaption;
   std::string OneStudentCaption;
   std::string TwoStudentsCaption;
   bool FontApplied = false;  // until then the answer boxes keep their first font

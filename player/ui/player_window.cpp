@@ -61,7 +61,7 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   if (!platform.Dialogs) {
     auto dialogs = std::make_unique<platform::qt::QtDialogs>(this);
     dialogs->SetConfirmOverwrite(false);
-    dialogs->SetErrorCaption("Testivo");
+    dialogs->SetErrorCaption(player::texts::kProgramName);
     platform.Dialogs = (own_dialogs_ = std::move(dialogs)).get();
   }
   if (!platform.Clock) platform.Clock = (own_clock_ = std::make_unique<platform::qt::SystemClock>()).get();

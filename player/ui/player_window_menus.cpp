@@ -72,7 +72,7 @@ void PlayerWindow::BuildMenus() {
   options_menu_->addSeparator();
   // No start menu yet: the item is there, disabled, and does nothing.
   add(options_menu_, "Menudedpart1", QString::fromUtf8("&Menu de d\xC3\xA9part ..."))->setEnabled(false);
-  result_file_action_ = add(options_menu_, "Bilan1", "Choisir un fichier &Bilan ...");
+  result_file_action_ = add(options_menu_, "Bilan1", player::texts::kBilanCaption);
   connect(result_file_action_, &QAction::triggered, this, [this] { engine_->Bilan1Click(); });
 
   help_action_ = menuBar()->addAction("&Aide");
