@@ -42,7 +42,9 @@ int Open(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode) 
 
 int OpenUnique(const std::filesystem::path& target, mode_t mode, Fd& fd, std::filesystem::path& created) {
   const std::filesystem::path parent = target.parent_path();
-  const std::string name = "." + target.filename().string() + ".XXXXXX";
+  std::string name = ".";
+  name += target.filename().string();
+  name += ".XXXXXX";
   const std::string tmpl = ((parent.empty() ? std::filesystem::path(".") : parent) / name).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
