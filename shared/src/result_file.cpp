@@ -1,5 +1,6 @@
 #include "quizdata/result_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <vector>
 
@@ -54,6 +55,38 @@ bool ResultFileReader::Next(ResultRecord& record) {
   }
   read_ += kRecordSize;
   return true;
+}
+
+void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> positions,
+                   const std::function<void(int32_t position, const ResultRecord& record)>& visit) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw IoError(Named(FrenchIoMessage(EISDIR), file));
+  posix::Fd fd;
+  if (const int e = posix::Open(file, posix::Access::Read, fd); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
+  posix::Info info;
+  if (const int e = posix::Stat(fd.get(), info); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
+  const uint64_t whole = info.Size / kRecordSize;
+  constexpr size_t kBlock = 64;  // records per read: about 1.7 MB
+  std::vector<uint8_t> buffer(kBlock * kRecordSize);
+  ResultRecord record;
+  size_t i = 0;
+  while (i < positions.size()) {
+    // The longest run of consecutive positions from i, at most one block.
+    size_t run = 1;
+    while (i + run < positions.size() && run < kBlock && positions[i + run] == positions[i] + static_cast<int32_t>(run))
+      ++run;
+    const int32_t first = positions[i];
+    if (first < 1 || static_cast<uint64_t>(first) + run - 1 > whole)
+      throw IoError(Named(FrenchIoMessage(EIO), file));
+    const uint64_t offset = static_cast<uint64_t>(first - 1) * kRecordSize;
+    if (const int e = posix::ReadExactlyAt(fd.get(), buffer.data(), run * kRecordSize, offset); e != 0)
+      throw IoError(Named(FrenchIoMessage(e), file));
+    for (size_t r = 0; r < run; ++r) {
+      std::copy_n(buffer.data() + r * kRecordSize, kRecordSize, record.bytes().begin());
+      visit(first + static_cast<int32_t>(r), record);
+    }
+    i += run;
+  }
 }
 
 AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const ResultRecord> records) {

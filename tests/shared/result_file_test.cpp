@@ -273,3 +273,27 @@ TEST(ResultFile, RewritingInPlaceWhilePlayersAppendLosesNoRun) {
   EXPECT_EQ(names.size(), static_cast<size_t>(10 + kRuns));
   EXPECT_EQ(std::filesystem::file_size(file), (10 + kRuns) * kRecordSize);
 }
+
+TEST(ResultFile, ReadRecordsAtFollowsTheOrderGiven) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  std::vector<ResultRecord> records;
+  for (int i = 1; i <= 150; ++i) records.push_back(Marked("N" + std::to_string(i)));
+  ASSERT_TRUE(AppendRecords(file, records).Ok);
+  // Runs longer than a block, a step back, a lone record and a repeat.
+  std::vector<int32_t> order;
+  for (int32_t p = 1; p <= 140; ++p) order.push_back(p);
+  for (int32_t p : {150, 3, 2, 2}) order.push_back(p);
+  std::vector<std::string> seen;
+  ReadRecordsAt(file, order, [&](int32_t position, const ResultRecord& r) {
+    EXPECT_EQ(r.StudentName(), "N" + std::to_string(position));
+    seen.push_back(r.StudentName());
+  });
+  ASSERT_EQ(seen.size(), order.size());
+  EXPECT_EQ(seen.back(), "N2");
+
+  const std::vector<int32_t> beyond = {149, 150, 151};
+  EXPECT_THROW(ReadRecordsAt(file, beyond, [](int32_t, const ResultRecord&) {}), IoError);
+  const std::vector<int32_t> none = {1};
+  EXPECT_THROW(ReadRecordsAt(dir / "absent.qcm", none, [](int32_t, const ResultRecord&) {}), IoError);
+}

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -35,6 +36,14 @@ class ResultFileReader {
   uint64_t size_ = 0;
   uint64_t read_ = 0;
 };
+
+// Reads the records at the given 1-based positions, in the order given, and
+// hands each to visit; runs of consecutive positions are read in large
+// blocks, so a whole file in order reads as fast as the disk gives it.
+// Throws IoError (French message) when the file cannot be opened or read, or
+// when a position is not one of its whole records.
+void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> positions,
+                   const std::function<void(int32_t position, const ResultRecord& record)>& visit);
 
 struct AppendOutcome {
   bool Ok = true;
