@@ -13,7 +13,10 @@ std::string MarkText(double mark) {
   if (mark < 0) return "0";
   if (mark > 20) return "20";
   // Rounded as a 15-digit decimal first, so that 6.4999999999999991 from
-  // summed fractions still reads 6.5 and shows "7".
+  // summed fractions still reads 6.5 and shows "7". That can only matter
+  // right beside a half; elsewhere the plain rounding is the same and quick.
+  if (std::fabs(mark - std::floor(mark) - 0.5) > 1e-9)
+    return std::to_string(static_cast<int>(std::floor(mark + 0.5)));
   char digits[32];
   std::snprintf(digits, sizeof digits, "%.15g", mark);
   return std::to_string(static_cast<int>(std::floor(std::strtod(digits, nullptr) + 0.5)));

@@ -75,10 +75,26 @@ double OleNow() {
 
 std::string OleToIso(double ole) {
   const DateTimeParts p = OleToParts(ole);
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
-                p.Second);
-  return buf;
+  // Listings write two of these per record: plain digits, no printf.
+  if (p.Year < 0 || p.Year > 9999) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", p.Year, p.Month, p.Day, p.Hour, p.Minute,
+                  p.Second);
+    return buf;
+  }
+  std::string out = "0000-00-00T00:00:00";
+  auto two = [&out](size_t at, int v) {
+    out[at] = static_cast<char>('0' + v / 10 % 10);
+    out[at + 1] = static_cast<char>('0' + v % 10);
+  };
+  two(0, p.Year / 100);
+  two(2, p.Year % 100);
+  two(5, p.Month);
+  two(8, p.Day);
+  two(11, p.Hour);
+  two(14, p.Minute);
+  two(17, p.Second);
+  return out;
 }
 
 std::string DurationText(double start, double end) {

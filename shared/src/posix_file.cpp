@@ -136,6 +136,19 @@ int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset) {
   return 0;
 }
 
+int ReadSomeAt(int fd, void* data, size_t size, uint64_t offset, size_t& got) {
+  auto* p = static_cast<uint8_t*>(data);
+  got = 0;
+  while (got < size) {
+    const ssize_t n = ::pread(fd, p + got, size - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
 int ReadExactlyAt(int fd, void* data, size_t size, uint64_t offset) {
   auto* p = static_cast<uint8_t*>(data);
   size_t done = 0;

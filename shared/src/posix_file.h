@@ -54,6 +54,8 @@ bool StillNamed(int fd, const std::filesystem::path& file);
 
 int WriteAll(int fd, const void* data, size_t size);
 int WriteAllAt(int fd, const void* data, size_t size, uint64_t offset);
+// Reads up to size bytes, fewer only where the file ends; got says how many.
+int ReadSomeAt(int fd, void* data, size_t size, uint64_t offset, size_t& got);
 // Reads exactly size bytes; EIO when the file ends first.
 int ReadExactlyAt(int fd, void* data, size_t size, uint64_t offset);
 int Truncate(int fd, uint64_t size);

@@ -27,33 +27,48 @@ ResultFileLock::ResultFileLock(const std::filesystem::path& file) {
 
 ResultFileLock::~ResultFileLock() = default;
 
-ResultFileReader::ResultFileReader(const std::filesystem::path& file) : path_(file) {
+namespace {
+// Records per read: about 1.7 MB, large enough that the system copies the
+// file as fast as it can, small enough to stay in the cache.
+constexpr size_t kBlockRecords = 8;
+static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight into their bytes");
+}  // namespace
+
+ResultFileReader::ResultFileReader(const std::filesystem::path& file)
+    : fd_(std::make_unique<posix::Fd>()), path_(file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) throw IoError(Named(FrenchIoMessage(EISDIR), file));
-  file_ = std::fopen(file.c_str(), "rb");
-  if (!file_) throw IoError(Named(FrenchIoMessage(errno), file));
-  posix::Info info;
-  if (const int e = posix::Stat(file_, info); e != 0) {
-    std::fclose(file_);
-    file_ = nullptr;
+  if (const int e = posix::Open(file, posix::Access::Read, *fd_); e != 0)
     throw IoError(Named(FrenchIoMessage(e), file));
-  }
+  posix::Info info;
+  if (const int e = posix::Stat(fd_->get(), info); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
   size_ = info.Size;
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
 }
 
-ResultFileReader::~ResultFileReader() {
-  if (file_) std::fclose(file_);
+ResultFileReader::~ResultFileReader() = default;
+
+const ResultRecord* ResultFileReader::Next() {
+  if (used_ == in_block_) {
+    const uint64_t left = RecordCount() - read_;
+    if (left == 0) return nullptr;
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, kBlockRecords));
+    if (block_.size() < n) block_.resize(kBlockRecords);
+    size_t got = 0;
+    if (const int e = posix::ReadSomeAt(fd_->get(), block_.data(), n * kRecordSize, read_ * kRecordSize, got); e != 0)
+      throw IoError(Named(FrenchIoMessage(e), path_));
+    // A file that shrank while it was read ends at its last whole record.
+    in_block_ = got / kRecordSize;
+    used_ = 0;
+    read_ += in_block_;
+    if (in_block_ == 0) return nullptr;
+  }
+  return &block_[used_++];
 }
 
 bool ResultFileReader::Next(ResultRecord& record) {
-  if (read_ + kRecordSize > size_) return false;
-  const size_t got = std::fread(record.bytes().data(), 1, kRecordSize, file_);
-  if (got != kRecordSize) {
-    if (std::ferror(file_)) throw IoError(Named(FrenchIoMessage(EIO), path_));
-    return false;  // the file shrank while it was read
-  }
-  read_ += kRecordSize;
+  const ResultRecord* r = Next();
+  if (!r) return false;
+  record = *r;
   return true;
 }
 
@@ -66,9 +81,8 @@ void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> p
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
   const uint64_t whole = info.Size / kRecordSize;
-  constexpr size_t kBlock = 64;  // records per read: about 1.7 MB
-  std::vector<uint8_t> buffer(kBlock * kRecordSize);
-  ResultRecord record;
+  constexpr size_t kBlock = kBlockRecords;
+  std::vector<ResultRecord> block(kBlock);
   size_t i = 0;
   while (i < positions.size()) {
     // The longest run of consecutive positions from i, at most one block.
@@ -79,12 +93,9 @@ void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> p
     if (first < 1 || static_cast<uint64_t>(first) + run - 1 > whole)
       throw IoError(Named(FrenchIoMessage(EIO), file));
     const uint64_t offset = static_cast<uint64_t>(first - 1) * kRecordSize;
-    if (const int e = posix::ReadExactlyAt(fd.get(), buffer.data(), run * kRecordSize, offset); e != 0)
+    if (const int e = posix::ReadExactlyAt(fd.get(), block.data(), run * kRecordSize, offset); e != 0)
       throw IoError(Named(FrenchIoMessage(e), file));
-    for (size_t r = 0; r < run; ++r) {
-      std::copy_n(buffer.data() + r * kRecordSize, kRecordSize, record.bytes().begin());
-      visit(first + static_cast<int32_t>(r), record);
-    }
+    for (size_t r = 0; r < run; ++r) visit(first + static_cast<int32_t>(r), block[r]);
     i += run;
   }
 }

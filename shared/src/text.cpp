@@ -42,9 +42,29 @@ bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 }  // namespace
 
 std::string Cp1252ToUtf8(Cp1252View bytes) {
+  // Most texts are plain ASCII, the same bytes in both; long listings call this per cell.
+  bool ascii = true;
+  for (const char ch : bytes) ascii &= static_cast<unsigned char>(ch) < 0x80;
+  if (ascii) return std::string(bytes);
+  struct Table {
+    std::array<std::array<char, 3>, 256> Bytes{};
+    std::array<unsigned char, 256> Length{};
+    Table() {
+      for (int b = 0; b < 256; ++b) {
+        std::string u;
+        AppendUtf8(u, ByteToCodePoint(static_cast<unsigned char>(b)));
+        Length[static_cast<size_t>(b)] = static_cast<unsigned char>(u.size());
+        for (size_t i = 0; i < u.size(); ++i) Bytes[static_cast<size_t>(b)][i] = u[i];
+      }
+    }
+  };
+  static const Table table;
   std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (char ch : bytes) AppendUtf8(out, ByteToCodePoint(static_cast<unsigned char>(ch)));
+  out.reserve(bytes.size() * 2);
+  for (const char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    out.append(table.Bytes[b].data(), table.Length[b]);
+  }
   return out;
 }
 

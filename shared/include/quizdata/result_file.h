@@ -1,18 +1,23 @@
 #pragma once
 // Result files: whole 26936-byte records one after another, no header.
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "quizdata/record.h"
 
 namespace quizdata {
 
-// Reads a result file record by record; memory stays one record whatever the size.
+namespace posix {
+class Fd;
+}
+
+// Reads a result file record by record, in blocks of records straight from
+// the file: memory stays one block whatever the size of the file.
 class ResultFileReader {
  public:
   // Throws IoError (French message) when the file cannot be opened.
@@ -21,8 +26,10 @@ class ResultFileReader {
   ResultFileReader(const ResultFileReader&) = delete;
   ResultFileReader& operator=(const ResultFileReader&) = delete;
 
-  // Reads the next whole record; false at the end or before a partial tail.
-  // Throws IoError when the file cannot be read.
+  // The next whole record, valid until the next call; nothing at the end or
+  // before a partial tail. Throws IoError when the file cannot be read.
+  const ResultRecord* Next();
+  // The same, copied into record; false at the end.
   bool Next(ResultRecord& record);
 
   uint64_t FileSize() const { return size_; }
@@ -31,10 +38,12 @@ class ResultFileReader {
   uint64_t TailBytes() const { return size_ % kRecordSize; }
 
  private:
-  std::FILE* file_ = nullptr;
+  std::unique_ptr<posix::Fd> fd_;
   std::filesystem::path path_;
   uint64_t size_ = 0;
-  uint64_t read_ = 0;
+  uint64_t read_ = 0;  // whole records taken from the file so far
+  std::vector<ResultRecord> block_;
+  size_t in_block_ = 0, used_ = 0;
 };
 
 // Reads the records at the given 1-based positions, in the order given, and
@@ -49,10 +58,6 @@ struct AppendOutcome {
   bool Ok = true;
   std::string Message;  // French, UTF-8; empty when Ok
 };
-
-namespace posix {
-class Fd;
-}
 
 // The exclusive lock that appends and in-place rewrites of a result file both
 // take, so neither loses the other's records; held while the object lives.

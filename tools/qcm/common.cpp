@@ -1,0 +1,125 @@
+#include "common.h"
+
+#include <QJsonDocument>
+
+#include <charconv>
+#include <cstdio>
+
+#include "model/date_texts.h"
+
+namespace qcm {
+
+QTextStream& Out() {
+  static QTextStream s(stdout);
+  return s;
+}
+
+QTextStream& Err() {
+  static QTextStream s(stderr);
+  return s;
+}
+
+QString Ansi(quizdata::Cp1252View cp1252) { return QString::fromStdString(quizdata::Cp1252ToUtf8(cp1252)); }
+QString Utf8(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+int Fail(const QString& message) {
+  Err() << "qcm : " << message << Qt::endl;
+  return 1;
+}
+
+void PrintJson(const QJsonObject& o) { Out() << QJsonDocument(o).toJson(QJsonDocument::Indented); }
+
+QString PartialTailMessage(const std::string& file) {
+  return QStringLiteral("Impossible de lire ce fichier:") + QString::fromStdString(file) +
+         QStringLiteral(" (le dernier enregistrement est incomplet ; seuls les enregistrements entiers sont lus)");
+}
+
+QString FrenchDateTime(double ole) {
+  static const results::DateTimeTexts texts = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+  return Ansi(texts.DateTime(ole));
+}
+
+FastOut::FastOut() {
+  // What Qt's stream holds must go out first.
+  Out().flush();
+  buffer_.reserve(kFlushAt + 4096);
+}
+
+FastOut::~FastOut() { Flush(); }
+
+FastOut& FastOut::operator<<(long long n) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, n);
+  buffer_.append(digits, r.ptr);
+  return *this;
+}
+
+FastOut& FastOut::Double(double d) {
+  char digits[32];
+  const auto r = std::to_chars(digits, digits + sizeof digits, d);
+  buffer_.append(digits, r.ptr);
+  return *this;
+}
+
+void FastOut::Flush() {
+  if (!buffer_.empty()) std::fwrite(buffer_.data(), 1, buffer_.size(), stdout);
+  std::fflush(stdout);
+  buffer_.clear();
+}
+
+std::string JsonString(std::string_view utf8) {
+  bool plain = true;
+  for (const char c : utf8) plain &= static_cast<unsigned char>(c) >= 0x20 && c != '"' && c != '\\';
+  if (plain) {
+    std::string out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    out += utf8;
+    out += '"';
+    return out;
+  }
+  std::string out;
+  out.reserve(utf8.size() + 2);
+  out += '"';
+  for (const char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char u[8];
+          std::snprintf(u, sizeof u, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          out += u;
+        } else {
+          out += c;
+        }
+    }
+  }
+  out += '"';
+  return out;
+}
+
+std::string CsvField(std::string_view utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+  std::string out = "\"";
+  for (const char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+size_t Utf8Length(std::string_view utf8) {
+  size_t n = 0;
+  for (const char c : utf8)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+}  // namespace qcm

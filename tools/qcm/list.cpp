@@ -1,0 +1,166 @@
+#include "common.h"
+
+#include <QCommandLineParser>
+
+#include <optional>
+#include <vector>
+
+#include "model/result_list.h"
+#include "quizdata/errors.h"
+#include "quizdata/oledate.h"
+#include "quizdata/result_file.h"
+
+using namespace quizdata;
+
+namespace qcm {
+namespace {
+
+// The order the browser's own sort gives on a key: the list's rows, each
+// with its record's 1-based position in the file.
+std::optional<std::vector<int32_t>> SortedOrder(const std::string& file, const QString& key, QString& error) {
+  const Cp1252String ansi = Utf8ToCp1252(key.toStdString()).Bytes;
+  const std::optional<int> index = results::SortKeyIndex(ansi);
+  if (!index) {
+    QStringList names;
+    for (const auto& k : results::SortKeys()) names << Ansi(k.Name);
+    error = QStringLiteral("clé de tri inconnue « %1 » (clés : %2)").arg(key, names.join(QStringLiteral(", ")));
+    return std::nullopt;
+  }
+  results::ResultList list;
+  const results::LoadOutcome outcome = list.Load(file);
+  if (outcome.Missing) {
+    error = Utf8(FrenchIoMessage(ENOENT) + " : " + file);
+    return std::nullopt;
+  }
+  const int column = results::SortKeys()[static_cast<size_t>(*index)].Column;
+  if (!list.Sort(column)) {
+    error = QStringLiteral("une cellule de la colonne « %1 » ne se relit pas ; pas de tri")
+                .arg(Ansi(results::HeaderTexts()[static_cast<size_t>(column)]));
+    return std::nullopt;
+  }
+  return list.RecordOrder();
+}
+
+enum class Format { Text, Csv, Json };
+
+// One row per record, written as it is read: the output is never held whole.
+class RowWriter {
+ public:
+  explicit RowWriter(Format format) : format_(format) {}
+
+  void Begin(const std::string& file) {
+    if (format_ == Format::Csv) out_ << "index,debut,duree,titre,groupe,nom,etat,note,pourcentage,questions\n";
+    if (format_ == Format::Json) out_ << "{\n    \"file\": " << JsonString(file) << ",\n    \"records\": [";
+  }
+
+  void Row(int index, const ResultRecord& rec) {
+    // The browser's own row builder makes the cells.
+    const auto cells = results::RowCells(rec, texts_);
+    enum { kDate, kDuration, kTitle, kGroup, kName, kState, kMark, kPercent };
+    std::array<std::string, results::kColumnCount> u;
+    for (size_t c = 0; c < cells.size(); ++c) u[c] = Cp1252ToUtf8(cells[c]);
+    switch (format_) {
+      case Format::Json:
+        out_ << (first_ ? "\n" : ",\n") << "        {\n            \"index\": " << index
+             << ",\n            \"start\": " << JsonString(OleToIso(rec.StartTime())) << ",\n            \"start_ole\": ";
+        out_.Double(rec.StartTime());
+        out_ << ",\n            \"end\": " << JsonString(OleToIso(rec.EndTime())) << ",\n            \"end_ole\": ";
+        out_.Double(rec.EndTime());
+        out_ << ",\n            \"duration\": " << JsonString(u[kDuration])
+             << ",\n            \"title\": " << JsonString(u[kTitle]) << ",\n            \"group\": " << JsonString(u[kGroup])
+             << ",\n            \"name\": " << JsonString(u[kName]) << ",\n            \"state\": " << JsonString(u[kState])
+             << ",\n            \"mark\": " << JsonString(u[kMark]) << ",\n            \"percent\": " << u[kPercent]
+             << ",\n            \"question_count\": " << rec.QuestionCount() << "\n        }";
+        break;
+      case Format::Csv:
+        out_ << index << ',' << u[kDate] << ',' << u[kDuration] << ',' << CsvField(u[kTitle]) << ','
+             << CsvField(u[kGroup]) << ',' << CsvField(u[kName]) << ',' << u[kState] << ',' << u[kMark] << ','
+             << u[kPercent] << ',' << rec.QuestionCount() << '\n';
+        break;
+      case Format::Text: {
+        char number[16];
+        std::snprintf(number, sizeof number, "%4d  ", index);
+        out_ << number << u[kDate] << "  " << u[kDuration] << "  " << Padded(u[kTitle], 30) << "  "
+             << Padded(u[kGroup], 10) << "  " << Padded(u[kName], 15) << "  " << Padded(u[kState], 5) << "  "
+             << RightAligned(u[kMark], 2) << "/20  " << RightAligned(u[kPercent], 3) << " %  (" << rec.QuestionCount()
+             << " questions)\n";
+        break;
+      }
+    }
+    first_ = false;
+  }
+
+  void End(const QStringList& warnings) {
+    if (format_ != Format::Json) return;
+    out_ << (first_ ? "]" : "\n    ]") << ",\n    \"warnings\": [";
+    for (qsizetype i = 0; i < warnings.size(); ++i)
+      out_ << (i ? ",\n        " : "\n        ") << JsonString(warnings[i].toStdString());
+    out_ << (warnings.isEmpty() ? "]\n}\n" : "\n    ]\n}\n");
+  }
+
+ private:
+  static std::string Padded(const std::string& s, size_t width) {
+    const size_t n = Utf8Length(s);
+    return n >= width ? s : s + std::string(width - n, ' ');
+  }
+  static std::string RightAligned(const std::string& s, size_t width) {
+    const size_t n = Utf8Length(s);
+    return n >= width ? s : std::string(width - n, ' ') + s;
+  }
+
+  Format format_;
+  // The documented date form: the time written even at midnight.
+  const results::DateTimeTexts texts_ = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+  FastOut out_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+int List(const QStringList& args) {
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral("Liste les résultats d'un fichier, une ligne par enregistrement."));
+  p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
+  p.addOption({QStringLiteral("csv"), QStringLiteral("sortie CSV")});
+  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
+  p.addOption({QStringLiteral("sort"),
+               QStringLiteral("trie comme le navigateur de résultats : Date et heure, Durée, Titre, Groupe, Nom, "
+                              "Note ou Pourcentage"),
+               QStringLiteral("CLÉ")});
+  p.addHelpOption();
+  p.process(args);
+  if (p.positionalArguments().size() != 1)
+    return Fail(QStringLiteral("usage : qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]"));
+  const std::string file = p.positionalArguments().first().toStdString();
+  const Format format = p.isSet(QStringLiteral("json"))  ? Format::Json
+                        : p.isSet(QStringLiteral("csv")) ? Format::Csv
+                                                         : Format::Text;
+
+  std::optional<std::vector<int32_t>> order;
+  if (p.isSet(QStringLiteral("sort"))) {
+    QString error;
+    order = SortedOrder(file, p.value(QStringLiteral("sort")), error);
+    if (!order) return Fail(error);
+  }
+
+  QStringList warnings;
+  try {
+    ResultFileReader reader(file);  // also says at once when the file cannot be opened
+    RowWriter rows(format);
+    rows.Begin(file);
+    if (order) {
+      ReadRecordsAt(file, *order, [&rows](int32_t index, const ResultRecord& rec) { rows.Row(index, rec); });
+    } else {
+      int index = 1;
+      while (const ResultRecord* rec = reader.Next()) rows.Row(index++, *rec);
+    }
+    if (reader.TailBytes() != 0) warnings << PartialTailMessage(file);
+    rows.End(warnings);
+  } catch (const std::exception& e) {
+    return Fail(Utf8(e.what()));
+  }
+  for (const QString& s : warnings) Err() << "qcm : " << s << Qt::endl;
+  return 0;
+}
+
+}  // namespace qcm
