@@ -474,3 +474,19 @@ std::string Browser::TakeOldestRecentFile(RecentKind kind) {
 }
 
 }  // namespace results
+
+namespace results {
+
+void Browser::BoResClick(int, int) {}
+void Browser::ListFichierClick(int) {}
+void Browser::ListBox1Click(int) {}
+void Browser::afLitteralClick() {}
+void Browser::afGraphiqueClick() {}
+void Browser::Individuel() {}
+void Browser::Globaux(int, int) {}
+bool Browser::LoadQuestionList(const std::filesystem::path&, const std::filesystem::path&) { return false; }
+std::vector<int32_t> Browser::SelectionPositions() const { return {}; }
+std::filesystem::path Browser::ResultFolder() const { return {}; }
+void Browser::RenderResults() {}
+
+}  // namespace results
