@@ -5,10 +5,15 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "model/answer_graph.h"
 #include "model/commands.h"
+#include "model/group_stats.h"
+#include "model/question_list.h"
 #include "model/result_list.h"
+#include "model/results_screen.h"
 #include "model/view_mode.h"
 #include "platform/interfaces.h"
 #include "quizdata/text.h"
@@ -32,6 +37,8 @@ class BrowserView {
   virtual void SortChecksChanged() = 0;
   virtual void RecentFilesChanged() = 0;
   virtual void SetDeleteCaption(const std::string& caption) = 0;
+  // The results panel's contents changed: render all of it.
+  virtual void ShowResults(const ResultsScreen& screen) { (void)screen; }
 };
 
 enum class RecentKind { Qcm, Bilan };
@@ -107,6 +114,22 @@ class Browser {
   // "&Supprimer les fichiers": deletes every listed file that exists.
   void DeleteFiles(const std::vector<std::string>& files);
 
+  // The results views ("Individuel" for one row, "Global" for several).
+  // "Résultats": enters the view for the selection rows top..bottom.
+  void BoResClick(int selection_top, int selection_bottom);
+  // Group view: shows the statistics of questionnaire index of ListFichier.
+  void ListFichierClick(int index);
+  // Shows question index (from 0) of ListBox1; -1: none selected.
+  void ListBox1Click(int index);
+  // "L&ittéral" and "Gr&aphique": the answer table or the graph.
+  void afLitteralClick();
+  void afGraphiqueClick();
+  bool GraphChecked() const { return graph_checked_; }
+  // The decimal separator of the group view's average mark (the system's).
+  void SetDecimalSeparator(std::string separator) { decimal_separator_ = std::move(separator); }
+  // Help context of the question list: 40 in the group view, else 30.
+  int QuestionListHelpContext() const { return screen_.Group ? 40 : 30; }
+
   // Settings.
   void ReadSettings(const std::filesystem::path& file);
   bool WriteSettings();
@@ -135,6 +158,13 @@ class Browser {
   const std::filesystem::path& ProgramFolder() const { return program_folder_; }
   const std::filesystem::path& SettingsFile() const { return settings_file_; }
   const std::filesystem::path& DefaultResultFile() const { return default_file_; }
+  // The results views' state; kept after leaving them for printing and the editor.
+  const ResultsScreen& Screen() const { return screen_; }
+  const QuestionList& Questions() const { return questions_; }
+  const quizdata::ResultRecord& CurrentRecord() const { return record_; }
+  int CurrentQuestion() const { return current_question_; }
+  const Grouping& Groups() const { return groups_; }
+  const GroupStats& Stats() const { return stats_; }
 
  private:
   void Enable(Command command, bool on);
@@ -146,6 +176,13 @@ class Browser {
   std::filesystem::path FolderOf(const std::string& file) const;
   void RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths);
   std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
+  void Individuel();
+  void Globaux(int top, int bottom);
+  bool LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
+                        const std::string& shown);
+  std::vector<int32_t> SelectionPositions() const;
+  std::filesystem::path ResultFolder() const;
+  void RenderResults();
 
   BrowserView& view_;
   platform::Dialogs& dialogs_;
@@ -168,6 +205,16 @@ class Browser {
   bool keep_box_checked_ = false;
   std::vector<std::string> start_files_, delete_files_;
   RecentFiles recent_qcm_, recent_bilan_;
+
+  bool graph_checked_ = false;
+  std::string decimal_separator_ = ",";
+  int selection_top_ = 0, selection_bottom_ = 0;
+  int current_question_ = 0;
+  quizdata::ResultRecord record_;
+  QuestionList questions_;
+  Grouping groups_;
+  GroupStats stats_;
+  ResultsScreen screen_;
 };
 
 }  // namespace results

@@ -337,6 +337,22 @@ Cp1252String DateTimeTexts::DateTime(double ole) const {
   return out;
 }
 
+Cp1252String DateTimeTexts::Date(double ole) const {
+  const quizdata::DateTimeParts p = quizdata::OleToParts(ole);
+  Fields f{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
+  Cp1252String out;
+  Write(date_, f, out);
+  return out;
+}
+
+Cp1252String DateTimeTexts::Time(double ole) const {
+  const quizdata::DateTimeParts p = quizdata::OleToParts(ole);
+  Fields f{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
+  Cp1252String out;
+  Write(time_, f, out);
+  return out;
+}
+
 Cp1252String DateTimeTexts::Duration(double start, double end) const {
   const quizdata::DateTimeParts p = quizdata::OleTimeOfDay(end - start);
   Fields f;

@@ -35,6 +35,9 @@ class DateTimeTexts {
   // The start of a run: date, a blank and time; no time part at exactly
   // midnight unless asked for.
   quizdata::Cp1252String DateTime(double ole) const;
+  // The date part alone, and the time of day alone.
+  quizdata::Cp1252String Date(double ole) const;
+  quizdata::Cp1252String Time(double ole) const;
   // A duration as a time of day in the long time format (wraps at 24 hours).
   quizdata::Cp1252String Duration(double start, double end) const;
   // Seconds from 1 January 1970 of a text written by DateTime; nothing when

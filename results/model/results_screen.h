@@ -1,0 +1,24 @@
+#pragma once
+// Everything the results panel shows, as one value the window renders.
+#include <string>
+#include <vector>
+
+#include "model/individual_view.h"
+
+namespace results {
+
+struct ResultsScreen {
+  bool Group = false;  // "Global": Panel3, ListFichier and Splitter3 shown
+  std::vector<std::string> Files;  // ListFichier, UTF-8
+  int FileIndex = -1;
+  bool HeaderShown = false;
+  std::vector<HeaderRow> Header;  // Eleve rows 1.. (row 0 blank)
+  std::vector<std::string> Questions;  // ListBox1, UTF-8
+  int QuestionIndex = -1;
+  QuestionView Question;  // answer table, marks, graph rows
+  bool GraphShown = false;  // "Gr&aphique" checked: Graph instead of lesReponses
+  int TableColumns = 2;     // StringGrid2: 2 individual, 3 group
+  bool operator==(const ResultsScreen&) const = default;
+};
+
+}  // namespace results
