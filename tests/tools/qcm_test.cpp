@@ -253,6 +253,7 @@ TEST(QcmResults, DamagedOrWrongArguments) {
       {{"show", file.q(), "2"}, "contient 1 enregistrement"},
       {{"show", file.q(), "zéro"}, "n'est pas un numéro"},
       {{"list", Fixture("absent.qcm")}, "Fichier introuvable"},
+      {{"stats", Fixture("absent.qcm")}, "Fichier introuvable"},
       {{"inconnu"}, "usage"},
   };
   for (const auto& f : failures) {
@@ -260,4 +261,86 @@ TEST(QcmResults, DamagedOrWrongArguments) {
     EXPECT_EQ(o.Code, 1) << f.args.join(' ').toStdString();
     EXPECT_TRUE(o.Err.contains(QString::fromUtf8(f.message))) << o.Err.toStdString();
   }
+}
+
+// The worked example's runs by several students, beside its questionnaire,
+// and runs of a questionnaire that is nowhere.
+TEST(QcmStats, GroupsCountsNamesAndTypedAnswers) {
+  testsupport::TempDir dir;
+  std::filesystem::copy_file(QCM_SAMPLES "/capitales.txt", dir / "capitales.txt");
+  std::vector<ResultRecord> records;
+  auto student = [](const char* name, uint8_t first_status, const char* typed, uint8_t last_status) {
+    ResultRecord r = WorkedExampleRecord();
+    r.SetQuestionnairePath("capitales.txt");
+    r.SetStudentName(name);
+    r.SetStatus(1, first_status);
+    r.SetAnswerText(3, typed);
+    r.SetStatus(4, last_status);
+    return r;
+  };
+  records.push_back(student("DUPONT ", 2, "Oslo", 1));
+  records.push_back(student("MARTIN", 1, "oslo", 2));
+  records.push_back(student("DURAND", 1, "  ", 1));
+  ResultRecord stopped = student("PETIT", 1, "", 1);
+  stopped.SetStatus(2, 98);  // stopped at the list: nothing counted from there on
+  for (int k = 3; k <= 100; ++k) stopped.SetStatus(k, 99);
+  records.push_back(stopped);
+  // 300 runs of a questionnaire that cannot be found: counts beyond 255.
+  ResultRecord lost;
+  lost.SetTitle("Perdu");
+  lost.SetQuestionnairePath("/nulle/part/perdu.txt");
+  lost.SetStudentName("X");
+  lost.SetQuestionCount(1);
+  lost.SetStatus(1, 1);
+  lost.SetChoiceCount(1, 2);
+  for (int k = 2; k <= 100; ++k) lost.SetStatus(k, 99);
+  for (int i = 0; i < 300; ++i) records.push_back(lost);
+  records.push_back(student("BERNARD", 3, "Oslo", 1));
+  ASSERT_TRUE(AppendRecords(dir / "bilan.qcm", records).Ok);
+
+  const Output o = Qcm({"stats", QString::fromStdString((dir / "bilan.qcm").string()), "--json", "--names"});
+  ASSERT_EQ(o.Code, 0) << o.Err.toStdString();
+  const QJsonArray groups = o.Json()["groups"].toArray();
+  ASSERT_EQ(groups.size(), 2);
+  const QJsonObject g = groups[0].toObject(), lostg = groups[1].toObject();
+  EXPECT_EQ(g["title"].toString(), "Les capitales");
+  EXPECT_EQ(g["questionnaire_path"].toString(), "capitales.txt");
+  EXPECT_TRUE(g["questionnaire_found"].toBool());
+  EXPECT_EQ(g["records"].toInt(), 5);
+  EXPECT_FALSE(lostg["questionnaire_found"].toBool());
+  EXPECT_EQ(lostg["records"].toInt(), 300);
+  EXPECT_DOUBLE_EQ(lostg["average_mark"].toDouble(), 20.0);
+  EXPECT_EQ(lostg["average_percent"].toInt(), 100);
+
+  const QJsonArray q = g["questions"].toArray();
+  ASSERT_EQ(q.size(), 4);
+  const QJsonObject q1 = q[0].toObject(), q2 = q[1].toObject(), q3 = q[2].toObject(), q4 = q[3].toObject();
+  EXPECT_EQ(q1["number"].toInt(), 1);
+  EXPECT_FALSE(q1["open"].toBool());
+  // Rome / Milan: the questionnaire gives two lines, so BERNARD's impossible
+  // third one (status 3) is not shown.
+  EXPECT_EQ(q1["counts"].toArray(), (QJsonArray{3, 1}));
+  EXPECT_EQ(q1["names"].toArray()[1].toArray(), (QJsonArray{"DUPONT "}));
+  EXPECT_EQ(q1["names"].toArray()[0].toArray(), (QJsonArray{"MARTIN", "DURAND", "PETIT"}));
+  // The list: PETIT stopped there, so four records count, each ticking statement 1.
+  EXPECT_EQ(q2["counts"].toArray(), (QJsonArray{4, 0}));
+  EXPECT_TRUE(q3["open"].toBool());
+  EXPECT_TRUE(q3["counts"].toArray().isEmpty());
+  EXPECT_TRUE(q3["names"].toArray().isEmpty());
+  const QJsonArray top = q3["top_answers"].toArray();
+  ASSERT_EQ(top.size(), 3);
+  EXPECT_EQ(top[0].toObject()["text"].toString(), "Oslo");
+  EXPECT_EQ(top[0].toObject()["count"].toInt(), 2);
+  EXPECT_EQ(top[1].toObject()["text"].toString(), "oslo");
+  EXPECT_EQ(top[2].toObject()["text"].toString(), QString::fromUtf8("*** aucune réponse ***"));
+  // Three answer lines; PETIT stopped before.
+  EXPECT_EQ(q4["counts"].toArray(), (QJsonArray{3, 1, 0}));
+  EXPECT_EQ(lostg["questions"].toArray()[0].toObject()["counts"].toArray(), (QJsonArray{300}));
+
+  // Without --names the key is left out; the text form names the group.
+  const Output plain = Qcm({"stats", QString::fromStdString((dir / "bilan.qcm").string()), "--json"});
+  EXPECT_FALSE(plain.Json()["groups"].toArray()[0].toObject()["questions"].toArray()[0].toObject().contains("names"));
+  const Output text = Qcm({"stats", QString::fromStdString((dir / "bilan.qcm").string())});
+  EXPECT_TRUE(text.Out.contains("Les capitales")) << text.Out.toStdString();
+  EXPECT_TRUE(text.Out.contains("(introuvable)")) << text.Out.toStdString();
 }

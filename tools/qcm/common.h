@@ -68,5 +68,6 @@ int Check(const QStringList& args);
 int List(const QStringList& args);
 int Show(const QStringList& args);
 int Merge(const QStringList& args);
+int Stats(const QStringList& args);
 
 }  // namespace qcm

@@ -14,7 +14,9 @@ int Usage() {
            "  qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]\n"
            "                                      lister les résultats, triés comme le navigateur\n"
            "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n"
-           "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n";
+           "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n"
+           "  qcm stats FICHIER.qcm [--json] [--names]\n"
+           "                                      statistiques de groupe, un groupe par questionnaire\n";
   Err().flush();
   return 1;
 }
@@ -32,6 +34,7 @@ int main(int argc, char** argv) {
   else if (command == QLatin1String("list")) rc = List(args);
   else if (command == QLatin1String("show")) rc = Show(args);
   else if (command == QLatin1String("merge")) rc = Merge(args);
+  else if (command == QLatin1String("stats")) rc = Stats(args);
   else return Usage();
   Out().flush();
   return rc;

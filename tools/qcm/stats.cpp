@@ -1,0 +1,203 @@
+#include "common.h"
+
+#include <QCommandLineParser>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "model/group_stats.h"
+#include "model/question_list.h"
+#include "quizdata/errors.h"
+#include "quizdata/grading.h"
+#include "quizdata/result_file.h"
+
+using namespace quizdata;
+
+namespace qcm {
+namespace {
+
+// The records of one questionnaire, counted as the group view counts them.
+struct Group {
+  Cp1252String Title;  // of the group's first record
+  Cp1252String Path;   // as stored
+  results::GroupStats Stats;
+};
+
+// Every record of the file, in one pass, each in the group of its stored
+// questionnaire path; groups in order of first appearance.
+std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool keep_names) {
+  std::vector<std::unique_ptr<Group>> groups;
+  std::map<Cp1252String, Group*> by_path;
+  while (const ResultRecord* rec = reader.Next()) {
+    const Cp1252String path = rec->QuestionnairePath();
+    auto [at, added] = by_path.try_emplace(path, nullptr);
+    if (added) {
+      groups.push_back(std::make_unique<Group>());
+      groups.back()->Title = rec->Title();
+      groups.back()->Path = path;
+      groups.back()->Stats.KeepNames = keep_names;
+      at->second = groups.back().get();
+    }
+    at->second->Stats.Add(*rec);
+  }
+  return groups;
+}
+
+// The questionnaire a group names, when it can be read: it gives each
+// question its number of answer lines.
+std::optional<results::QuestionList> ReadQuestionnaire(const Group& g, const std::filesystem::path& result_folder) {
+  const std::filesystem::path where = results::QuestionnaireLocation(g.Path, result_folder);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(where, ec)) return std::nullopt;
+  try {
+    return results::ReadQuestionList(where);
+  } catch (const IoError&) {
+    return std::nullopt;
+  }
+}
+
+// The counts shown for a question: as many as the questionnaire gives it,
+// else up to the last one that is not zero.
+std::vector<int32_t> CountsOf(const results::QuestionStats& q, int32_t number,
+                              const std::optional<results::QuestionList>& questionnaire) {
+  if (q.Open()) return {};
+  if (!questionnaire) return q.Counts();
+  const size_t lines = questionnaire->AnswersOf(number).size();
+  std::vector<int32_t> counts(lines, 0);
+  for (size_t i = 0; i < lines && i < q.Entries.size(); ++i) counts[i] = q.Entries[i].Count;
+  return counts;
+}
+
+std::string MarkNumber(double d) {
+  char digits[32];
+  const auto r = std::to_chars(digits, digits + sizeof digits, d);
+  return std::string(digits, r.ptr);
+}
+
+void WriteJson(FastOut& out, const std::string& file, const std::vector<std::unique_ptr<Group>>& groups,
+               const std::filesystem::path& folder, bool names, const QStringList& warnings) {
+  out << "{\n    \"file\": " << JsonString(file) << ",\n    \"groups\": [";
+  for (size_t gi = 0; gi < groups.size(); ++gi) {
+    const Group& g = *groups[gi];
+    const auto questionnaire = ReadQuestionnaire(g, folder);
+    const results::GroupStats& s = g.Stats;
+    out << (gi ? ",\n" : "\n") << "        {\n            \"title\": " << JsonString(Cp1252ToUtf8(g.Title))
+        << ",\n            \"questionnaire_path\": " << JsonString(Cp1252ToUtf8(g.Path))
+        << ",\n            \"questionnaire_found\": " << (questionnaire ? "true" : "false")
+        << ",\n            \"records\": " << s.Records << ",\n            \"average_mark\": "
+        << MarkNumber(s.Records ? s.MarkSum / s.Records : 0.0)
+        << ",\n            \"average_percent\": " << results::AveragePercent(s) << ",\n            \"questions\": [";
+    bool first_question = true;
+    for (int32_t n = 1; n <= kEntryCount; ++n) {
+      const results::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
+      if (!q.Reached) continue;
+      const std::vector<int32_t> counts = CountsOf(q, n, questionnaire);
+      out << (first_question ? "\n" : ",\n") << "                {\n                    \"number\": " << n
+          << ",\n                    \"open\": " << (q.Open() ? "true" : "false")
+          << ",\n                    \"counts\": [";
+      for (size_t i = 0; i < counts.size(); ++i) out << (i ? ", " : "") << static_cast<long long>(counts[i]);
+      out << "]";
+      if (names) {
+        out << ",\n                    \"names\": [";
+        for (size_t i = 0; i < counts.size(); ++i) {
+          out << (i ? ", [" : "[");
+          if (i < q.Entries.size())
+            for (size_t k = 0; k < q.Entries[i].Names.size(); ++k)
+              out << (k ? ", " : "") << JsonString(Cp1252ToUtf8(q.Entries[i].Names[k]));
+          out << "]";
+        }
+        out << "]";
+      }
+      out << ",\n                    \"top_answers\": [";
+      if (q.Open()) {
+        const auto top = results::TopAnswers(q);
+        for (size_t i = 0; i < top.size(); ++i)
+          out << (i ? ", " : "") << "{\"text\": " << JsonString(Cp1252ToUtf8(top[i].Text))
+              << ", \"count\": " << static_cast<long long>(top[i].Count) << "}";
+      }
+      out << "]\n                }";
+      first_question = false;
+    }
+    out << (first_question ? "]\n        }" : "\n            ]\n        }");
+  }
+  out << (groups.empty() ? "]" : "\n    ]") << ",\n    \"warnings\": [";
+  for (qsizetype i = 0; i < warnings.size(); ++i)
+    out << (i ? ",\n        " : "\n        ") << JsonString(warnings[i].toStdString());
+  out << (warnings.isEmpty() ? "]\n}\n" : "\n    ]\n}\n");
+}
+
+void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, const std::filesystem::path& folder,
+               bool names) {
+  for (const auto& gp : groups) {
+    const Group& g = *gp;
+    const auto questionnaire = ReadQuestionnaire(g, folder);
+    const results::GroupStats& s = g.Stats;
+    char average[32];
+    std::snprintf(average, sizeof average, "%.1f", s.Records ? s.MarkSum / s.Records : 0.0);
+    out << Cp1252ToUtf8(g.Title) << "\n  Questionnaire : " << Cp1252ToUtf8(g.Path)
+        << (questionnaire ? "" : " (introuvable)") << "\n  " << s.Records << " enregistrement(s), moyenne " << average
+        << " /20, " << results::AveragePercent(s) << " %\n";
+    for (int32_t n = 1; n <= kEntryCount; ++n) {
+      const results::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
+      if (!q.Reached) continue;
+      out << "  Question " << n << " :";
+      if (q.Open()) {
+        out << " r\xC3\xA9ponses tap\xC3\xA9" "es\n";
+        for (const auto& a : results::TopAnswers(q))
+          out << "    " << static_cast<long long>(a.Count) << "  " << Cp1252ToUtf8(a.Text) << "\n";
+        continue;
+      }
+      const std::vector<int32_t> counts = CountsOf(q, n, questionnaire);
+      for (const int32_t c : counts) out << ' ' << static_cast<long long>(c);
+      out << "\n";
+      if (!names) continue;
+      for (size_t i = 0; i < counts.size() && i < q.Entries.size(); ++i) {
+        if (q.Entries[i].Names.empty()) continue;
+        out << "    " << static_cast<long long>(i + 1) << " :";
+        for (const auto& name : q.Entries[i].Names) out << ' ' << Cp1252ToUtf8(name) << ';';
+        out << "\n";
+      }
+    }
+    out << "\n";
+  }
+}
+
+}  // namespace
+
+int Stats(const QStringList& args) {
+  QCommandLineParser p;
+  p.setApplicationDescription(QStringLiteral(
+      "Statistiques de groupe de tous les enregistrements d'un fichier, un groupe par questionnaire."));
+  p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
+  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
+  p.addOption({QStringLiteral("names"), QStringLiteral("les noms des élèves derrière chaque compte")});
+  p.addHelpOption();
+  p.process(args);
+  if (p.positionalArguments().size() != 1)
+    return Fail(QStringLiteral("usage : qcm stats FICHIER.qcm [--json] [--names]"));
+  const std::string file = p.positionalArguments().first().toStdString();
+  const bool json = p.isSet(QStringLiteral("json")), names = p.isSet(QStringLiteral("names"));
+  const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
+
+  QStringList warnings;
+  try {
+    ResultFileReader reader(file);
+    const auto groups = CollectGroups(reader, names);
+    if (reader.TailBytes() != 0) warnings << PartialTailMessage(file);
+    FastOut out;
+    if (json)
+      WriteJson(out, file, groups, folder, names, warnings);
+    else
+      WriteText(out, groups, folder, names);
+  } catch (const std::exception& e) {
+    return Fail(Utf8(e.what()));
+  }
+  for (const QString& s : warnings) Err() << "qcm : " << s << Qt::endl;
+  return 0;
+}
+
+}  // namespace qcm
