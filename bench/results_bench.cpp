@@ -11,6 +11,7 @@
 
 #include "quizdata/result_file.h"
 #include "record_gen.h"
+#include "model/group_stats.h"
 #include "model/result_list.h"
 
 namespace {
@@ -78,6 +79,35 @@ void BM_OpenGradeList(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_OpenGradeList)->Unit(benchmark::kMillisecond);
+
+// The group view's counting over the whole file (every record, names kept),
+// against merely reading it; and a switch of the group view to another
+// questionnaire, which counts the records of that questionnaire again.
+void BM_GroupStats(benchmark::State& state) {
+  const auto& path = File().Path;
+  std::vector<int32_t> positions(kRecords);
+  for (int i = 0; i < kRecords; ++i) positions[static_cast<size_t>(i)] = i + 1;
+  for (auto _ : state) {
+    results::GroupStats stats;
+    quizdata::ReadRecordsAt(path, positions, [&stats](int32_t, const quizdata::ResultRecord& r) { stats.Add(r); });
+    benchmark::DoNotOptimize(stats.Records);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_GroupStats)->Unit(benchmark::kMillisecond);
+
+void BM_SwitchGroup(benchmark::State& state) {
+  const auto& path = File().Path;
+  std::vector<int32_t> positions(kRecords);
+  for (int i = 0; i < kRecords; ++i) positions[static_cast<size_t>(i)] = i + 1;
+  quizdata::ResultFileReader reader(path);
+  const quizdata::Cp1252String questionnaire = reader.Next()->QuestionnairePath();
+  for (auto _ : state) {
+    const results::GroupStats stats = results::CollectGroupStats(path, positions, questionnaire, "");
+    benchmark::DoNotOptimize(stats.Records);
+  }
+}
+BENCHMARK(BM_SwitchGroup)->Unit(benchmark::kMillisecond);
 
 // Each iteration sorts the list as loaded (in file order), as after an opening.
 void BM_Sort(benchmark::State& state) {

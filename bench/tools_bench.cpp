@@ -76,10 +76,17 @@ void BM_QcmListJson(benchmark::State& state) {
   RunAndCount(state, {QCM_TOOL, "list", "--json", File().Path.string()});
 }
 
+void BM_QcmStats(benchmark::State& state) { RunAndCount(state, {QCM_TOOL, "stats", File().Path.string()}); }
+void BM_QcmStatsJson(benchmark::State& state) {
+  RunAndCount(state, {QCM_TOOL, "stats", "--json", File().Path.string()});
+}
+
 }  // namespace
 
 BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QcmList)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QcmListCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QcmListJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_QcmStats)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_QcmStatsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_MAIN();
