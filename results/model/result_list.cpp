@@ -93,10 +93,9 @@ LoadOutcome ResultList::Load(const std::filesystem::path& file) {
   try {
     quizdata::ResultFileReader reader(file);
     rows_.reserve(static_cast<size_t>(reader.RecordCount()));
-    quizdata::ResultRecord record;
-    while (reader.Next(record)) {
+    while (const quizdata::ResultRecord* record = reader.Next()) {
       ListRow row;
-      row.Cells = RowCells(record, texts_);
+      row.Cells = RowCells(*record, texts_);
       row.Record = static_cast<int32_t>(rows_.size() + 1);
       ReadKeys(row);
       rows_.push_back(std::move(row));

@@ -1,0 +1,159 @@
+// The browser opening a 100,000-record result file (about 2.7 GB, warm
+// cache): from the file chosen to the list on screen, against reading the
+// file as `cat FILE > /dev/null` does. Runs on Qt's offscreen platform.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTableView>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "quizdata/result_file.h"
+#include "record_gen.h"
+#include "ui/results_window.h"
+
+namespace {
+
+constexpr int kRecords = 100000;
+
+struct BigFile {
+  std::filesystem::path Folder, Path;
+  BigFile() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "browser-bench-XXXXXX").string();
+    Folder = ::mkdtemp(tmpl.data());
+    Path = Folder / "bilan.qcm";
+    std::mt19937 rng(42);
+    std::vector<quizdata::ResultRecord> batch;
+    for (int i = 0; i < kRecords; ++i) {
+      batch.push_back(bench::RandomRecord(rng));
+      if (batch.size() == 256 || i + 1 == kRecords) {
+        quizdata::AppendRecords(Path, batch);
+        batch.clear();
+      }
+    }
+    // On disk and in the cache before anything is timed.
+    const int fd = ::open(Path.c_str(), O_RDONLY);
+    ::fsync(fd);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  ~BigFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder, ec);
+  }
+};
+
+const BigFile& File() {
+  static const BigFile f;
+  return f;
+}
+
+class SilentDialogs : public platform::Dialogs {
+ public:
+  void Information(const std::string&) override {}
+  bool InformationOkCancel(const std::string&) override { return true; }
+  platform::Choice Question(const std::string&, bool) override { return platform::Choice::Non; }
+  void Error(const std::string&) override {}
+  std::optional<std::string> OpenFile(const std::string&, const std::string&, const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::vector<std::string>> OpenFiles(const std::string&, const std::string&,
+                                                    const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFile(const std::string&, const std::string&, const std::string&,
+                                      const std::string&) override {
+    return std::nullopt;
+  }
+};
+
+class NoHelp : public platform::Help {
+ public:
+  void Context(int) override {}
+  void Contents() override {}
+  void Finder() override {}
+  void Close() override {}
+};
+
+class NoShell : public platform::Shell {
+ public:
+  bool Start(const std::string&, const std::vector<std::string>&) override { return false; }
+};
+
+// What `cat FILE > /dev/null` does: the whole file through a 128 KB buffer.
+void BM_ReadLikeCat(benchmark::State& state) {
+  std::vector<char> buffer(128 * 1024);
+  const std::filesystem::path& path = File().Path;
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+}
+BENCHMARK(BM_ReadLikeCat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The list's own part of the opening: records read, graded and made rows.
+void BM_ListLoad(benchmark::State& state) {
+  const std::filesystem::path& path = File().Path;
+  for (auto _ : state) {
+    results::ResultList list(results::DateTimeTexts::FrenchNumeric());
+    list.Load(path);
+    benchmark::DoNotOptimize(list.RowCount());
+  }
+}
+BENCHMARK(BM_ListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_BrowserOpen(benchmark::State& state) {
+  SilentDialogs dialogs;
+  NoHelp help;
+  NoShell shell;
+  const BigFile& file = File();
+  for (auto _ : state) {
+    results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
+                                      results::DateTimeTexts::FrenchNumeric());
+    window.show();
+    QApplication::processEvents();
+    window.Model().OpenFileSet({file.Path.string()});
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(window.findChild<QTableView*>("StringGrid1")->model()->rowCount());
+    state.PauseTiming();
+    window.Model().FormClose();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BrowserOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// The same window with nothing to open: what the opening's own work is measured from.
+void BM_BrowserEmpty(benchmark::State& state) {
+  SilentDialogs dialogs;
+  NoHelp help;
+  NoShell shell;
+  const BigFile& file = File();
+  for (auto _ : state) {
+    results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
+                                      results::DateTimeTexts::FrenchNumeric());
+    window.show();
+    QApplication::processEvents();
+    state.PauseTiming();
+    window.Model().FormClose();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_BrowserEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
