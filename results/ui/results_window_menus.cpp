@@ -91,6 +91,7 @@ void ResultsWindow::BuildToolBar() {
   }
   buttons_["ToolButton1"]->setToolTip(QStringLiteral("Lancement de Testivo"));
   connect(static_cast<QToolButton*>(buttons_["BoListe"]), &QToolButton::clicked, this, &ResultsWindow::BoListeClick);
+  connect(static_cast<QToolButton*>(buttons_["BoRes"]), &QToolButton::clicked, this, &ResultsWindow::BoResClick);
   connect(static_cast<QToolButton*>(buttons_["ToolButton1"]), &QToolButton::clicked, this,
           &ResultsWindow::ToolButton1Click);
 }
@@ -178,13 +179,22 @@ void ResultsWindow::BuildMenus() {
   connect(Action(affichage, "afListe", QStringLiteral("&Liste des élèves")), &QAction::triggered, this,
           &ResultsWindow::BoListeClick);
   Action(affichage, "afQuestionnaire", QStringLiteral("&Questionnaire"));
-  Action(affichage, "afResu", QStringLiteral("Résultats"));
+  connect(Action(affichage, "afResu", QStringLiteral("Résultats")), &QAction::triggered, this,
+          &ResultsWindow::BoResClick);
   Action(affichage, "afApercu", QStringLiteral("A&perçu"));
   QAction* litteral = Action(affichage, "afLitteral", QStringLiteral("L&ittéral"));
   QAction* graphique = Action(affichage, "afGraphique", QStringLiteral("Gr&aphique"));
   litteral->setCheckable(true);
   litteral->setChecked(true);
   graphique->setCheckable(true);
+  connect(litteral, &QAction::triggered, this, [this] {
+    browser_->afLitteralClick();
+    ViewChecksChanged();
+  });
+  connect(graphique, &QAction::triggered, this, [this] {
+    browser_->afGraphiqueClick();
+    ViewChecksChanged();
+  });
   QAction* tutor = Action(affichage, "afTutor", QStringLiteral("&Affichage du tutoriel"));
   tutor->setCheckable(true);
   tutor->setChecked(true);
