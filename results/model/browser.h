@@ -178,7 +178,8 @@ class Browser {
   std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
   void Individuel();
   void Globaux(int top, int bottom);
-  bool LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement);
+  bool LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
+                        const std::string& shown);
   std::vector<int32_t> SelectionPositions() const;
   std::filesystem::path ResultFolder() const;
   void RenderResults();

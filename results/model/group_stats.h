@@ -63,6 +63,7 @@ struct QuestionStats {
   std::vector<int32_t> Counts() const;
 
   void AddChoice(int index, const quizdata::Cp1252String& name);
+  void AddChoice(int index);  // the count alone
   // Identical answers (case-sensitive, untrimmed) together, every blank one
   // under "*** aucune réponse ***", each distinct answer its own entry.
   void Tally(const quizdata::Cp1252String& answer);
