@@ -231,6 +231,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   for (QSplitter* s : {splitter1_, splitter3_, splitter4_})
     connect(s, &QSplitter::splitterMoved, this, &ResultsPanel::SplitterMoved);
   questions_->installEventFilter(this);
+  lines_->viewport()->installEventFilter(this);
   SizeMarkColumns();
 }
 
@@ -277,19 +278,25 @@ void ResultsPanel::FillAnswers(const ResultsScreen& s) {
     expected.push_back(row.Expected);
     ticked.push_back(row.Ticked);
   }
-  const int text_width = TextWidth(lines_, text_column);
-  if (group) {
-    lines_->setColumnWidth(0, q.ShowCounts ? std::max(TextWidth(lines_, 0), 24) : 0);
-    lines_->setColumnWidth(1, std::max(text_width, lines_->viewport()->width() - lines_->columnWidth(0)));
-    lines_->setColumnWidth(2, 0);
-  } else {
-    lines_->setColumnWidth(0, std::max(text_width, lines_->viewport()->width()));
-    lines_->setColumnWidth(1, 0);
-  }
+  group_ = group;
+  counts_shown_ = q.ShowCounts;
+  FitLineColumns();
   expected_->SetMarks(std::move(expected));
   ticked_->SetMarks(std::move(ticked));
   expected_->setVisible(q.ShowMarks);
   ticked_->setVisible(q.ShowMarks);
+}
+
+void ResultsPanel::FitLineColumns() {
+  // The text column fills the table, wider when a line needs it.
+  if (group_) {
+    lines_->setColumnWidth(0, counts_shown_ ? std::max(TextWidth(lines_, 0), 24) : 0);
+    lines_->setColumnWidth(1, std::max(TextWidth(lines_, 1), lines_->viewport()->width() - lines_->columnWidth(0)));
+    lines_->setColumnWidth(2, 0);
+  } else {
+    lines_->setColumnWidth(0, std::max(TextWidth(lines_, 0), lines_->viewport()->width()));
+    lines_->setColumnWidth(1, 0);
+  }
 }
 
 void ResultsPanel::SizeMarkColumns() {
@@ -324,6 +331,7 @@ void ResultsPanel::resizeEvent(QResizeEvent* e) {
 }
 
 bool ResultsPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lines_->viewport() && e->type() == QEvent::Resize) FitLineColumns();
   if (watched == questions_) {
     if (e->type() == QEvent::Resize) {
       SizeMarkColumns();

@@ -60,6 +60,7 @@ class ResultsPanel : public QWidget {
   void FillHeader(const std::vector<HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
   void SizeMarkColumns();
+  void FitLineColumns();
 
   PaneRatios ratios_;
   QSplitter* splitter1_ = nullptr;
@@ -78,6 +79,8 @@ class ResultsPanel : public QWidget {
   QTableWidget* lines_ = nullptr;   // StringGrid2
   AnswerGraphWidget* graph_ = nullptr;
   bool rendering_ = false;
+  bool group_ = false;          // StringGrid2 holds counts, texts and an empty column
+  bool counts_shown_ = false;
 };
 
 }  // namespace results::ui

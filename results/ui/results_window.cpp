@@ -236,7 +236,10 @@ void ResultsWindow::ViewChecksChanged() {
   actions_["afGraphique"]->setChecked(browser_->GraphChecked());
 }
 
-void ResultsWindow::ShowResults(const ResultsScreen& screen) { results_panel_->Show(screen); }
+void ResultsWindow::ShowResults(const ResultsScreen& screen) {
+  ViewChecksChanged();
+  results_panel_->Show(screen);
+}
 
 void ResultsWindow::edSupprimerClick() {
   const auto [top, bottom] = SelectionRows();
