@@ -58,9 +58,8 @@ void AnswerGraphWidget::resizeEvent(QResizeEvent* e) {
 
 int AnswerGraphWidget::BarAt(QPoint p) const {
   if (!layout_) return -1;
-  const QPoint in_plot = p - QPoint(layout_->PlotArea.Left, layout_->PlotArea.Top);
   for (size_t k = 0; k < layout_->Bars.size(); ++k)
-    if (R(layout_->Bars[k].Box).contains(in_plot)) return static_cast<int>(k);
+    if (R(layout_->Bars[k].Box).contains(p)) return static_cast<int>(k);
   return -1;
 }
 
@@ -89,8 +88,7 @@ void AnswerGraphWidget::paintEvent(QPaintEvent*) {
   p.setBrush(palette().color(QPalette::Window));
   p.drawRect(plot.adjusted(0, 0, -1, -1));
   p.save();
-  p.translate(plot.topLeft());
-  p.setClipRect(QRect(QPoint(0, 0), plot.size()));
+  p.setClipRect(plot);
   for (const GraphBar& bar : g.Bars) {
     if (bar.Box.Height <= 0 || bar.Box.Width <= 0) continue;
     p.fillRect(R(bar.Box), C(bar.Colour));

@@ -120,9 +120,12 @@ void MarkColumn::paintEvent(QPaintEvent*) {
   p.translate(0, -scroll_);
   const int w = width();
   const int screen_width = screen() ? screen()->geometry().width() : 1024;
+  // The grid only as far as the answer lines go.
+  const int rows = std::max<int>(1, static_cast<int>(marks_.size()));
+  const int bottom = rows * (kLineRow + kGridLine) - kGridLine;
   p.setPen(palette().color(QPalette::Mid));
-  for (int y = kLineRow; y < height() + scroll_; y += kLineRow + kGridLine) p.drawLine(0, y, w, y);
-  p.drawLine(w - kGridLine, 0, w - kGridLine, height() + scroll_);
+  for (int r = 1; r <= rows; ++r) p.drawLine(0, r * (kLineRow + kGridLine) - kGridLine, w, r * (kLineRow + kGridLine) - kGridLine);
+  p.drawLine(w - kGridLine, 0, w - kGridLine, bottom);
   p.setRenderHint(QPainter::Antialiasing, false);
   for (size_t r = 0; r < marks_.size(); ++r) {
     const Mark& mark = marks_[r];

@@ -1,6 +1,7 @@
 // The toolbar, the main menu and the grid's pop-up menu of the results window,
 // and which of their buttons and entries each Command stands for.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -187,6 +188,9 @@ void ResultsWindow::BuildMenus() {
   litteral->setCheckable(true);
   litteral->setChecked(true);
   graphique->setCheckable(true);
+  auto* literal_or_graph = new QActionGroup(affichage);
+  literal_or_graph->addAction(litteral);
+  literal_or_graph->addAction(graphique);
   connect(litteral, &QAction::triggered, this, [this] {
     browser_->afLitteralClick();
     ViewChecksChanged();

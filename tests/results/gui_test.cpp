@@ -507,9 +507,25 @@ TEST_F(ResultsViews, GroupCountsTitlesTopAnswersAndToolTips) {
   ASSERT_TRUE(graph->Layout());
   ASSERT_EQ(graph->Layout()->Bars.size(), 2u);
   const results::Rect plot = graph->Layout()->PlotArea;
+  {  // the bars stand inside the plot area, on its bottom
+    const QImage image = graph->grab().toImage();
+    const QRect inside(plot.Left, plot.Top, plot.Width, plot.Height);
+    int outside = 0, lowest = 0, green_top = image.height(), green_left = image.width();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == kGreen || image.pixelColor(x, y) == kRed) {
+          outside += !inside.contains(x, y);
+          lowest = std::max(lowest, y);
+          if (image.pixelColor(x, y) == kGreen) green_top = std::min(green_top, y), green_left = std::min(green_left, x);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(lowest, inside.bottom() - 2);
+    EXPECT_EQ(green_top, graph->Layout()->Bars[0].Box.Top);
+    EXPECT_EQ(green_left, graph->Layout()->Bars[0].Box.Left);
+  }
   for (auto [bar, names] : {std::pair{0, "ARNAUD;COLIN;"}, {1, "DURAND;"}}) {
     const results::Rect b = graph->Layout()->Bars[static_cast<size_t>(bar)].Box;
-    const QPoint at(plot.Left + b.Left + b.Width / 2, plot.Top + b.Top + b.Height / 2);
+    const QPoint at(b.Left + b.Width / 2, b.Top + b.Height / 2);
     EXPECT_EQ(graph->BarAt(at), bar);
     QHelpEvent tip(QEvent::ToolTip, at, graph->mapToGlobal(at));
     QApplication::sendEvent(graph, &tip);
