@@ -133,11 +133,14 @@ void ResultsWindow::BuildPanels() {
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    label->setFixedWidth(100);
+    // The last panel runs to the end of the bar, so that the reasons and
+    // hints it shows are read whole.
+    if (i < 3) label->setFixedWidth(100);
+    else label->setMinimumWidth(100);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(label);
+    bar->addWidget(label, i < 3 ? 0 : 1);
     status_panels_[static_cast<size_t>(i)] = label;
   }
 }

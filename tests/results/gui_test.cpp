@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QListWidget>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolTip>
@@ -28,6 +29,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "ui/answer_graph_widget.h"
 #include "ui/delete_by_criterion_dialog.h"
+#include "ui/results_panel.h"
 #include "ui/results_window.h"
 
 using namespace testing_results;
@@ -532,6 +534,33 @@ TEST_F(ResultsViews, GroupCountsTitlesTopAnswersAndToolTips) {
     EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(names).left(6))) << QToolTip::text().toStdString();
     EXPECT_EQ(graph->Layout()->Bars[static_cast<size_t>(bar)].Tooltip, names);
   }
+}
+
+TEST_F(ResultsViews, PanesKeepTheirProportionsAndTheGraphFollowsTheSize) {
+  window.resize(800, 600);
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  Write(dir / "r.qcm", {Answered(dir / "q.txt", {.Name = "MARTIN"}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 0);
+  Results();
+  QWidget* panel = Widget("panResu");
+  QWidget* left = Widget("PanResLeft");
+  EXPECT_NEAR(left->width(), panel->width() / 3, 2);
+
+  // The left pane dragged to half the panel: a ratio of 4 kept on resizing.
+  auto* splitter = window.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+  splitter->setSizes({panel->width() / 2, panel->width() / 2});
+  emit splitter->splitterMoved(panel->width() / 2, 1);
+  EXPECT_EQ(static_cast<results::ui::ResultsPanel*>(panel)->Ratios().Splitter1, 4);
+  Act("afGraphique")->trigger();
+  QApplication::processEvents();
+  auto* graph = window.findChild<results::ui::AnswerGraphWidget*>(QStringLiteral("Graph"));
+  const int plot_before = graph->Layout()->PlotArea.Width, graph_before = graph->width();
+  window.resize(1000, 600);
+  QApplication::processEvents();
+  EXPECT_NEAR(left->width(), panel->width() / 2, 2);
+  ASSERT_GT(graph->width(), graph_before);
+  EXPECT_EQ(graph->Layout()->PlotArea.Width - plot_before, graph->width() - graph_before);
 }
 
 TEST_F(ResultsViews, MissingQuestionnaireIsSearchedForOrTheViewStays) {
