@@ -68,9 +68,10 @@ class CommandSet {
 // The commands that do something so far. The others stay disabled whatever
 // the view, until the feature behind them is built and added here.
 inline constexpr CommandSet kWorkingCommands = {
-    Command::ListView,   Command::ResultFilesMenu,   Command::Quit,     Command::UndoDelete,
-    Command::DeleteRows, Command::DeleteByCriterion, Command::SortMenu, Command::ManageResultFiles,
-    Command::HelpContents, Command::HelpIndex,       Command::About};
+    Command::ListView,     Command::ResultsView,       Command::ResultFilesMenu, Command::Quit,
+    Command::UndoDelete,   Command::DeleteRows,        Command::DeleteByCriterion, Command::SortMenu,
+    Command::ManageResultFiles, Command::LiteralView,  Command::GraphView,       Command::HelpContents,
+    Command::HelpIndex,    Command::About};
 
 // The client area shows one of these at a time.
 enum class Panel { List, Questionnaire, Results, Preview };

@@ -7,6 +7,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -22,6 +23,7 @@
 #include "ui/delete_by_criterion_dialog.h"
 #include "ui/file_management_dialog.h"
 #include "ui/result_table_model.h"
+#include "ui/results_panel.h"
 
 namespace results::ui {
 namespace {
@@ -40,6 +42,7 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   browser_ = std::make_unique<Browser>(*this, services_.Dialogs, std::move(program_folder), std::move(texts));
+  browser_->SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   BuildToolBar();
   BuildMenus();
   BuildPanels();
@@ -75,8 +78,7 @@ ResultsWindow::~ResultsWindow() = default;
 void ResultsWindow::BuildPanels() {
   panels_ = new QStackedWidget(this);
   setCentralWidget(panels_);
-  // panQuest, panResu and panApercu come with the editor, the results views
-  // and the preview.
+  // panQuest and panApercu come with the editor and the preview.
   auto* liste = new QWidget(panels_);
   liste->setObjectName(QStringLiteral("panListe"));
   panels_->addWidget(liste);
@@ -107,6 +109,14 @@ void ResultsWindow::BuildPanels() {
 
   BuildPopupMenu();
 
+  results_panel_ = new ResultsPanel(panels_);
+  panels_->addWidget(results_panel_);
+  panel_widgets_[static_cast<size_t>(Panel::Results)] = results_panel_;
+  connect(results_panel_, &ResultsPanel::FileClicked, this, [this](int i) { browser_->ListFichierClick(i); });
+  connect(results_panel_, &ResultsPanel::QuestionClicked, this, [this](int i) { browser_->ListBox1Click(i); });
+  connect(results_panel_, &ResultsPanel::QuestionHelpRequested, this,
+          [this] { services_.Help.Context(browser_->QuestionListHelpContext()); });
+
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
             if (!current.isValid()) return;
@@ -123,11 +133,14 @@ void ResultsWindow::BuildPanels() {
   for (int i = 0; i < 4; ++i) {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    label->setFixedWidth(100);
+    // The last panel runs to the end of the bar, so that the reasons and
+    // hints it shows are read whole.
+    if (i < 3) label->setFixedWidth(100);
+    else label->setMinimumWidth(100);
     label->setAlignment(Qt::AlignCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(label);
+    bar->addWidget(label, i < 3 ? 0 : 1);
     status_panels_[static_cast<size_t>(i)] = label;
   }
 }
@@ -216,6 +229,21 @@ void ResultsWindow::BoListeClick() {
   grid_->setFocus();
 }
 
+void ResultsWindow::BoResClick() {
+  const auto [top, bottom] = SelectionRows();
+  if (top > 0) browser_->BoResClick(top, bottom);
+}
+
+void ResultsWindow::ViewChecksChanged() {
+  actions_["afLitteral"]->setChecked(!browser_->GraphChecked());
+  actions_["afGraphique"]->setChecked(browser_->GraphChecked());
+}
+
+void ResultsWindow::ShowResults(const ResultsScreen& screen) {
+  ViewChecksChanged();
+  results_panel_->Show(screen);
+}
+
 void ResultsWindow::edSupprimerClick() {
   const auto [top, bottom] = SelectionRows();
   if (top > 0) browser_->edSupprimerClick(top, bottom);
@@ -263,7 +291,7 @@ void ResultsWindow::ToolButton1Click() {
 }
 
 void ResultsWindow::ShowPanel(Panel panel) {
-  // Only the list is built: the commands that lead to the other views stay disabled.
+  // The editor and the preview are not built: the commands that lead there stay disabled.
   if (QWidget* w = panel_widgets_[static_cast<size_t>(panel)]) panels_->setCurrentWidget(w);
 }
 

@@ -25,6 +25,7 @@ class AboutBox;
 class DeleteByCriterionDialog;
 class FileManagementDialog;
 class ResultTableModel;
+class ResultsPanel;
 
 struct Services {
   platform::Dialogs& Dialogs;
@@ -55,6 +56,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void SortChecksChanged() override;
   void RecentFilesChanged() override;
   void SetDeleteCaption(const std::string& caption) override;
+  void ShowResults(const ResultsScreen& screen) override;
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -76,6 +78,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
   void SetListSelectionMode(bool rows);
   void BoListeClick();
+  void BoResClick();
+  void ViewChecksChanged();  // "L&ittéral" or "Gr&aphique"
   void edSupprimerClick();
   void edSupprimercritereClick();
   void RefreshCriterion();
@@ -93,6 +97,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   QStackedWidget* panels_ = nullptr;
   QTableView* grid_ = nullptr;
   ResultTableModel* table_ = nullptr;
+  ResultsPanel* results_panel_ = nullptr;
   std::array<QLabel*, 4> status_panels_{};
   std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};
   QAction* recent_results_separator_ = nullptr;

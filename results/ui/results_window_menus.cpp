@@ -1,6 +1,7 @@
 // The toolbar, the main menu and the grid's pop-up menu of the results window,
 // and which of their buttons and entries each Command stands for.
 #include <QAction>
+#include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStyle>
@@ -91,6 +92,7 @@ void ResultsWindow::BuildToolBar() {
   }
   buttons_["ToolButton1"]->setToolTip(QStringLiteral("Lancement de Testivo"));
   connect(static_cast<QToolButton*>(buttons_["BoListe"]), &QToolButton::clicked, this, &ResultsWindow::BoListeClick);
+  connect(static_cast<QToolButton*>(buttons_["BoRes"]), &QToolButton::clicked, this, &ResultsWindow::BoResClick);
   connect(static_cast<QToolButton*>(buttons_["ToolButton1"]), &QToolButton::clicked, this,
           &ResultsWindow::ToolButton1Click);
 }
@@ -178,13 +180,25 @@ void ResultsWindow::BuildMenus() {
   connect(Action(affichage, "afListe", QStringLiteral("&Liste des élèves")), &QAction::triggered, this,
           &ResultsWindow::BoListeClick);
   Action(affichage, "afQuestionnaire", QStringLiteral("&Questionnaire"));
-  Action(affichage, "afResu", QStringLiteral("Résultats"));
+  connect(Action(affichage, "afResu", QStringLiteral("Résultats")), &QAction::triggered, this,
+          &ResultsWindow::BoResClick);
   Action(affichage, "afApercu", QStringLiteral("A&perçu"));
   QAction* litteral = Action(affichage, "afLitteral", QStringLiteral("L&ittéral"));
   QAction* graphique = Action(affichage, "afGraphique", QStringLiteral("Gr&aphique"));
   litteral->setCheckable(true);
   litteral->setChecked(true);
   graphique->setCheckable(true);
+  auto* literal_or_graph = new QActionGroup(affichage);
+  literal_or_graph->addAction(litteral);
+  literal_or_graph->addAction(graphique);
+  connect(litteral, &QAction::triggered, this, [this] {
+    browser_->afLitteralClick();
+    ViewChecksChanged();
+  });
+  connect(graphique, &QAction::triggered, this, [this] {
+    browser_->afGraphiqueClick();
+    ViewChecksChanged();
+  });
   QAction* tutor = Action(affichage, "afTutor", QStringLiteral("&Affichage du tutoriel"));
   tutor->setCheckable(true);
   tutor->setChecked(true);

@@ -16,7 +16,8 @@ namespace {
 
 using C = Command;
 
-const CommandSet kHelpAndQuit = {C::Quit, C::HelpContents, C::HelpIndex, C::About};
+// Offered in every view.
+const CommandSet kHelpAndQuit = {C::Quit, C::LiteralView, C::GraphView, C::HelpContents, C::HelpIndex, C::About};
 
 struct Views : ::testing::Test {
   TempDir dir;
@@ -39,25 +40,32 @@ struct Views : ::testing::Test {
 };
 
 TEST_F(Views, EachStepOffersWhatWorksThere) {
-  const CommandSet list = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows,
-                                                    C::DeleteByCriterion, C::SortMenu};
+  const CommandSet list = kHelpAndQuit | CommandSet{C::ResultsView, C::ResultFilesMenu, C::ManageResultFiles,
+                                                    C::DeleteRows, C::DeleteByCriterion, C::SortMenu};
   const CommandSet empty = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles};
-  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  const CommandSet results_view = kHelpAndQuit | CommandSet{C::ListView};
+  { std::ofstream(dir / "q.txt") << "1. Q\nBon\nMauvais\nfin\n"; }
+  const std::string q = dir / "q.txt";
+  Write(dir / "r.qcm", {Answered("A", q, {{1}}), Answered("B", q, {{2}}), Answered("C", q, {{1}})});
   { std::ofstream(dir / "vide.qcm", std::ios::binary); }
   struct Case {
     const char* step;
     std::function<void(Views&)> act;
     CommandSet offered;
   };
-  // Steps run in order on one browser. The questionnaire, results and preview
-  // views, printing and the editor's entries are offered by none of them yet.
+  // Steps run in order on one browser. The questionnaire and preview views,
+  // printing and the editor's entries are offered by none of them yet.
   const Case cases[] = {
       {"start", [](Views& t) { t.browser.FormCreate(); }, list},
       {"a file with records", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
       {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list},
       {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); }, list | CommandSet{C::UndoDelete}},
       {"the deletion undone", [](Views& t) { t.browser.edAnnulerClick(); }, list},
+      {"one result", [](Views& t) { t.browser.BoResClick(1, 1); }, results_view},
       {"back to the list", [](Views& t) { t.browser.BoListeClick(1, 3); }, list},
+      {"a group", [](Views& t) { t.browser.BoResClick(1, 2); }, results_view},
+      {"the graph", [](Views& t) { t.browser.afGraphiqueClick(); }, results_view},
+      {"back to the list again", [](Views& t) { t.browser.BoListeClick(1, 1); }, list},
       {"an empty file",
        [](Views& t) {
          t.dialogs.QuestionAnswers.push_back(platform::Choice::Non);

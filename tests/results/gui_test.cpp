@@ -9,8 +9,15 @@
 
 #include <functional>
 #include <set>
+#include <QHelpEvent>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolTip>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -20,7 +27,9 @@
 #include "helpers.h"
 #include "platform/qt/qt_date_time_formats.h"
 #include "platform/qt/qt_dialogs.h"
+#include "ui/answer_graph_widget.h"
 #include "ui/delete_by_criterion_dialog.h"
+#include "ui/results_panel.h"
 #include "ui/results_window.h"
 
 using namespace testing_results;
@@ -193,14 +202,14 @@ TEST_F(Window, DeleteByCriterionDialog) {
 }
 
 TEST_F(Window, EachViewOffersOnlyWhatWorks) {
-  // Always there: the result files, sorting, help, the player; the editor,
-  // printing and the results views are not built yet and so not offered.
+  // Always there: the result files, sorting, help, the player, the literal
+  // or graphic switch; the editor and printing are not built yet and so not offered.
   const std::set<std::string> common = {
       "fiMnBilan", "biOuvrir", "biAjouter", "biEnregistrersous", "fiQuitter", "opGestionfichier", "triDate",
       "triDuree", "triTitre", "triGroupe", "triNom", "triNote", "triPourcentage", "aidSommaire", "aidIndex",
-      "aidAbout", "ToolButton1", "Slectionnertout1"};
+      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique"};
   std::set<std::string> list = common;
-  list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1"});
+  list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu"});
   std::set<std::string> empty = common;
   empty.insert({"biMem1", "biMem2"});
 
@@ -275,6 +284,308 @@ TEST_F(Window, AboutBoxAndFileManagementDialogAreModal) {
   EXPECT_EQ(window.Model().StartFiles(), std::vector<std::string>{dir / "r.qcm"});
   EXPECT_EQ(window.Model().CurrentResultFile(), dir / "r.qcm");
   EXPECT_EQ(Grid()->model()->rowCount(), 1);
+}
+
+// A questionnaire of four questions: a two-line choice, a list of four
+// statements, a typed answer and a choice, in Windows-1252 with CR LF.
+void WriteQuestionnaire(const std::filesystem::path& file, const std::string& title) {
+  std::ofstream out(file, std::ios::binary);
+  for (const char* line :
+       {title.c_str(), "", "1) Capitale de la France ?", "Paris @ Oui", "Lyon", "", "2) Cochez les vraies",
+        "V- un", "F- deux", "V- trois", "F- quatre", "", "3) Ecrivez un mot", "", "4) Encore", "A", "B", "fin"})
+    out << line << "\r\n";
+}
+
+struct Answers {
+  std::string Name;
+  uint8_t First = quizdata::status::WrongChoice2;  // question 1
+  std::string Typed = "chat";                       // question 3
+};
+
+quizdata::ResultRecord Answered(const std::filesystem::path& questionnaire, const Answers& a, double start) {
+  Rec r;
+  r.Name = a.Name;
+  r.Start = start;
+  r.Count = 4;
+  quizdata::ResultRecord rec = Make(r);
+  rec.SetQuestionnairePath(questionnaire.string());
+  rec.SetSingleStudent(true);
+  rec.SetStatus(1, a.First);
+  rec.SetStatus(2, quizdata::status::TrueTicked);
+  for (int i = 1; i <= 4; ++i)  // ticks statements 1 and 2
+    rec.SetStatementCode(2, i, i == 1 ? 11 : i == 2 ? 12 : i == 3 ? 13 : 10);
+  rec.SetStatus(3, quizdata::status::OpenAnswer);
+  rec.SetAnswerText(3, a.Typed);
+  rec.SetStatus(4, quizdata::status::Skipped);
+  for (int k = 5; k <= quizdata::kEntryCount; ++k) rec.SetStatus(k, quizdata::status::EndMarker);
+  return rec;
+}
+
+// The rows of 20-pixel answer lines (and a grid line) whose middle holds a
+// pixel of a colour; a mark drawn with an offset may reach a line's edge.
+std::set<int> RowsWith(QWidget* w, QColor colour) {
+  const QImage image = w->grab().toImage();
+  std::set<int> rows;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y) == colour && y % 21 >= 4 && y % 21 < 17) rows.insert(y / 21);
+  return rows;
+}
+
+// How many pixels of a widget's image have a colour.
+int PixelsOf(QWidget* w, QColor colour) {
+  const QImage image = w->grab().toImage();
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += image.pixelColor(x, y) == colour;
+  return n;
+}
+
+const QColor kGreen(0, 0x80, 0), kRed(0xFF, 0, 0), kBlack(0, 0, 0);
+
+struct ResultsViews : Window {
+  QListWidget* List(const char* name) { return window.findChild<QListWidget*>(QString::fromLatin1(name)); }
+  QTableWidget* Table(const char* name) { return window.findChild<QTableWidget*>(QString::fromLatin1(name)); }
+  QWidget* Widget(const char* name) { return window.findChild<QWidget*>(QString::fromLatin1(name)); }
+  QString Text(const char* table, int row, int column) {
+    const QTableWidgetItem* item = Table(table)->item(row, column);
+    return item ? item->text() : QString();
+  }
+  void Results() {
+    EXPECT_TRUE(window.findChild<QToolButton*>(QStringLiteral("BoRes"))->isEnabled());
+    window.findChild<QToolButton*>(QStringLiteral("BoRes"))->click();
+    QApplication::processEvents();
+  }
+  void Question(int index) {
+    List("ListBox1")->setCurrentRow(index);
+    QApplication::processEvents();
+  }
+  void F1OnQuestions() {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(List("ListBox1"), &press);
+  }
+};
+
+TEST_F(ResultsViews, OneStudentsAnswersMarksReasonsAndGraph) {
+  window.resize(800, 600);
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  Write(dir / "r.qcm", {Answered(dir / "q.txt", {.Name = "MARTIN"}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 0);
+  Results();
+  EXPECT_EQ(Panel(1), QStringLiteral("Individuel"));
+  EXPECT_EQ(window.findChild<QStackedWidget*>()->currentWidget()->objectName(), QStringLiteral("panResu"));
+  EXPECT_TRUE(window.windowTitle().endsWith(QString::fromStdString((dir / "q.txt").string())));
+  EXPECT_FALSE(List("ListFichier")->isVisible());
+  EXPECT_FALSE(Widget("Panel3")->isVisible());
+
+  QTableWidget* eleve = Table("Eleve");
+  ASSERT_EQ(eleve->rowCount(), 12);
+  EXPECT_EQ(Text("Eleve", 1, 0), QStringLiteral("GROUPE"));
+  EXPECT_EQ(Text("Eleve", 2, 1), QStringLiteral("MARTIN"));
+  EXPECT_EQ(Text("Eleve", 11, 0), QStringLiteral("BON"));
+  EXPECT_EQ(eleve->rowHeight(1), 15);
+
+  ASSERT_EQ(List("ListBox1")->count(), 4);
+  EXPECT_EQ(List("ListBox1")->item(1)->text(), QStringLiteral("2) Cochez les vraies"));
+  EXPECT_EQ(List("ListBox1")->currentRow(), 0);
+  ASSERT_EQ(Table("StringGrid2")->rowCount(), 2);
+  EXPECT_EQ(Text("StringGrid2", 0, 0), QStringLiteral("Paris "));  // cut before the comment
+  EXPECT_EQ(Text("StringGrid2", 1, 0), QStringLiteral("Lyon"));
+  EXPECT_EQ(Table("StringGrid2")->columnWidth(1), 0);
+  // Expected: a green tick on the first line, a red cross on the second; the
+  // student ticked the second.
+  QWidget* expected = Widget("DrawGrid1");
+  QWidget* ticked = Widget("DrawGrid2");
+  ASSERT_TRUE(expected->isVisible());
+  EXPECT_EQ(expected->width(), qRound(List("ListBox1")->width() / 15.0));
+  EXPECT_EQ(RowsWith(expected, kGreen), std::set<int>{0});
+  EXPECT_EQ(RowsWith(expected, kRed), std::set<int>{1});
+  EXPECT_EQ(RowsWith(ticked, kBlack), std::set<int>{1});
+
+  Question(1);  // statements V F V F, the first two ticked
+  EXPECT_EQ(Table("StringGrid2")->rowCount(), 4);
+  EXPECT_EQ(RowsWith(expected, kGreen), (std::set<int>{0, 2}));
+  EXPECT_EQ(RowsWith(expected, kRed), (std::set<int>{1, 3}));
+  EXPECT_EQ(RowsWith(ticked, kBlack), (std::set<int>{0, 1}));
+  EXPECT_EQ(Panel(3), QString());
+
+  Question(2);  // the typed answer in place of the empty line
+  EXPECT_EQ(Text("StringGrid2", 0, 0), QStringLiteral("chat"));
+  EXPECT_TRUE(RowsWith(ticked, kBlack).empty());
+
+  Question(3);
+  EXPECT_EQ(Panel(3), QStringLiteral("Cette question n'a pas été traitée: passage sans réponse."));
+
+  F1OnQuestions();
+  EXPECT_EQ(help.Contexts, std::vector<int>{30});
+
+  // The graph instead of the lines: the student's line 2 is a full red bar.
+  Question(0);
+  Act("afGraphique")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(Act("afGraphique")->isChecked());
+  EXPECT_FALSE(Act("afLitteral")->isChecked());
+  EXPECT_TRUE(Widget("Graph")->isVisible());
+  EXPECT_FALSE(Widget("lesReponses")->isVisible());
+  EXPECT_GT(PixelsOf(Widget("Graph"), kRed), 100);
+  EXPECT_EQ(PixelsOf(Widget("Graph"), kGreen), 0);  // an empty bar
+  Act("afLitteral")->trigger();
+  QApplication::processEvents();
+  EXPECT_TRUE(Act("afLitteral")->isChecked());
+  EXPECT_FALSE(Act("afGraphique")->isChecked());
+  EXPECT_TRUE(Widget("lesReponses")->isVisible());
+  EXPECT_FALSE(Widget("Graph")->isVisible());
+
+  // Back to the list and in again: the same question is selected.
+  Question(1);
+  window.findChild<QToolButton*>(QStringLiteral("BoListe"))->click();
+  EXPECT_EQ(Panel(1), QStringLiteral("Liste"));
+  SelectRows(0, 0);
+  Results();
+  EXPECT_EQ(List("ListBox1")->currentRow(), 1);
+}
+
+TEST_F(ResultsViews, GroupCountsTitlesTopAnswersAndToolTips) {
+  window.resize(800, 600);
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  WriteQuestionnaire(dir / "autre.txt", "Autre");
+  std::vector<quizdata::ResultRecord> recs = {
+      Answered(dir / "q.txt", {.Name = "ARNAUD", .First = quizdata::status::RightChoice, .Typed = "chat"}, 46000.1),
+      Answered(dir / "autre.txt", {.Name = "BLANC"}, 46000.2),
+      Answered(dir / "q.txt", {.Name = "COLIN", .First = quizdata::status::RightChoice, .Typed = "chien"}, 46000.3),
+      Answered(dir / "q.txt", {.Name = "DURAND", .Typed = "chat"}, 46000.4)};
+  recs[1].SetTitle("Autre");
+  Write(dir / "r.qcm", recs);
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 3);
+  Results();
+  EXPECT_EQ(Panel(1), QStringLiteral("Global"));
+  QListWidget* files = List("ListFichier");
+  ASSERT_TRUE(files->isVisible());
+  EXPECT_TRUE(Widget("Panel3")->isVisible());
+  ASSERT_EQ(files->count(), 2);
+  EXPECT_EQ(files->item(0)->text(), QStringLiteral("Capitales"));
+  EXPECT_EQ(files->item(1)->text(), QStringLiteral("Autre"));
+  EXPECT_EQ(files->currentRow(), 0);  // the last record's questionnaire
+
+  EXPECT_EQ(Text("Eleve", 1, 0), QStringLiteral("QUESTIONNAIRE  "));
+  EXPECT_EQ(Text("Eleve", 1, 1), QStringLiteral("3"));
+  EXPECT_FALSE(Widget("DrawGrid1")->isVisible());
+  QTableWidget* lines = Table("StringGrid2");
+  ASSERT_EQ(lines->columnCount(), 3);
+  EXPECT_EQ(lines->columnWidth(2), 0);
+  ASSERT_EQ(lines->rowCount(), 2);
+  EXPECT_EQ(Text("StringGrid2", 0, 0), QStringLiteral("2"));
+  EXPECT_EQ(Text("StringGrid2", 0, 1), QStringLiteral("Paris "));
+  EXPECT_EQ(Text("StringGrid2", 1, 0), QStringLiteral("1"));
+
+  Question(2);  // typed answers, the most frequent first
+  EXPECT_EQ(Panel(3), QStringLiteral("Seules les 10 réponses les plus fréquentes apparaissent ici."));
+  ASSERT_EQ(lines->rowCount(), 2);
+  EXPECT_EQ(Text("StringGrid2", 0, 1), QStringLiteral("chat"));
+  EXPECT_EQ(Text("StringGrid2", 0, 0), QStringLiteral("2"));
+  EXPECT_EQ(Text("StringGrid2", 1, 1), QStringLiteral("chien"));
+
+  F1OnQuestions();
+  EXPECT_EQ(help.Contexts, std::vector<int>{40});
+
+  // Another questionnaire of the selection.
+  files->setCurrentRow(1);
+  QApplication::processEvents();
+  EXPECT_EQ(Text("Eleve", 1, 1), QStringLiteral("1"));
+  EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral("autre.txt")));
+
+  // The graph of question 1 of the first questionnaire: a green bar for the
+  // right line, a red one for the other, each naming its students.
+  files->setCurrentRow(0);
+  Question(0);
+  Act("afGraphique")->trigger();
+  QApplication::processEvents();
+  auto* graph = window.findChild<results::ui::AnswerGraphWidget*>(QStringLiteral("Graph"));
+  ASSERT_TRUE(graph->isVisible());
+  EXPECT_GT(PixelsOf(graph, kGreen), 100);
+  EXPECT_GT(PixelsOf(graph, kRed), 50);
+  ASSERT_TRUE(graph->Layout());
+  ASSERT_EQ(graph->Layout()->Bars.size(), 2u);
+  const results::Rect plot = graph->Layout()->PlotArea;
+  {  // the bars stand inside the plot area, on its bottom
+    const QImage image = graph->grab().toImage();
+    const QRect inside(plot.Left, plot.Top, plot.Width, plot.Height);
+    int outside = 0, lowest = 0, green_top = image.height(), green_left = image.width();
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (image.pixelColor(x, y) == kGreen || image.pixelColor(x, y) == kRed) {
+          outside += !inside.contains(x, y);
+          lowest = std::max(lowest, y);
+          if (image.pixelColor(x, y) == kGreen) green_top = std::min(green_top, y), green_left = std::min(green_left, x);
+        }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GE(lowest, inside.bottom() - 2);
+    EXPECT_EQ(green_top, graph->Layout()->Bars[0].Box.Top);
+    EXPECT_EQ(green_left, graph->Layout()->Bars[0].Box.Left);
+  }
+  for (auto [bar, names] : {std::pair{0, "ARNAUD;COLIN;"}, {1, "DURAND;"}}) {
+    const results::Rect b = graph->Layout()->Bars[static_cast<size_t>(bar)].Box;
+    const QPoint at(b.Left + b.Width / 2, b.Top + b.Height / 2);
+    EXPECT_EQ(graph->BarAt(at), bar);
+    QHelpEvent tip(QEvent::ToolTip, at, graph->mapToGlobal(at));
+    QApplication::sendEvent(graph, &tip);
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromLatin1(names).left(6))) << QToolTip::text().toStdString();
+    EXPECT_EQ(graph->Layout()->Bars[static_cast<size_t>(bar)].Tooltip, names);
+  }
+}
+
+TEST_F(ResultsViews, PanesKeepTheirProportionsAndTheGraphFollowsTheSize) {
+  window.resize(800, 600);
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  Write(dir / "r.qcm", {Answered(dir / "q.txt", {.Name = "MARTIN"}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 0);
+  Results();
+  QWidget* panel = Widget("panResu");
+  QWidget* left = Widget("PanResLeft");
+  EXPECT_NEAR(left->width(), panel->width() / 3, 2);
+
+  // The left pane dragged to half the panel: a ratio of 4 kept on resizing.
+  auto* splitter = window.findChild<QSplitter*>(QStringLiteral("Splitter1"));
+  splitter->setSizes({panel->width() / 2, panel->width() / 2});
+  emit splitter->splitterMoved(panel->width() / 2, 1);
+  EXPECT_EQ(static_cast<results::ui::ResultsPanel*>(panel)->Ratios().Splitter1, 4);
+  Act("afGraphique")->trigger();
+  QApplication::processEvents();
+  auto* graph = window.findChild<results::ui::AnswerGraphWidget*>(QStringLiteral("Graph"));
+  const int plot_before = graph->Layout()->PlotArea.Width, graph_before = graph->width();
+  window.resize(1000, 600);
+  QApplication::processEvents();
+  EXPECT_NEAR(left->width(), panel->width() / 2, 2);
+  ASSERT_GT(graph->width(), graph_before);
+  EXPECT_EQ(graph->Layout()->PlotArea.Width - plot_before, graph->width() - graph_before);
+}
+
+TEST_F(ResultsViews, MissingQuestionnaireIsSearchedForOrTheViewStays) {
+  WriteQuestionnaire(dir / "ailleurs.txt", "Test");
+  Write(dir / "r.qcm", {Answered(dir / "parti.txt", {.Name = "MARTIN"}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  const std::string missing = "Le Fichier " + (dir / "parti.txt").string() + " n'a pu \u00eatre trouv\u00e9 !";
+
+  // Non: the message, and the list stays.
+  SelectRows(0, 0);
+  dialogs.Calls.clear();
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  Results();
+  EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{missing + " Voulez-vous le rechercher vous-m\u00eame ?"});
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{missing});
+  EXPECT_EQ(List("ListBox1")->count(), 0);
+
+  // Oui and a file chosen: its questions are shown.
+  window.findChild<QToolButton*>(QStringLiteral("BoListe"))->click();
+  SelectRows(0, 0);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.OpenAnswers.push_back((dir / "ailleurs.txt").string());
+  Results();
+  EXPECT_EQ(Panel(1), QStringLiteral("Individuel"));
+  EXPECT_EQ(List("ListBox1")->count(), 4);
 }
 
 TEST(QtDateTimeFormats, FrenchIsWhatTheModelTestsUse) {

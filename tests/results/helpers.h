@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -117,6 +118,43 @@ class RecordingView : public results::BrowserView {
   void SortChecksChanged() override {}
   void RecentFilesChanged() override {}
   void SetDeleteCaption(const std::string&) override {}
+
+  std::optional<results::ResultsScreen> Results;  // the last results screen shown
+  int ResultsShown = 0;
+  void ShowResults(const results::ResultsScreen& screen) override {
+    Results = screen;
+    ++ResultsShown;
+  }
 };
+
+// One question's entry of a record: its status, the statement codes from
+// statement 2 on, the typed answer.
+struct Answer {
+  uint8_t Status = quizdata::status::RightChoice;
+  std::vector<uint8_t> MoreCodes = {};
+  std::string Text = {};
+};
+
+// A record of a run of questionnaire (Windows-1252 path) answered as given,
+// then the end marker.
+inline quizdata::ResultRecord Answered(const std::string& name, const std::string& questionnaire,
+                                       const std::vector<Answer>& answers, bool single_student = true) {
+  Rec r;
+  r.Name = name;
+  r.Count = static_cast<int>(answers.size());
+  quizdata::ResultRecord rec = Make(r);
+  rec.SetQuestionnairePath(questionnaire);
+  rec.SetSingleStudent(single_student);
+  int k = 1;
+  for (const Answer& a : answers) {
+    rec.SetStatus(k, a.Status);
+    rec.SetChoiceCount(k, 0);
+    for (size_t i = 0; i < a.MoreCodes.size(); ++i) rec.SetStatementCode(k, static_cast<int>(i) + 2, a.MoreCodes[i]);
+    rec.SetAnswerText(k, a.Text);
+    ++k;
+  }
+  for (; k <= quizdata::kEntryCount; ++k) rec.SetStatus(k, quizdata::status::EndMarker);
+  return rec;
+}
 
 }  // namespace testing_results

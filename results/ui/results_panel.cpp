@@ -1,0 +1,349 @@
+#include "ui/results_panel.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "ui/answer_graph_widget.h"
+
+namespace results::ui {
+namespace {
+
+QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+constexpr int kLineRow = 20;   // answer lines and their marks
+constexpr int kGridLine = 1;
+constexpr int kListItem = 13;  // ListFichier, ListBox1
+constexpr int kHeaderRow = 15;
+
+QFont PixelFont(int pixels) {
+  QFont f = QApplication::font();
+  f.setPixelSize(pixels);
+  return f;
+}
+
+QLabel* CaptionPanel(const char* name, const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignCenter);
+  label->setFrameShape(QFrame::Panel);
+  label->setFrameShadow(QFrame::Raised);
+  label->setMinimumHeight(label->sizeHint().height() + 4);
+  return label;
+}
+
+QListWidget* PlainList(const char* name, QWidget* parent) {
+  auto* list = new QListWidget(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  list->setFont(PixelFont(12));
+  list->setUniformItemSizes(true);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  list->setMinimumHeight(10);
+  return list;
+}
+
+QTableWidget* ReadOnlyGrid(const char* name, int row_height, QWidget* parent) {
+  auto* grid = new QTableWidget(parent);
+  grid->setObjectName(QString::fromLatin1(name));
+  grid->horizontalHeader()->hide();
+  grid->verticalHeader()->hide();
+  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grid->verticalHeader()->setMinimumSectionSize(1);
+  grid->verticalHeader()->setDefaultSectionSize(row_height);
+  grid->horizontalHeader()->setMinimumSectionSize(0);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionMode(QAbstractItemView::NoSelection);
+  grid->setFocusPolicy(Qt::NoFocus);
+  grid->setWordWrap(false);
+  grid->setTextElideMode(Qt::ElideNone);
+  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  return grid;
+}
+
+void SetItems(QListWidget* list, const std::vector<std::string>& texts, int current) {
+  bool same = list->count() == static_cast<int>(texts.size());
+  for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == Q(texts[static_cast<size_t>(i)]);
+  if (!same) {
+    list->clear();
+    for (const std::string& t : texts) {
+      auto* item = new QListWidgetItem(Q(t), list);
+      item->setSizeHint(QSize(item->sizeHint().width(), kListItem));
+    }
+  }
+  if (current >= 0 && current < list->count()) list->setCurrentRow(current);
+  else list->setCurrentRow(-1);
+}
+
+void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
+  if (QTableWidgetItem* item = grid->item(row, column)) item->setText(text);
+  else grid->setItem(row, column, new QTableWidgetItem(text));
+}
+
+// The width a column needs for its texts.
+int TextWidth(const QTableWidget* grid, int column) {
+  const QFontMetrics m(grid->font());
+  int w = 0;
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (const QTableWidgetItem* item = grid->item(r, column)) w = std::max(w, m.horizontalAdvance(item->text()));
+  return w == 0 ? 0 : w + 10;
+}
+
+}  // namespace
+
+MarkColumn::MarkColumn(const char* name, QWidget* parent) : QWidget(parent) {
+  setObjectName(QString::fromLatin1(name));
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Base);
+}
+
+void MarkColumn::SetMarks(std::vector<Mark> marks) {
+  marks_ = std::move(marks);
+  update();
+}
+
+void MarkColumn::SetScroll(int pixels) {
+  scroll_ = pixels;
+  update();
+}
+
+void MarkColumn::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.translate(0, -scroll_);
+  const int w = width();
+  const int screen_width = screen() ? screen()->geometry().width() : 1024;
+  // The grid only as far as the answer lines go.
+  const int rows = std::max<int>(1, static_cast<int>(marks_.size()));
+  const int bottom = rows * (kLineRow + kGridLine) - kGridLine;
+  p.setPen(palette().color(QPalette::Mid));
+  for (int r = 1; r <= rows; ++r) p.drawLine(0, r * (kLineRow + kGridLine) - kGridLine, w, r * (kLineRow + kGridLine) - kGridLine);
+  p.drawLine(w - kGridLine, 0, w - kGridLine, bottom);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  for (size_t r = 0; r < marks_.size(); ++r) {
+    const Mark& mark = marks_[r];
+    if (mark.Kind == MarkKind::None) continue;
+    const MarkStrokes strokes =
+        MarkGeometry(mark, MarkCellSize{w - kGridLine, kLineRow, kGridLine}, static_cast<int>(r), 0, screen_width);
+    p.setPen(QPen(QColor(mark.Colour.R, mark.Colour.G, mark.Colour.B), strokes.PenWidth, Qt::SolidLine, Qt::RoundCap,
+                  Qt::RoundJoin));
+    for (const auto& line : strokes.Lines) {
+      QPolygon poly;
+      for (const auto& [x, y] : line) poly << QPoint(x, y);
+      p.drawPolyline(poly);
+    }
+  }
+}
+
+ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("panResu"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  splitter1_ = new QSplitter(Qt::Horizontal, this);
+  splitter1_->setObjectName(QStringLiteral("Splitter1"));
+  splitter1_->setChildrenCollapsible(false);
+  layout->addWidget(splitter1_);
+
+  // Left pane: the questionnaires of a group above the header grid.
+  left_ = new QWidget(splitter1_);
+  left_->setObjectName(QStringLiteral("PanResLeft"));
+  left_->setMinimumWidth(10);
+  auto* left_layout = new QVBoxLayout(left_);
+  left_layout->setContentsMargins(0, 0, 0, 0);
+  splitter3_ = new QSplitter(Qt::Vertical, left_);
+  splitter3_->setObjectName(QStringLiteral("Splitter3"));
+  splitter3_->setChildrenCollapsible(false);
+  left_layout->addWidget(splitter3_);
+  files_box_ = new QWidget(splitter3_);
+  auto* files_layout = new QVBoxLayout(files_box_);
+  files_layout->setContentsMargins(0, 0, 0, 0);
+  files_layout->setSpacing(0);
+  panel3_ = CaptionPanel("Panel3", QStringLiteral("Questionnaire"), files_box_);
+  files_ = PlainList("ListFichier", files_box_);
+  files_layout->addWidget(panel3_);
+  files_layout->addWidget(files_, 1);
+  header_ = ReadOnlyGrid("Eleve", kHeaderRow, splitter3_);
+  header_->setFont(PixelFont(9));
+  header_->setColumnCount(2);
+  header_->setShowGrid(true);
+  header_->setMinimumHeight(10);
+  files_box_->hide();
+
+  // Right pane: the questions above the answer lines or the graph.
+  auto* right = new QWidget(splitter1_);
+  right->setObjectName(QStringLiteral("panResRight"));
+  auto* right_layout = new QVBoxLayout(right);
+  right_layout->setContentsMargins(0, 0, 0, 0);
+  splitter4_ = new QSplitter(Qt::Vertical, right);
+  splitter4_->setObjectName(QStringLiteral("Splitter4"));
+  splitter4_->setChildrenCollapsible(false);
+  right_layout->addWidget(splitter4_);
+  auto* questions_box = new QWidget(splitter4_);
+  auto* questions_layout = new QVBoxLayout(questions_box);
+  questions_layout->setContentsMargins(0, 0, 0, 0);
+  questions_layout->setSpacing(0);
+  panel1_ = CaptionPanel("Panel1", QStringLiteral("Question"), questions_box);
+  questions_ = PlainList("ListBox1", questions_box);
+  questions_layout->addWidget(panel1_);
+  questions_layout->addWidget(questions_, 1);
+
+  auto* bottom = new QWidget(splitter4_);
+  bottom->setMinimumHeight(10);
+  auto* bottom_layout = new QVBoxLayout(bottom);
+  bottom_layout->setContentsMargins(0, 0, 0, 0);
+  answers_ = new QWidget(bottom);
+  answers_->setObjectName(QStringLiteral("lesReponses"));
+  auto* answers_layout = new QHBoxLayout(answers_);
+  answers_layout->setContentsMargins(0, 0, 0, 0);
+  answers_layout->setSpacing(0);
+  ticked_ = new MarkColumn("DrawGrid2", answers_);
+  expected_ = new MarkColumn("DrawGrid1", answers_);
+  lines_ = ReadOnlyGrid("StringGrid2", kLineRow + kGridLine, answers_);
+  lines_->setFrameShape(QFrame::NoFrame);
+  lines_->setColumnCount(2);
+  lines_->setRowCount(1);
+  answers_layout->addWidget(ticked_);
+  answers_layout->addWidget(expected_);
+  answers_layout->addWidget(lines_, 1);
+  graph_ = new AnswerGraphWidget(bottom);
+  graph_->hide();
+  bottom_layout->addWidget(answers_);
+  bottom_layout->addWidget(graph_);
+
+  splitter1_->setStretchFactor(1, 1);
+  splitter3_->setStretchFactor(1, 1);
+  splitter4_->setStretchFactor(1, 1);
+
+  connect(files_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!rendering_ && row >= 0) emit FileClicked(row);
+  });
+  connect(questions_, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!rendering_) emit QuestionClicked(row);
+  });
+  connect(lines_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int v) {
+    expected_->SetScroll(v);
+    ticked_->SetScroll(v);
+  });
+  for (QSplitter* s : {splitter1_, splitter3_, splitter4_})
+    connect(s, &QSplitter::splitterMoved, this, &ResultsPanel::SplitterMoved);
+  questions_->installEventFilter(this);
+  lines_->viewport()->installEventFilter(this);
+  SizeMarkColumns();
+}
+
+void ResultsPanel::Show(const ResultsScreen& s) {
+  rendering_ = true;
+  files_box_->setVisible(s.Group);
+  SetItems(files_, s.Files, s.FileIndex);
+  header_->setVisible(s.HeaderShown);
+  FillHeader(s.Header);
+  SetItems(questions_, s.Questions, s.QuestionIndex);
+  answers_->setVisible(!s.GraphShown);
+  graph_->setVisible(s.GraphShown);
+  FillAnswers(s);
+  graph_->SetData(s.Question.Graph);
+  rendering_ = false;
+  KeepProportions();
+}
+
+void ResultsPanel::FillHeader(const std::vector<HeaderRow>& rows) {
+  header_->clearSelection();
+  header_->setRowCount(static_cast<int>(rows.size()) + 1);
+  for (int c = 0; c < 2; ++c) SetCell(header_, 0, c, {});
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SetCell(header_, static_cast<int>(i) + 1, 0, Q(rows[i].Label));
+    SetCell(header_, static_cast<int>(i) + 1, 1, Q(rows[i].Value));
+  }
+  for (int c = 0; c < 2; ++c) header_->setColumnWidth(c, TextWidth(header_, c));
+}
+
+void ResultsPanel::FillAnswers(const ResultsScreen& s) {
+  const QuestionView& q = s.Question;
+  const bool group = s.TableColumns >= 3;
+  lines_->clearSelection();
+  lines_->setColumnCount(s.TableColumns);
+  lines_->setRowCount(std::max<int>(1, static_cast<int>(q.Rows.size())));
+  const int text_column = group ? 1 : 0;
+  for (int r = 0; r < lines_->rowCount(); ++r)
+    for (int c = 0; c < lines_->columnCount(); ++c) SetCell(lines_, r, c, {});
+  std::vector<Mark> expected, ticked;
+  for (size_t r = 0; r < q.Rows.size(); ++r) {
+    const AnswerRow& row = q.Rows[r];
+    SetCell(lines_, static_cast<int>(r), text_column, Q(row.Text));
+    if (group) SetCell(lines_, static_cast<int>(r), 0, Q(row.Count));
+    expected.push_back(row.Expected);
+    ticked.push_back(row.Ticked);
+  }
+  group_ = group;
+  counts_shown_ = q.ShowCounts;
+  FitLineColumns();
+  expected_->SetMarks(std::move(expected));
+  ticked_->SetMarks(std::move(ticked));
+  expected_->setVisible(q.ShowMarks);
+  ticked_->setVisible(q.ShowMarks);
+}
+
+void ResultsPanel::FitLineColumns() {
+  // The text column fills the table, wider when a line needs it.
+  if (group_) {
+    lines_->setColumnWidth(0, counts_shown_ ? std::max(TextWidth(lines_, 0), 24) : 0);
+    lines_->setColumnWidth(1, std::max(TextWidth(lines_, 1), lines_->viewport()->width() - lines_->columnWidth(0)));
+    lines_->setColumnWidth(2, 0);
+  } else {
+    lines_->setColumnWidth(0, std::max(TextWidth(lines_, 0), lines_->viewport()->width()));
+    lines_->setColumnWidth(1, 0);
+  }
+}
+
+void ResultsPanel::SizeMarkColumns() {
+  const int w = std::max(RoundEven(questions_->width() / 15.0), 1);
+  expected_->setFixedWidth(w);
+  ticked_->setFixedWidth(w);
+}
+
+void ResultsPanel::KeepProportions() {
+  const int w = width(), h = height();
+  if (w <= 0 || h <= 0) return;
+  const int left = PaneSize(w, ratios_.Splitter1);
+  splitter1_->setSizes({left, std::max(w - left - splitter1_->handleWidth(), 10)});
+  if (files_box_->isVisible()) {
+    const int top = PaneSize(h, ratios_.Splitter3) + panel3_->height();
+    splitter3_->setSizes({top, std::max(h - top, 10)});
+  }
+  const int top = PaneSize(h, ratios_.Splitter4) + panel1_->height();
+  splitter4_->setSizes({top, std::max(h - top, 10)});
+}
+
+void ResultsPanel::SplitterMoved() {
+  if (auto r = RatioAfterMove(width(), left_->width())) ratios_.Splitter1 = *r;
+  if (files_box_->isVisible())
+    if (auto r = RatioAfterMove(height(), files_->height())) ratios_.Splitter3 = *r;
+  if (auto r = RatioAfterMove(height(), questions_->height())) ratios_.Splitter4 = *r;
+}
+
+void ResultsPanel::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  KeepProportions();
+}
+
+bool ResultsPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == lines_->viewport() && e->type() == QEvent::Resize) FitLineColumns();
+  if (watched == questions_) {
+    if (e->type() == QEvent::Resize) {
+      SizeMarkColumns();
+    } else if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+      emit QuestionHelpRequested();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace results::ui

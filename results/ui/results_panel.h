@@ -1,0 +1,86 @@
+#pragma once
+// The results panel "panResu": the header grid, the question list, the answer
+// lines with their mark columns, or the answer graph. It renders the model's
+// ResultsScreen and reports clicks; the panes keep their proportions.
+#include <QWidget>
+
+#include <vector>
+
+#include "model/answer_graph.h"
+#include "model/individual_view.h"
+#include "model/results_screen.h"
+
+class QLabel;
+class QListWidget;
+class QSplitter;
+class QTableWidget;
+
+namespace results::ui {
+
+class AnswerGraphWidget;
+
+// A mark column (DrawGrid1, DrawGrid2): one column of 20-pixel rows lined up
+// with the answer lines, with a tick or a cross painted in a row.
+class MarkColumn : public QWidget {
+  Q_OBJECT
+ public:
+  MarkColumn(const char* name, QWidget* parent);
+  void SetMarks(std::vector<Mark> marks);
+  void SetScroll(int pixels);
+  const std::vector<Mark>& Marks() const { return marks_; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  std::vector<Mark> marks_;
+  int scroll_ = 0;
+};
+
+class ResultsPanel : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ResultsPanel(QWidget* parent);
+
+  void Show(const ResultsScreen& screen);
+  const PaneRatios& Ratios() const { return ratios_; }
+
+ signals:
+  void FileClicked(int index);
+  void QuestionClicked(int index);
+  void QuestionHelpRequested();
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void KeepProportions();  // panResuResize
+  void SplitterMoved();    // Splitter1Moved, Splitter3Moved, Splitter4Moved
+  void FillHeader(const std::vector<HeaderRow>& rows);
+  void FillAnswers(const ResultsScreen& screen);
+  void SizeMarkColumns();
+  void FitLineColumns();
+
+  PaneRatios ratios_;
+  QSplitter* splitter1_ = nullptr;
+  QSplitter* splitter3_ = nullptr;
+  QSplitter* splitter4_ = nullptr;
+  QWidget* left_ = nullptr;
+  QWidget* files_box_ = nullptr;
+  QLabel* panel3_ = nullptr;
+  QListWidget* files_ = nullptr;
+  QTableWidget* header_ = nullptr;
+  QLabel* panel1_ = nullptr;
+  QListWidget* questions_ = nullptr;
+  QWidget* answers_ = nullptr;  // lesReponses
+  MarkColumn* expected_ = nullptr;  // DrawGrid1
+  MarkColumn* ticked_ = nullptr;    // DrawGrid2
+  QTableWidget* lines_ = nullptr;   // StringGrid2
+  AnswerGraphWidget* graph_ = nullptr;
+  bool rendering_ = false;
+  bool group_ = false;          // StringGrid2 holds counts, texts and an empty column
+  bool counts_shown_ = false;
+};
+
+}  // namespace results::ui

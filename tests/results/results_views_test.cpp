@@ -1,0 +1,218 @@
+// The results views driven through the browser: one student, a group, the
+// questions asked when a questionnaire is missing, the literal/graph switch.
+#include <gtest/gtest.h>
+
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "model/browser.h"
+
+using namespace testing_results;
+using platform::Choice;
+namespace st = quizdata::status;
+
+namespace {
+
+struct ResultsViews : ::testing::Test {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  results::Browser browser{view, dialogs, dir.path(), French()};
+  std::string q = (dir / "q.txt").string();
+  std::string r = (dir / "r.txt").string();
+  std::string file = (dir / "bilan.qcm").string();
+
+  ResultsViews() {
+    { std::ofstream(q) << "Titre\n1. Choix\nBon\nMauvais\n2. Ville ?\n\n3. Dernier\nA\nB\nfin\n"; }
+    { std::ofstream(r) << "1. Seule\nOui\nNon\nfin\n"; }
+  }
+  void Open(const std::vector<quizdata::ResultRecord>& records) {
+    Write(file, records);
+    browser.FormCreate();
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
+    browser.biOuvrirClick();
+    dialogs.Calls.clear();
+  }
+  static quizdata::ResultRecord Titled(quizdata::ResultRecord rec, const std::string& title) {
+    rec.SetTitle(title);
+    return rec;
+  }
+  const results::ResultsScreen& Screen() const { return *view.Results; }
+};
+
+std::string NotFound(const std::string& path) { return "Le Fichier " + path + " n'a pu \u00eatre trouv\u00e9 !"; }
+std::string Search(const std::string& path) { return NotFound(path) + " Voulez-vous le rechercher vous-m\u00eame ?"; }
+
+TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
+  Open({Answered("ANNE", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::StoppedHere}}),
+        Answered("BOB", q, {{st::RightChoice}, {6, {}, ""}, {st::RightChoice}}),
+        Answered("CLO", r, {{st::RightChoice}})});
+  browser.BoResClick(1, 1);
+  EXPECT_TRUE(dialogs.Calls.empty());
+  EXPECT_EQ(view.Panel, results::Panel::Results);
+  EXPECT_EQ(view.Status[1], "Individuel");
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Individual);
+  EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + q);
+  ASSERT_TRUE(view.Results.has_value());
+  EXPECT_FALSE(Screen().Group);
+  EXPECT_TRUE(Screen().Files.empty());
+  ASSERT_EQ(Screen().Header.size(), 11u);
+  EXPECT_EQ(Screen().Header[1].Value, "ANNE");
+  EXPECT_EQ(Screen().Header[9].Value, browser.List().Cell(1, 6) + " /20");
+  EXPECT_EQ(Screen().Questions, (std::vector<std::string>{"1. Choix", "2. Ville ?", "3. Dernier"}));
+  EXPECT_EQ(Screen().QuestionIndex, 0);
+  EXPECT_EQ(Screen().TableColumns, 2);
+  EXPECT_TRUE(Screen().Question.ShowMarks);
+  EXPECT_EQ(Screen().Question.Rows[1].Ticked.Kind, results::MarkKind::Tick);
+  EXPECT_EQ(browser.Questions().Questions.size(), 3u);  // the model's copy
+  EXPECT_FALSE(browser.Enabled(results::Command::PrintSeveral));
+
+  browser.ListBox1Click(2);
+  EXPECT_EQ(view.Status[3], "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: arr\u00eat avant la fin.");
+  browser.ListBox1Click(1);
+  EXPECT_EQ(view.Status[3], "");
+  EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
+
+  // Back to the list and into another student: the same question.
+  browser.BoListeClick(2, 2);
+  browser.BoResClick(2, 2);
+  EXPECT_EQ(Screen().Header[1].Value, "BOB");
+  EXPECT_EQ(browser.CurrentQuestion(), 1);
+  EXPECT_EQ(Screen().QuestionIndex, 1);
+  EXPECT_EQ(Screen().Question.Rows[0].Text, "*** aucune r\u00e9ponse ***");
+
+  // A questionnaire with fewer questions: nothing selected.
+  browser.BoResClick(3, 3);
+  EXPECT_EQ(Screen().Questions.size(), 1u);
+  EXPECT_EQ(Screen().QuestionIndex, -1);
+  EXPECT_FALSE(Screen().Question.Selected);
+  EXPECT_EQ(browser.CurrentQuestion(), -1);
+}
+
+TEST_F(ResultsViews, LiteralOrGraph) {
+  Open({Answered("ANNE", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::RightChoice}})});
+  browser.afGraphiqueClick();  // in the list: only the check mark
+  EXPECT_TRUE(browser.GraphChecked());
+  EXPECT_EQ(view.Status[1], "Liste");
+  browser.BoResClick(1, 1);
+  EXPECT_TRUE(Screen().GraphShown);
+  const results::GraphData graph = Screen().Question.Graph;
+  ASSERT_EQ(graph.Rows.size(), 2u);
+  EXPECT_EQ(graph.Rows[1].Count, 1);
+  EXPECT_EQ(graph.ScaleMax, 1);
+  browser.afLitteralClick();
+  EXPECT_FALSE(Screen().GraphShown);
+  EXPECT_FALSE(browser.GraphChecked());
+  EXPECT_EQ(Screen().QuestionIndex, 0);  // redrawn on the same question
+}
+
+TEST_F(ResultsViews, AMissingQuestionnaireFoundByTheUserOrNot) {
+  const std::string gone = (dir / "parti.txt").string();
+  Open({Answered("ANNE", gone, {{st::RightChoice}, {6, {}, "Lyon"}})});
+
+  dialogs.QuestionAnswers = {Choice::Non};
+  browser.BoResClick(1, 1);
+  EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{Search(gone)});
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(gone)});
+  EXPECT_TRUE(browser.Questions().Questions.empty());
+
+  dialogs.Calls.clear();
+  dialogs.QuestionAnswers = {Choice::Oui};
+  dialogs.OpenAnswers = {std::nullopt};
+  browser.BoResClick(1, 1);
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(gone)});
+
+  dialogs.Calls.clear();
+  dialogs.QuestionAnswers = {Choice::Oui};
+  dialogs.OpenAnswers = {q};
+  browser.BoResClick(1, 1);
+  EXPECT_TRUE(dialogs.TextsOf("information").empty());
+  EXPECT_EQ(Screen().Questions.size(), 3u);
+  EXPECT_EQ(browser.Questions().File, q);
+  EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + gone);  // the stored path
+}
+
+TEST_F(ResultsViews, ASelectionMixingTwoQuestionnaires) {
+  Open({Titled(Answered("ANNE", q, {{st::RightChoice}, {6, {}, "Lyon"}, {st::RightChoice}}), "Villes"),
+        Titled(Answered("BOB", r, {{st::WrongChoice2}}), "Seule"),
+        Titled(Answered("CLO", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::RightChoice}}), "Villes"),
+        Titled(Answered("DAN", r, {{st::RightChoice}}), "Seule")});
+  browser.BoResClick(1, 4);
+  EXPECT_TRUE(dialogs.Calls.empty());
+  EXPECT_EQ(view.Status[1], "Global");
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Group);
+  EXPECT_EQ(view.Panel, results::Panel::Results);
+  EXPECT_TRUE(Screen().Group);
+  EXPECT_EQ(Screen().TableColumns, 3);
+  // Titles in order of first appearance; the last record's questionnaire shown.
+  EXPECT_EQ(Screen().Files, (std::vector<std::string>{"Villes", "Seule"}));
+  EXPECT_EQ(Screen().FileIndex, 1);
+  EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + r);
+  EXPECT_EQ(Screen().Header[0].Value, "2");
+  EXPECT_EQ(Screen().Question.Rows[0].Count, "1");
+  EXPECT_EQ(Screen().Question.Graph.Rows[0].Names, "DAN;");
+  EXPECT_EQ(Screen().Question.Graph.ScaleMax, 3);
+  EXPECT_FALSE(Screen().Question.ShowMarks);
+
+  browser.ListFichierClick(0);
+  EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + q);
+  EXPECT_EQ(Screen().FileIndex, 0);
+  EXPECT_EQ(Screen().Questions.size(), 3u);
+  EXPECT_EQ(Screen().Question.Graph.Rows[0].Names, "ANNE;");
+  EXPECT_EQ(Screen().Question.Graph.Rows[1].Names, "CLO;");
+  browser.ListBox1Click(1);
+  EXPECT_EQ(view.Status[3], "Seules les 10 r\u00e9ponses les plus fr\u00e9quentes apparaissent ici.");
+  EXPECT_EQ(Screen().Question.Rows[0].Count, "2");
+  EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
+}
+
+TEST_F(ResultsViews, MissingQuestionnairesInAGroupAskedOncePerPath) {
+  const std::string a = (dir / "a.txt").string();
+  const std::string b = (dir / "b.txt").string();
+  const std::string c = (dir / "c.txt").string();
+  Open({Answered("ANNE", a, {{st::RightChoice}}), Answered("BOB", a, {{st::WrongChoice2}}),
+        Answered("CLO", b, {{st::RightChoice}}), Answered("DAN", c, {{st::RightChoice}}),
+        Answered("EVE", q, {{st::RightChoice}})});
+  // a: found by the user; b: dialog cancelled, the file chosen for a kept;
+  // c: not searched, left out.
+  dialogs.QuestionAnswers = {Choice::Oui, Choice::Oui, Choice::Non};
+  dialogs.OpenAnswers = {q, std::nullopt};
+  browser.BoResClick(1, 5);
+  EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{Search(a), Search(b), Search(c)}));
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(c)});
+  const auto& keys = browser.Groups().Keys;
+  ASSERT_EQ(keys.size(), 3u);
+  EXPECT_EQ(keys[0], (results::GroupKey{"Capitales", a, q}));
+  EXPECT_EQ(keys[1], (results::GroupKey{"Capitales", b, q}));
+  EXPECT_EQ(keys[2], (results::GroupKey{"Capitales", q, ""}));
+  EXPECT_EQ(Screen().FileIndex, 2);
+
+  browser.ListFichierClick(0);  // a, read from its replacement
+  // The records of a and those that named the replacement itself (EVE).
+  EXPECT_EQ(browser.Stats().Records, 3);
+  EXPECT_EQ(browser.Questions().File, q);
+  EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + a);
+}
+
+TEST_F(ResultsViews, ALongPathKeepsItsReplacementApart) {
+  const std::string folder = (dir / std::string(120, 'd')).string();
+  std::filesystem::create_directories(folder);
+  const std::string gone = folder + "/" + std::string(100, 'p') + "].txt";
+  Open({Titled(Answered("ANNE", gone, {{st::RightChoice}}), std::string(30, 'T'))});
+  dialogs.QuestionAnswers = {Choice::Oui};
+  dialogs.OpenAnswers = {q};
+  browser.BoResClick(1, 2);  // the bottom past the rows is clamped
+  ASSERT_EQ(browser.Groups().Keys.size(), 1u);
+  EXPECT_EQ(browser.Groups().Keys[0].QuestionnairePath, gone);
+  EXPECT_EQ(browser.Groups().Keys[0].Replacement, q);
+  EXPECT_EQ(browser.Stats().Records, 1);
+  EXPECT_EQ(Screen().Files, std::vector<std::string>{std::string(30, 'T')});
+}
+
+TEST_F(ResultsViews, AMissingResultFileIsReported) {
+  Open({Answered("ANNE", q, {{st::RightChoice}})});
+  std::filesystem::remove(file);
+  browser.BoResClick(1, 1);
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(file)});
+}
+
+}  // namespace
