@@ -137,7 +137,8 @@ void ResultsWindow::BuildPanels() {
     // hints it shows are read whole.
     if (i < 3) label->setFixedWidth(100);
     else label->setMinimumWidth(100);
-    label->setAlignment(Qt::AlignCenter);
+    // A reason longer than the panel is read from its start, and whole in its tool tip.
+    label->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     bar->addWidget(label, i < 3 ? 0 : 1);
@@ -297,7 +298,11 @@ void ResultsWindow::ShowPanel(Panel panel) {
 
 void ResultsWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
-void ResultsWindow::SetStatus(int panel, const std::string& text) { status_panels_[static_cast<size_t>(panel)]->setText(Q(text)); }
+void ResultsWindow::SetStatus(int panel, const std::string& text) {
+  QLabel* label = status_panels_[static_cast<size_t>(panel)];
+  label->setText(Q(text));
+  label->setToolTip(panel == 3 ? Q(text) : QString());
+}
 
 void ResultsWindow::RowsChanged() {
   table_->Refresh();

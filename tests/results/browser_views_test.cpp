@@ -56,7 +56,8 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
   // Steps run in order on one browser. The questionnaire and preview views,
   // printing and the editor's entries are offered by none of them yet.
   const Case cases[] = {
-      {"start", [](Views& t) { t.browser.FormCreate(); }, list},
+      // Nothing listed yet: no result to show.
+      {"start", [](Views& t) { t.browser.FormCreate(); }, kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu}},
       {"a file with records", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
       {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list},
       {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); }, list | CommandSet{C::UndoDelete}},
