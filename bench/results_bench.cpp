@@ -96,6 +96,21 @@ void BM_GroupStats(benchmark::State& state) {
 }
 BENCHMARK(BM_GroupStats)->Unit(benchmark::kMillisecond);
 
+// The same counting without the names behind the counts: its memory does
+// not grow with the number of records.
+void BM_GroupCounts(benchmark::State& state) {
+  const auto& path = File().Path;
+  std::vector<int32_t> positions(kRecords);
+  for (int i = 0; i < kRecords; ++i) positions[static_cast<size_t>(i)] = i + 1;
+  for (auto _ : state) {
+    results::GroupStats stats;
+    stats.KeepNames = false;
+    quizdata::ReadRecordsAt(path, positions, [&stats](int32_t, const quizdata::ResultRecord& r) { stats.Add(r); });
+    benchmark::DoNotOptimize(stats.Records);
+  }
+}
+BENCHMARK(BM_GroupCounts)->Unit(benchmark::kMillisecond);
+
 void BM_SwitchGroup(benchmark::State& state) {
   const auto& path = File().Path;
   std::vector<int32_t> positions(kRecords);

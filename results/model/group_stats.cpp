@@ -116,8 +116,12 @@ void QuestionStats::Tally(const Cp1252String& answer) {
 void GroupStats::Add(const quizdata::ResultRecord& record) {
   namespace st = quizdata::status;
   const Cp1252String name = KeepNames ? record.StudentName() : Cp1252String();
+  // The entries are read in place: a group view of thousands of records
+  // counts each of their hundred entries.
+  const uint8_t* entries = record.bytes().data() + quizdata::offsets::Entries;
   for (int i = 1; i <= quizdata::kEntryCount; ++i) {
-    const uint8_t s = record.Status(i);
+    const uint8_t* e = entries + static_cast<size_t>(i - 1) * quizdata::kEntrySize;
+    const uint8_t s = e[0];
     if (s == st::StoppedHere || s == st::EndMarker) break;
     QuestionStats& q = Questions[static_cast<size_t>(i - 1)];
     q.Reached = true;
@@ -130,10 +134,8 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
     } else if (s == st::OpenAnswer) {
       q.Tally(record.AnswerText(i));
     } else if (s > 9) {
-      for (int k = 0; k < quizdata::kStatementSlots; ++k) {
-        const uint8_t code = record.StatementCode(i, k + 1);
-        if (code == st::TrueTicked || code == st::FalseTicked) add(k);
-      }
+      for (int k = 0; k < quizdata::kStatementSlots; ++k)
+        if (e[k] == st::TrueTicked || e[k] == st::FalseTicked) add(k);
     }
   }
   ++Records;
