@@ -87,11 +87,11 @@ StatEntry& QuestionStats::At(int index) {
   return Entries[i];
 }
 
-void QuestionStats::AddChoice(int index, const Cp1252String& name) {
+void QuestionStats::AddChoice(int index, int32_t who) {
   if (index < 0 || index >= kMaxChoiceEntries) return;
   StatEntry& e = At(index);
   ++e.Count;
-  e.Names.push_back(name);
+  e.Who.push_back(who);
 }
 
 void QuestionStats::AddChoice(int index) {
@@ -115,7 +115,8 @@ void QuestionStats::Tally(const Cp1252String& answer) {
 
 void GroupStats::Add(const quizdata::ResultRecord& record) {
   namespace st = quizdata::status;
-  const Cp1252String name = KeepNames ? record.StudentName() : Cp1252String();
+  const auto who = static_cast<int32_t>(StudentNames.size());
+  if (KeepNames) StudentNames.push_back(record.StudentName());
   // The entries are read in place: a group view of thousands of records
   // counts each of their hundred entries.
   const uint8_t* entries = record.bytes().data() + quizdata::offsets::Entries;
@@ -126,7 +127,7 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
     QuestionStats& q = Questions[static_cast<size_t>(i - 1)];
     q.Reached = true;
     auto add = [&](int index) {
-      if (KeepNames) q.AddChoice(index, name);
+      if (KeepNames) q.AddChoice(index, who);
       else q.AddChoice(index);
     };
     if (s >= st::RightChoice && s <= st::WrongChoice3) {
@@ -142,6 +143,14 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
   const quizdata::GradeResult grade = quizdata::GradeRecord(record, quizdata::kBrowserEntryLimit, record.QuestionCount());
   MarkSum += std::strtod(grade.MarkText.c_str(), nullptr);
   PercentSum += grade.Percent;
+}
+
+std::vector<Cp1252String> GroupStats::NamesOf(const StatEntry& entry) const {
+  std::vector<Cp1252String> names;
+  names.reserve(entry.Who.size());
+  for (const int32_t w : entry.Who)
+    if (w >= 0 && static_cast<size_t>(w) < StudentNames.size()) names.push_back(StudentNames[static_cast<size_t>(w)]);
+  return names;
 }
 
 GroupStats CollectGroupStats(const std::filesystem::path& result_file, std::span<const int32_t> positions,
@@ -205,7 +214,7 @@ QuestionView GroupQuestion(const QuestionList& questions, const GroupStats& stat
         GraphRow& g = view.Graph.Rows[i];
         g.Colour = colour;
         g.Count = count;
-        g.Names = e ? Tooltip(e->Names) : std::string();
+        g.Names = e ? Tooltip(stats.NamesOf(*e)) : std::string();
       }
     }
   } else {

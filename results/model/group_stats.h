@@ -47,9 +47,11 @@ Grouping GroupSelection(const std::filesystem::path& result_file, std::span<cons
 // One answer line, statement or typed answer of a question.
 struct StatEntry {
   int32_t Count = 0;
-  std::vector<quizdata::Cp1252String> Names;  // choice and statement entries: the names behind Count, as stored
+  // Choice and statement entries: who is behind Count, as indices into
+  // GroupStats::StudentNames (an index costs less than a name per answer).
+  std::vector<int32_t> Who;
   std::optional<quizdata::Cp1252String> Typed;  // typed answer entries: the answer ("*** aucune réponse ***" for blanks)
-  bool Free() const { return Count == 0 && Names.empty() && !Typed; }
+  bool Free() const { return Count == 0 && Who.empty() && !Typed; }
 };
 
 struct QuestionStats {
@@ -62,7 +64,7 @@ struct QuestionStats {
   // Counts of entries 0.. up to the last non-zero one.
   std::vector<int32_t> Counts() const;
 
-  void AddChoice(int index, const quizdata::Cp1252String& name);
+  void AddChoice(int index, int32_t who);
   void AddChoice(int index);  // the count alone
   // Identical answers (case-sensitive, untrimmed) together, every blank one
   // under "*** aucune réponse ***", each distinct answer its own entry.
@@ -80,6 +82,10 @@ struct GroupStats {
   int64_t PercentSum = 0;
   std::array<QuestionStats, quizdata::kEntryCount> Questions;  // by number - 1
   bool KeepNames = true;  // false: names are not kept (memory independent of the records)
+  // The name of each record counted, as stored, when KeepNames.
+  std::vector<quizdata::Cp1252String> StudentNames;
+  // The names behind an entry, in the order the records were counted.
+  std::vector<quizdata::Cp1252String> NamesOf(const StatEntry& entry) const;
 
   // Counts one record whatever its questionnaire.
   void Add(const quizdata::ResultRecord& record);

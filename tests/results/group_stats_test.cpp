@@ -93,10 +93,10 @@ TEST_F(Group, CountsNamesReachedQuestionsAndAverages) {
   const GroupStats s = results::CollectGroupStats(file, Positions(5), "q.txt", "");
   EXPECT_EQ(s.Records, 4);  // CLO answered another questionnaire; DAN, stopped, counts
   EXPECT_EQ(s.Questions[0].Counts(), (std::vector<int32_t>{2, 1, 1}));
-  EXPECT_EQ(s.Questions[0].Entries[0].Names, (std::vector<std::string>{"ANNE", "DAN"}));
-  EXPECT_EQ(s.Questions[0].Entries[1].Names, (std::vector<std::string>{"BOB "}));  // spaces as stored
+  EXPECT_EQ(s.NamesOf(s.Questions[0].Entries[0]), (std::vector<std::string>{"ANNE", "DAN"}));
+  EXPECT_EQ(s.NamesOf(s.Questions[0].Entries[1]), (std::vector<std::string>{"BOB "}));  // spaces as stored
   EXPECT_EQ(s.Questions[1].Counts(), (std::vector<int32_t>{1, 2, 1}));
-  EXPECT_EQ(s.Questions[1].Entries[1].Names, (std::vector<std::string>{"ANNE", "BOB "}));
+  EXPECT_EQ(s.NamesOf(s.Questions[1].Entries[1]), (std::vector<std::string>{"ANNE", "BOB "}));
   EXPECT_FALSE(s.Questions[1].Open());
   EXPECT_TRUE(s.Questions[2].Open());
   EXPECT_EQ(results::TopAnswers(s.Questions[2]), (std::vector<TopAnswer>{{2, "Lyon"}, {1, kBlankBytes}}));
@@ -122,7 +122,7 @@ TEST_F(Group, CountsNamesReachedQuestionsAndAverages) {
   // The same without names: counts only.
   const GroupStats bare = results::CollectGroupStats(file, Positions(5), "q.txt", "", false);
   EXPECT_EQ(bare.Questions[0].Counts(), s.Questions[0].Counts());
-  EXPECT_TRUE(bare.Questions[0].Entries[0].Names.empty());
+  EXPECT_TRUE(bare.NamesOf(bare.Questions[0].Entries[0]).empty());
 
   // The replacement path gathers records too; an empty one gathers none of
   // the records that name no questionnaire.
@@ -138,8 +138,8 @@ TEST_F(Group, ThreeHundredRecordsAreCountedInFull) {
   const GroupStats s = results::CollectGroupStats(file, Positions(300), "q.txt", "");
   EXPECT_EQ(s.Records, 300);
   EXPECT_EQ(s.Questions[0].Counts(), (std::vector<int32_t>{300}));
-  EXPECT_EQ(s.Questions[0].Entries[0].Names.size(), 300u);
-  EXPECT_EQ(s.Questions[0].Entries[0].Names[299], "E299");
+  EXPECT_EQ(s.NamesOf(s.Questions[0].Entries[0]).size(), 300u);
+  EXPECT_EQ(s.NamesOf(s.Questions[0].Entries[0])[299], "E299");
   EXPECT_EQ(results::GroupHeader(s, ",")[0].Value, "300");
 
   const results::QuestionList list = results::ParseQuestionList("1. Q\nBon\nMauvais\nfin");

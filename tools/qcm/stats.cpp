@@ -105,9 +105,10 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
         out << ",\n                    \"names\": [";
         for (size_t i = 0; i < counts.size(); ++i) {
           out << (i ? ", [" : "[");
-          if (i < q.Entries.size())
-            for (size_t k = 0; k < q.Entries[i].Names.size(); ++k)
-              out << (k ? ", " : "") << JsonString(Cp1252ToUtf8(q.Entries[i].Names[k]));
+          if (i < q.Entries.size()) {
+            const auto who = s.NamesOf(q.Entries[i]);
+            for (size_t k = 0; k < who.size(); ++k) out << (k ? ", " : "") << JsonString(Cp1252ToUtf8(who[k]));
+          }
           out << "]";
         }
         out << "]";
@@ -156,9 +157,9 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
       out << "\n";
       if (!names) continue;
       for (size_t i = 0; i < counts.size() && i < q.Entries.size(); ++i) {
-        if (q.Entries[i].Names.empty()) continue;
+        if (q.Entries[i].Who.empty()) continue;
         out << "    " << static_cast<long long>(i + 1) << " :";
-        for (const auto& name : q.Entries[i].Names) out << ' ' << Cp1252ToUtf8(name) << ';';
+        for (const auto& name : s.NamesOf(q.Entries[i])) out << ' ' << Cp1252ToUtf8(name) << ';';
         out << "\n";
       }
     }
