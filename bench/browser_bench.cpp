@@ -20,37 +20,10 @@ namespace {
 
 constexpr int kRecords = 100000;
 
-struct BigFile {
-  std::filesystem::path Folder, Path;
-  BigFile() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "browser-bench-XXXXXX").string();
-    Folder = ::mkdtemp(tmpl.data());
-    Path = Folder / "bilan.qcm";
-    std::mt19937 rng(42);
-    std::vector<quizdata::ResultRecord> batch;
-    for (int i = 0; i < kRecords; ++i) {
-      batch.push_back(bench::RandomRecord(rng));
-      if (batch.size() == 256 || i + 1 == kRecords) {
-        quizdata::AppendRecords(Path, batch);
-        batch.clear();
-      }
-    }
-    // On disk and in the cache before anything is timed.
-    const int fd = ::open(Path.c_str(), O_RDONLY);
-    ::fsync(fd);
-    std::vector<char> buffer(1 << 20);
-    while (::read(fd, buffer.data(), buffer.size()) > 0) {
-    }
-    ::close(fd);
-  }
-  ~BigFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(Folder, ec);
-  }
-};
+using BigFile = bench::BigResultFile;
 
 const BigFile& File() {
-  static const BigFile f;
+  static const BigFile f(kRecords, "browser-bench");
   return f;
 }
 
@@ -110,7 +83,9 @@ void BM_ListLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ListLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-void BM_BrowserOpen(benchmark::State& state) {
+// A browser window started and shown, then, when open_file, the file opened
+// and the list on screen; the time to close it is not counted.
+void OpenWindow(benchmark::State& state, bool open_file) {
   SilentDialogs dialogs;
   NoHelp help;
   NoShell shell;
@@ -120,32 +95,22 @@ void BM_BrowserOpen(benchmark::State& state) {
                                       results::DateTimeTexts::FrenchNumeric());
     window.show();
     QApplication::processEvents();
-    window.Model().OpenFileSet({file.Path.string()});
-    QApplication::processEvents();
-    benchmark::DoNotOptimize(window.findChild<QTableView*>("StringGrid1")->model()->rowCount());
+    if (open_file) {
+      window.Model().OpenFileSet({file.Path.string()});
+      QApplication::processEvents();
+      benchmark::DoNotOptimize(window.findChild<QTableView*>("StringGrid1")->model()->rowCount());
+    }
     state.PauseTiming();
     window.Model().FormClose();
     state.ResumeTiming();
   }
 }
+
+void BM_BrowserOpen(benchmark::State& state) { OpenWindow(state, true); }
 BENCHMARK(BM_BrowserOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 // The same window with nothing to open: what the opening's own work is measured from.
-void BM_BrowserEmpty(benchmark::State& state) {
-  SilentDialogs dialogs;
-  NoHelp help;
-  NoShell shell;
-  const BigFile& file = File();
-  for (auto _ : state) {
-    results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
-                                      results::DateTimeTexts::FrenchNumeric());
-    window.show();
-    QApplication::processEvents();
-    state.PauseTiming();
-    window.Model().FormClose();
-    state.ResumeTiming();
-  }
-}
+void BM_BrowserEmpty(benchmark::State& state) { OpenWindow(state, false); }
 BENCHMARK(BM_BrowserEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

@@ -1,9 +1,15 @@
 #pragma once
 // Random but valid result records, as a player would write them.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "quizdata/record.h"
+#include "quizdata/result_file.h"
 
 namespace bench {
 
@@ -62,5 +68,35 @@ inline quizdata::ResultRecord RandomRecord(std::mt19937& rng) {
   r.SetQuestionCount(graded);
   return r;
 }
+
+// A result file of random records in a folder of its own, on disk and in
+// the cache before anything is timed; removed with its folder.
+struct BigResultFile {
+  std::filesystem::path Folder, Path;
+  BigResultFile(int records, const char* prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+    Folder = ::mkdtemp(pattern.data());
+    Path = Folder / "bilan.qcm";
+    std::mt19937 rng(42);
+    std::vector<quizdata::ResultRecord> batch;
+    for (int i = 0; i < records; ++i) {
+      batch.push_back(RandomRecord(rng));
+      if (batch.size() == 256 || i + 1 == records) {
+        quizdata::AppendRecords(Path, batch);
+        batch.clear();
+      }
+    }
+    const int fd = ::open(Path.c_str(), O_RDONLY);
+    ::fsync(fd);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  ~BigResultFile() {
+    std::error_code ec;
+    std::filesystem::remove_all(Folder, ec);
+  }
+};
 
 }  // namespace bench

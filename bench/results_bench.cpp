@@ -18,29 +18,10 @@ namespace {
 
 constexpr int kRecords = 10000;
 
-struct BigFile {
-  std::filesystem::path Path;
-  BigFile() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "results-bench-XXXXXX").string();
-    Path = std::filesystem::path(::mkdtemp(tmpl.data())) / "bilan.qcm";
-    std::mt19937 rng(42);
-    std::vector<quizdata::ResultRecord> batch;
-    for (int i = 0; i < kRecords; ++i) {
-      batch.push_back(bench::RandomRecord(rng));
-      if (batch.size() == 256 || i + 1 == kRecords) {
-        quizdata::AppendRecords(Path, batch);
-        batch.clear();
-      }
-    }
-  }
-  ~BigFile() {
-    std::error_code ec;
-    std::filesystem::remove_all(Path.parent_path(), ec);
-  }
-};
+using BigFile = bench::BigResultFile;
 
 const BigFile& File() {
-  static const BigFile f;
+  static const BigFile f(kRecords, "results-bench");
   return f;
 }
 
