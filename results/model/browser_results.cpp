@@ -1,0 +1,187 @@
+// The results views of the browser: one student's result, a group's
+// statistics, and the literal or graphic display of a question.
+#include "model/browser.h"
+
+#include <algorithm>
+
+#include "quizdata/errors.h"
+#include "quizdata/result_file.h"
+#include "quizdata/text.h"
+
+namespace results {
+namespace {
+
+constexpr const char* kIndividual = "Individuel";
+constexpr const char* kGroup = "Global";
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(p, ec);
+}
+
+}  // namespace
+
+std::filesystem::path Browser::ResultFolder() const { return std::filesystem::path(current_file_).parent_path(); }
+
+std::vector<int32_t> Browser::SelectionPositions() const {
+  int top = selection_top_, bottom = std::min(selection_bottom_, list_.RowCount());
+  if (bottom < top) top = bottom;
+  std::vector<int32_t> positions;
+  for (int row = std::max(top, 1); row <= bottom; ++row) positions.push_back(list_.RowToRecord(row));
+  return positions;
+}
+
+void Browser::RenderResults() { view_.ShowResults(screen_); }
+
+void Browser::BoResClick(int selection_top, int selection_bottom) {
+  if (selection_top < 1 || selection_top > list_.RowCount()) return;  // no row to show
+  SetViewMode(ViewMode::Individual);
+  screen_.GraphShown = graph_checked_;
+  const bool one_row = selection_bottom <= selection_top;
+  SetStatusText(1, one_row ? kIndividual : kGroup);
+  if (!one_row) view_mode_ = ViewMode::Group;
+  screen_.Group = !one_row;
+  SetStatusText(3, "");
+  current_row_ = selection_top;
+  selection_top_ = selection_top;
+  selection_bottom_ = selection_bottom;
+  if (one_row) Individuel();
+  else Globaux(selection_top, selection_bottom);
+  RenderResults();
+}
+
+void Browser::Individuel() {
+  if (!Exists(current_file_)) {
+    dialogs_.Information(NotFoundMessage(current_file_));
+    return;
+  }
+  try {
+    const int32_t position = list_.RowToRecord(current_row_);
+    quizdata::ReadRecordsAt(current_file_, std::span(&position, 1),
+                            [this](int32_t, const quizdata::ResultRecord& r) { record_ = r; });
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(e.what());
+    return;
+  }
+  const quizdata::Cp1252String stored = record_.QuestionnairePath();
+  const std::string shown = quizdata::Cp1252ToUtf8(stored);
+  const std::filesystem::path path = QuestionnaireLocation(stored, ResultFolder());
+  std::filesystem::path replacement;
+  if (!ExistingQuestionnaire(path, {}) &&
+      dialogs_.Question(SearchItQuestion(shown), false) == platform::Choice::Oui) {
+    if (auto file = dialogs_.OpenFile("", kQuestionnaireFilter, ResultFolder().string())) replacement = *file;
+  }
+  if (!ExistingQuestionnaire(path, replacement)) {
+    dialogs_.Information(NotFoundMessage(shown));
+    return;
+  }
+  SetStatusText(1, kIndividual);
+  Enable(Command::PrintSeveral, false);
+  screen_.Group = false;
+  screen_.Files.clear();
+  screen_.FileIndex = -1;
+  screen_.TableColumns = 2;
+  screen_.Questions.clear();
+  SetCaptionFile(shown);
+  if (!LoadQuestionList(path, replacement, shown)) return;
+  screen_.Header = IndividualHeader(record_, list_.Texts(), list_.Cell(current_row_, 6), list_.Cell(current_row_, 7));
+  screen_.HeaderShown = true;
+  ListBox1Click(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
+}
+
+bool Browser::LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
+                               const std::string& shown) {
+  const std::optional<std::filesystem::path> file = ExistingQuestionnaire(path, replacement);
+  if (!file) {
+    dialogs_.Information(NotFoundMessage(shown));
+    return false;
+  }
+  try {
+    questions_ = ReadQuestionList(*file);
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(e.what());
+    return false;
+  }
+  screen_.Questions.clear();
+  for (const quizdata::Cp1252String& q : questions_.Questions) screen_.Questions.push_back(quizdata::Cp1252ToUtf8(q));
+  return true;
+}
+
+void Browser::Globaux(int top, int bottom) {
+  if (!Exists(current_file_)) {
+    dialogs_.Information(NotFoundMessage(current_file_));
+    return;
+  }
+  groups_ = {};
+  screen_.Files.clear();
+  screen_.FileIndex = -1;
+  screen_.Questions.clear();
+  screen_.QuestionIndex = -1;
+  screen_.Question = {};
+  if (bottom < top) top = bottom;
+  selection_top_ = top;
+  selection_bottom_ = bottom;
+  try {
+    const std::vector<int32_t> positions = SelectionPositions();
+    groups_ = GroupSelection(current_file_, positions, dialogs_, &record_);
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(e.what());
+    return;
+  }
+  if (groups_.Keys.empty()) return;
+  Enable(Command::PrintSeveral, false);
+  screen_.HeaderShown = true;
+  SetStatusText(1, kGroup);
+  screen_.Group = true;
+  screen_.TableColumns = 3;
+  screen_.Files = groups_.Titles();
+  ListFichierClick(groups_.Current);
+}
+
+void Browser::ListFichierClick(int index) {
+  if (index < 0 || index >= static_cast<int>(groups_.Keys.size())) return;
+  groups_.Current = index;
+  screen_.FileIndex = index;
+  const GroupKey key = groups_.Keys[static_cast<size_t>(index)];
+  const std::string shown = quizdata::Cp1252ToUtf8(key.QuestionnairePath);
+  SetCaptionFile(shown);
+  if (LoadQuestionList(QuestionnaireLocation(key.QuestionnairePath, ResultFolder()), key.Replacement, shown)) {
+    try {
+      stats_ = CollectGroupStats(current_file_, SelectionPositions(), key.QuestionnairePath,
+                                 quizdata::Utf8ToCp1252(key.Replacement).Bytes);
+    } catch (const quizdata::IoError& e) {
+      dialogs_.Error(e.what());
+    }
+    screen_.Header = GroupHeader(stats_, decimal_separator_);
+    ListBox1Click(questions_.Questions.empty() ? -1 : 0);
+  }
+  RenderResults();
+}
+
+void Browser::ListBox1Click(int index) {
+  if (index < 0 || index >= static_cast<int>(questions_.Questions.size())) index = -1;
+  current_question_ = index;
+  screen_.QuestionIndex = index;
+  const bool group = status_[1] == kGroup;
+  if (!group && status_[1] != kIndividual) return;
+  screen_.Question = group ? GroupQuestion(questions_, stats_, record_, index)
+                           : IndividualQuestion(questions_, record_, index);
+  if (index >= 0) SetStatusText(3, screen_.Question.Reason);
+  RenderResults();
+}
+
+void Browser::afLitteralClick() {
+  graph_checked_ = false;
+  screen_.GraphShown = false;
+  if (status_[1] == kIndividual || status_[1] == kGroup) ListBox1Click(screen_.QuestionIndex);
+  RenderResults();
+}
+
+void Browser::afGraphiqueClick() {
+  graph_checked_ = true;
+  screen_.GraphShown = true;
+  if (status_[1] == kIndividual || status_[1] == kGroup) ListBox1Click(screen_.QuestionIndex);
+  RenderResults();
+}
+
+}  // namespace results
