@@ -33,12 +33,12 @@ std::string PathFromIni(const std::string& bytes) {
   return quizdata::Cp1252ToUtf8(bytes);
 }
 
-bool Exists(const std::filesystem::path& p) {
+}  // namespace
+
+bool Browser::Exists(const std::filesystem::path& p) {
   std::error_code ec;
   return std::filesystem::exists(p, ec);
 }
-
-}  // namespace
 
 void RecentFiles::Add(const std::string& path) {
   auto it = std::find(paths_.begin(), paths_.end(), path);

@@ -172,6 +172,7 @@ class Browser {
   void SetCaptionFile(const std::string& file);
   void AppendFile(const std::string& source, const std::string& target);
   void OpenCurrent();  // LoadList of the current file, its last row current
+  static bool Exists(const std::filesystem::path& p);  // false also when it cannot be told
   void RemoveIfExists(const std::filesystem::path& file);
   std::filesystem::path FolderOf(const std::string& file) const;
   void RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths);
@@ -182,6 +183,10 @@ class Browser {
                         const std::string& shown);
   std::vector<int32_t> SelectionPositions() const;
   std::filesystem::path ResultFolder() const;
+  // The steps of the results views; the gestures above render once after them.
+  void ShowGroup(int index);
+  void ShowQuestion(int index);
+  void ShowAs(bool graph);
   void RenderResults();
 
   BrowserView& view_;

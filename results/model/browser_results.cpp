@@ -14,11 +14,6 @@ namespace {
 constexpr const char* kIndividual = "Individuel";
 constexpr const char* kGroup = "Global";
 
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
-}
-
 }  // namespace
 
 std::filesystem::path Browser::ResultFolder() const { return std::filesystem::path(current_file_).parent_path(); }
@@ -31,12 +26,14 @@ std::vector<int32_t> Browser::SelectionPositions() const {
   return positions;
 }
 
-void Browser::RenderResults() { view_.ShowResults(screen_); }
+void Browser::RenderResults() {
+  screen_.GraphShown = graph_checked_;
+  view_.ShowResults(screen_);
+}
 
 void Browser::BoResClick(int selection_top, int selection_bottom) {
   if (selection_top < 1 || selection_top > list_.RowCount()) return;  // no row to show
   SetViewMode(ViewMode::Individual);
-  screen_.GraphShown = graph_checked_;
   const bool one_row = selection_bottom <= selection_top;
   SetStatusText(1, one_row ? kIndividual : kGroup);
   if (!one_row) view_mode_ = ViewMode::Group;
@@ -86,7 +83,7 @@ void Browser::Individuel() {
   if (!LoadQuestionList(path, replacement, shown)) return;
   screen_.Header = IndividualHeader(record_, list_.Texts(), list_.Cell(current_row_, 6), list_.Cell(current_row_, 7));
   screen_.HeaderShown = true;
-  ListBox1Click(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
+  ShowQuestion(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
 }
 
 bool Browser::LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
@@ -135,10 +132,16 @@ void Browser::Globaux(int top, int bottom) {
   screen_.Group = true;
   screen_.TableColumns = 3;
   screen_.Files = groups_.Titles();
-  ListFichierClick(groups_.Current);
+  ShowGroup(groups_.Current);
 }
 
 void Browser::ListFichierClick(int index) {
+  if (index < 0 || index >= static_cast<int>(groups_.Keys.size())) return;
+  ShowGroup(index);
+  RenderResults();
+}
+
+void Browser::ShowGroup(int index) {
   if (index < 0 || index >= static_cast<int>(groups_.Keys.size())) return;
   groups_.Current = index;
   screen_.FileIndex = index;
@@ -153,12 +156,16 @@ void Browser::ListFichierClick(int index) {
       dialogs_.Error(e.what());
     }
     screen_.Header = GroupHeader(stats_, decimal_separator_);
-    ListBox1Click(questions_.Questions.empty() ? -1 : 0);
+    ShowQuestion(questions_.Questions.empty() ? -1 : 0);
   }
-  RenderResults();
 }
 
 void Browser::ListBox1Click(int index) {
+  ShowQuestion(index);
+  if (status_[1] == kIndividual || status_[1] == kGroup) RenderResults();
+}
+
+void Browser::ShowQuestion(int index) {
   if (index < 0 || index >= static_cast<int>(questions_.Questions.size())) index = -1;
   current_question_ = index;
   screen_.QuestionIndex = index;
@@ -167,20 +174,14 @@ void Browser::ListBox1Click(int index) {
   screen_.Question = group ? GroupQuestion(questions_, stats_, record_, index)
                            : IndividualQuestion(questions_, record_, index);
   if (index >= 0) SetStatusText(3, screen_.Question.Reason);
-  RenderResults();
 }
 
-void Browser::afLitteralClick() {
-  graph_checked_ = false;
-  screen_.GraphShown = false;
-  if (status_[1] == kIndividual || status_[1] == kGroup) ListBox1Click(screen_.QuestionIndex);
-  RenderResults();
-}
+void Browser::afLitteralClick() { ShowAs(false); }
+void Browser::afGraphiqueClick() { ShowAs(true); }
 
-void Browser::afGraphiqueClick() {
-  graph_checked_ = true;
-  screen_.GraphShown = true;
-  if (status_[1] == kIndividual || status_[1] == kGroup) ListBox1Click(screen_.QuestionIndex);
+void Browser::ShowAs(bool graph) {
+  graph_checked_ = graph;
+  if (status_[1] == kIndividual || status_[1] == kGroup) ShowQuestion(screen_.QuestionIndex);
   RenderResults();
 }
 

@@ -324,13 +324,17 @@ bool DateTimeTexts::Read(const std::vector<Token>& tokens, Cp1252View text, size
   return true;
 }
 
-Cp1252String DateTimeTexts::DateTime(double ole) const {
+DateTimeTexts::Fields DateTimeTexts::FieldsOf(double ole) {
   const quizdata::DateTimeParts p = quizdata::OleToParts(ole);
-  Fields f{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
+  return Fields{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
+}
+
+Cp1252String DateTimeTexts::DateTime(double ole) const {
+  const Fields f = FieldsOf(ole);
   Cp1252String out;
   out.reserve(20);
   Write(date_, f, out);
-  if (time_at_midnight_ || p.Hour != 0 || p.Minute != 0 || p.Second != 0) {
+  if (time_at_midnight_ || f.hour != 0 || f.minute != 0 || f.second != 0) {
     out += ' ';
     Write(time_, f, out);
   }
@@ -338,18 +342,14 @@ Cp1252String DateTimeTexts::DateTime(double ole) const {
 }
 
 Cp1252String DateTimeTexts::Date(double ole) const {
-  const quizdata::DateTimeParts p = quizdata::OleToParts(ole);
-  Fields f{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
   Cp1252String out;
-  Write(date_, f, out);
+  Write(date_, FieldsOf(ole), out);
   return out;
 }
 
 Cp1252String DateTimeTexts::Time(double ole) const {
-  const quizdata::DateTimeParts p = quizdata::OleToParts(ole);
-  Fields f{p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second, p.Millisecond};
   Cp1252String out;
-  Write(time_, f, out);
+  Write(time_, FieldsOf(ole), out);
   return out;
 }
 

@@ -63,6 +63,7 @@ class DateTimeTexts {
     bool pm = false, has_ampm = false;
   };
 
+  static Fields FieldsOf(double ole);
   static std::vector<Token> Tokenize(std::string_view pattern);
   void Write(const std::vector<Token>& tokens, const Fields& f, quizdata::Cp1252String& out) const;
   bool Read(const std::vector<Token>& tokens, quizdata::Cp1252View text, size_t& pos, Fields& f) const;

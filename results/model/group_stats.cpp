@@ -12,7 +12,6 @@ namespace {
 
 using quizdata::Cp1252String;
 
-constexpr const char* kNoAnswerBytes = "*** aucune r\xE9ponse ***";
 
 // Choice and statement lines have at most this many entries; the rest is bad input.
 constexpr int kMaxChoiceEntries = quizdata::kStatementSlots;

@@ -9,8 +9,6 @@ namespace {
 using quizdata::Cp1252String;
 using quizdata::Cp1252ToUtf8;
 
-constexpr const char* kNoAnswerBytes = "*** aucune r\xE9ponse ***";
-
 std::string Utf8(quizdata::Cp1252View s) { return Cp1252ToUtf8(s); }
 
 // The first two characters of the trimmed, upper-cased text.

@@ -55,7 +55,8 @@ struct QuestionView {
   bool operator==(const QuestionView&) const = default;
 };
 
-inline constexpr const char* kNoAnswerText = "*** aucune r\u00e9ponse ***";
+// What stands for a typed answer left blank (Windows-1252).
+inline constexpr const char* kNoAnswerBytes = "*** aucune r\xE9ponse ***";
 
 // Status panel 3 for a question whose status is code, between previous and
 // next (0 before the first and after the last); empty when handled.

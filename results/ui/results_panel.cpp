@@ -231,8 +231,16 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
     expected_->SetScroll(v);
     ticked_->SetScroll(v);
   });
-  for (QSplitter* s : {splitter1_, splitter3_, splitter4_})
-    connect(s, &QSplitter::splitterMoved, this, &ResultsPanel::SplitterMoved);
+  // A dragged splitter changes its own pane's ratio only.
+  connect(splitter1_, &QSplitter::splitterMoved, this, [this] {
+    if (auto r = RatioAfterMove(width(), left_->width())) ratios_.Splitter1 = *r;
+  });
+  connect(splitter3_, &QSplitter::splitterMoved, this, [this] {
+    if (auto r = RatioAfterMove(height(), files_->height())) ratios_.Splitter3 = *r;
+  });
+  connect(splitter4_, &QSplitter::splitterMoved, this, [this] {
+    if (auto r = RatioAfterMove(height(), questions_->height())) ratios_.Splitter4 = *r;
+  });
   questions_->installEventFilter(this);
   lines_->viewport()->installEventFilter(this);
   SizeMarkColumns();
@@ -319,13 +327,6 @@ void ResultsPanel::KeepProportions() {
   }
   const int top = PaneSize(h, ratios_.Splitter4) + panel1_->height();
   splitter4_->setSizes({top, std::max(h - top, 10)});
-}
-
-void ResultsPanel::SplitterMoved() {
-  if (auto r = RatioAfterMove(width(), left_->width())) ratios_.Splitter1 = *r;
-  if (files_box_->isVisible())
-    if (auto r = RatioAfterMove(height(), files_->height())) ratios_.Splitter3 = *r;
-  if (auto r = RatioAfterMove(height(), questions_->height())) ratios_.Splitter4 = *r;
 }
 
 void ResultsPanel::resizeEvent(QResizeEvent* e) {

@@ -56,7 +56,6 @@ class ResultsPanel : public QWidget {
 
  private:
   void KeepProportions();  // panResuResize
-  void SplitterMoved();    // Splitter1Moved, Splitter3Moved, Splitter4Moved
   void FillHeader(const std::vector<HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
   void SizeMarkColumns();

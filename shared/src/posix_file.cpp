@@ -100,8 +100,6 @@ int Stat(const std::filesystem::path& file, Info& info) {
   return 0;
 }
 
-int Stat(std::FILE* stream, Info& info) { return Stat(::fileno(stream), info); }
-
 bool StillNamed(int fd, const std::filesystem::path& file) {
   struct stat open_st {}, named_st {};
   if (::fstat(fd, &open_st) != 0 || ::stat(file.c_str(), &named_st) != 0) return false;

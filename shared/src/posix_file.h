@@ -48,7 +48,6 @@ struct Info {
 };
 int Stat(int fd, Info& info);
 int Stat(const std::filesystem::path& file, Info& info);
-int Stat(std::FILE* stream, Info& info);
 // The descriptor's file is still the one the name denotes.
 bool StillNamed(int fd, const std::filesystem::path& file);
 

@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -72,12 +71,6 @@ std::vector<int32_t> CountsOf(const results::QuestionStats& q, int32_t number,
   return counts;
 }
 
-std::string MarkNumber(double d) {
-  char digits[32];
-  const auto r = std::to_chars(digits, digits + sizeof digits, d);
-  return std::string(digits, r.ptr);
-}
-
 void WriteJson(FastOut& out, const std::string& file, const std::vector<std::unique_ptr<Group>>& groups,
                const std::filesystem::path& folder, bool names, const QStringList& warnings) {
   out << "{\n    \"file\": " << JsonString(file) << ",\n    \"groups\": [";
@@ -88,9 +81,9 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
     out << (gi ? ",\n" : "\n") << "        {\n            \"title\": " << JsonString(Cp1252ToUtf8(g.Title))
         << ",\n            \"questionnaire_path\": " << JsonString(Cp1252ToUtf8(g.Path))
         << ",\n            \"questionnaire_found\": " << (questionnaire ? "true" : "false")
-        << ",\n            \"records\": " << s.Records << ",\n            \"average_mark\": "
-        << MarkNumber(s.Records ? s.MarkSum / s.Records : 0.0)
-        << ",\n            \"average_percent\": " << results::AveragePercent(s) << ",\n            \"questions\": [";
+        << ",\n            \"records\": " << s.Records << ",\n            \"average_mark\": ";
+    out.Double(s.Records ? s.MarkSum / s.Records : 0.0);
+    out << ",\n            \"average_percent\": " << results::AveragePercent(s) << ",\n            \"questions\": [";
     bool first_question = true;
     for (int32_t n = 1; n <= kEntryCount; ++n) {
       const results::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
