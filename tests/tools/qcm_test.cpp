@@ -254,13 +254,48 @@ TEST(QcmResults, DamagedOrWrongArguments) {
       {{"show", file.q(), "zéro"}, "n'est pas un numéro"},
       {{"list", Fixture("absent.qcm")}, "Fichier introuvable"},
       {{"stats", Fixture("absent.qcm")}, "Fichier introuvable"},
-      {{"inconnu"}, "usage"},
+      {{"inconnu"}, "commande inconnue « inconnu »"},
+      {{"show", file.q(), "-1"}, "« -1 » n'est pas un numéro"},
+      {{"show", file.q(), "1x"}, "« 1x » n'est pas un numéro"},
+      {{"show", file.q()}, "usage : qcm show FICHIER.qcm N"},
+      {{"list", file.q(), "--xml"}, "option inconnue « --xml »"},
+      {{"list", file.q(), "-j"}, "option inconnue « -j »"},
+      {{"list", file.q(), "--sort"}, "l'option --sort attend une valeur (CLÉ)"},
+      {{"list", file.q(), "--json=oui"}, "l'option --json ne prend pas de valeur"},
+      {{"merge", file.q()}, "usage : qcm merge"},
   };
   for (const auto& f : failures) {
     const Output o = Qcm(f.args);
     EXPECT_EQ(o.Code, 1) << f.args.join(' ').toStdString();
     EXPECT_TRUE(o.Err.contains(QString::fromUtf8(f.message))) << o.Err.toStdString();
   }
+}
+
+// Help is French, on standard output, and ends well; "--sort=CLÉ" is the
+// same as "--sort CLÉ".
+TEST(QcmTool, FrenchHelpAndOptionForms) {
+  for (const char* command : {"check", "list", "show", "merge", "stats"}) {
+    const Output o = Qcm({command, "--help"});
+    EXPECT_EQ(o.Code, 0) << command;
+    EXPECT_TRUE(o.Out.startsWith(QStringLiteral("usage : qcm ") + command)) << o.Out.toStdString();
+    EXPECT_TRUE(o.Out.contains(QStringLiteral("cette aide"))) << o.Out.toStdString();
+    EXPECT_TRUE(o.Err.isEmpty()) << o.Err.toStdString();
+  }
+  EXPECT_EQ(Qcm({"--help"}).Code, 0);
+
+  TempFile file;
+  ResultRecord b = WorkedExampleRecord();
+  b.SetStudentName("B");
+  ResultRecord a = WorkedExampleRecord();
+  a.SetStudentName("A");
+  ASSERT_TRUE(AppendRecords(file.path(), std::vector<ResultRecord>{b, a}).Ok);
+  const Output joined = Qcm({"list", file.q(), "--sort=Nom", "--csv"});
+  const Output apart = Qcm({"list", file.q(), "--sort", "Nom", "--csv"});
+  EXPECT_EQ(joined.Code, 0) << joined.Err.toStdString();
+  EXPECT_EQ(joined.Out, apart.Out);
+  EXPECT_LT(joined.Out.indexOf(QStringLiteral(",A,")), joined.Out.indexOf(QStringLiteral(",B,")));
+  // A file name that begins with a dash, after "--".
+  EXPECT_NE(Qcm({"list", "--", "-r.qcm"}).Err.indexOf(QStringLiteral("-r.qcm")), -1);
 }
 
 // The worked example's runs by several students, beside its questionnaire,

@@ -1,9 +1,7 @@
 #include "common.h"
 
-#include <QCommandLineParser>
-#include <QJsonArray>
-#include <QJsonObject>
-
+#include "args.h"
+#include "json.h"
 #include "quizdata/options.h"
 #include "quizdata/questionnaire_check.h"
 
@@ -35,112 +33,115 @@ const char* FontName(FontSize f) {
   return "";
 }
 
-QJsonObject SettingsJson(const RunSettings& s) {
-  QJsonObject o;
-  o["order"] = OrderName(s);
-  o["students"] = s.Students;
-  o["correction"] = CorrectionName(s);
-  o["countdown"] = QJsonObject{{"on", s.Chrono}, {"minutes", s.CountdownMinutes}, {"seconds", s.CountdownSeconds}};
-  o["evaluation"] = EvaluationName(s.Mark);
-  o["font_size"] = FontName(s.Font);
-  o["window"] = s.Window ? QJsonValue(*s.Window == WindowState::Maxi ? "maxi" : "normal") : QJsonValue();
-  o["result_file"] = Utf8(s.ResultFileName);
-  o["search_path"] = Ansi(s.SearchPath);
-  o["options_menu"] = s.OptionsMenuEnabled;
-  o["help_menu"] = s.HelpMenuEnabled;
-  o["help_mode"] = s.HelpMode;
-  o["one_student_caption"] = Ansi(s.OneStudentCaption);
-  o["two_students_caption"] = Ansi(s.TwoStudentsCaption);
-  o["name_label"] = Ansi(s.NameLabel);
-  o["first_name_label"] = Ansi(s.FirstNameLabel);
-  o["group_label"] = Ansi(s.GroupLabel);
-  o["first_name_rows"] = s.FirstNameRowsShown;
-  o["group_rows"] = s.GroupRowsShown;
-  return o;
+Json SettingsJson(const RunSettings& s) {
+  return Json::Object{
+      {"order", OrderName(s)},
+      {"students", s.Students},
+      {"correction", CorrectionName(s)},
+      {"countdown",
+       Json::Object{{"on", s.Chrono}, {"minutes", s.CountdownMinutes}, {"seconds", s.CountdownSeconds}}},
+      {"evaluation", EvaluationName(s.Mark)},
+      {"font_size", FontName(s.Font)},
+      {"window", s.Window ? Json(*s.Window == WindowState::Maxi ? "maxi" : "normal") : Json()},
+      {"result_file", s.ResultFileName},
+      {"search_path", Ansi(s.SearchPath)},
+      {"options_menu", s.OptionsMenuEnabled},
+      {"help_menu", s.HelpMenuEnabled},
+      {"help_mode", s.HelpMode},
+      {"one_student_caption", Ansi(s.OneStudentCaption)},
+      {"two_students_caption", Ansi(s.TwoStudentsCaption)},
+      {"name_label", Ansi(s.NameLabel)},
+      {"first_name_label", Ansi(s.FirstNameLabel)},
+      {"group_label", Ansi(s.GroupLabel)},
+      {"first_name_rows", s.FirstNameRowsShown},
+      {"group_rows", s.GroupRowsShown},
+  };
 }
 
-QString KindLabel(QuestionKind k) {
+const char* KindLabel(QuestionKind k) {
   switch (k) {
-    case QuestionKind::TrueFalseList: return QStringLiteral("liste vrai/faux");
-    case QuestionKind::TwoChoice: return QStringLiteral("deux réponses");
-    case QuestionKind::ThreeChoice: return QStringLiteral("trois réponses");
-    case QuestionKind::Open: return QStringLiteral("question ouverte");
+    case QuestionKind::TrueFalseList: return "liste vrai/faux";
+    case QuestionKind::TwoChoice: return "deux réponses";
+    case QuestionKind::ThreeChoice: return "trois réponses";
+    case QuestionKind::Open: return "question ouverte";
   }
-  return {};
+  return "";
 }
 
 }  // namespace
 
-int Check(const QStringList& args) {
-  QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral("Lit un questionnaire comme le lecteur au démarrage et signale ses défauts."));
-  p.addPositionalArgument(QStringLiteral("FICHIER.txt"), QStringLiteral("le questionnaire"));
-  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
-  p.addHelpOption();
-  p.process(args);
-  if (p.positionalArguments().size() != 1) return Fail(QStringLiteral("usage : qcm check FICHIER.txt [--json]"));
-  const std::string file = p.positionalArguments().first().toStdString();
+int Check(Args args) {
+  static const CommandSpec spec{"qcm check FICHIER.txt [--json]",
+                                "Lit un questionnaire comme le lecteur au démarrage et signale ses défauts.",
+                                {{"FICHIER.txt", "le questionnaire"}},
+                                {{"json", "", "sortie JSON"}},
+                                1,
+                                1};
+  const ParseOutcome parsed = ParseArgs(spec, args);
+  if (!parsed.Args) return parsed.ExitCode;
+  const std::string& file = parsed.Args->Positionals[0];
 
   QuestionnaireReport r;
   try {
     r = CheckQuestionnaire(file);
   } catch (const std::exception& e) {
-    return Fail(Utf8(e.what()));
+    return Fail(e.what());
   }
 
-  if (p.isSet(QStringLiteral("json"))) {
-    QJsonArray questions;
+  FastOut& out = Out();
+  if (parsed.Args->Has("json")) {
+    Json::Array questions;
     for (const Question& q : r.Questions) {
-      QJsonArray answers, statements;
-      for (const Answer& a : q.Answers) answers.append(QJsonObject{{"text", Ansi(a.Text)}, {"comment", Ansi(a.Comment)}});
-      for (const Statement& s : q.Statements)
-        statements.append(QJsonObject{{"truth", s.True ? "V" : "F"}, {"text", Ansi(s.Text)}});
-      questions.append(QJsonObject{{"number", q.Number},
-                                   {"kind", QuestionKindName(q.Kind)},
-                                   {"text", Ansi(q.Text)},
-                                   {"text_shuffled", Ansi(StripQuestionNumber(q.Text, q.Number))},
-                                   {"picture", Ansi(q.PictureName)},
-                                   {"answers", answers},
-                                   {"statements", statements}});
+      Json::Array answers, statements;
+      for (const Answer& a : q.Answers) answers.push_back(Json::Object{{"text", Ansi(a.Text)}, {"comment", Ansi(a.Comment)}});
+      for (const Statement& st : q.Statements)
+        statements.push_back(Json::Object{{"truth", st.True ? "V" : "F"}, {"text", Ansi(st.Text)}});
+      questions.push_back(Json::Object{{"number", q.Number},
+                                       {"kind", QuestionKindName(q.Kind)},
+                                       {"text", Ansi(q.Text)},
+                                       {"text_shuffled", Ansi(StripQuestionNumber(q.Text, q.Number))},
+                                       {"picture", Ansi(q.PictureName)},
+                                       {"answers", std::move(answers)},
+                                       {"statements", std::move(statements)}});
     }
-    QJsonArray warnings;
-    for (const std::string& w : r.Warnings) warnings.append(Utf8(w));
-    PrintJson({{"file", QString::fromStdString(file)},
-               {"title", Ansi(r.Title)},
-               {"real_count", r.RealCount},
-               {"graded_count", r.GradedCount},
-               {"settings", SettingsJson(r.Settings)},
-               {"questions", questions},
-               {"warnings", warnings}});
+    Json::Array warnings(r.Warnings.begin(), r.Warnings.end());
+    out << Json(Json::Object{{"file", file},
+                             {"title", Ansi(r.Title)},
+                             {"real_count", r.RealCount},
+                             {"graded_count", r.GradedCount},
+                             {"settings", SettingsJson(r.Settings)},
+                             {"questions", std::move(questions)},
+                             {"warnings", std::move(warnings)}})
+               .Document();
     return 0;
   }
 
   const RunSettings& s = r.Settings;
-  Out() << "Titre : " << Ansi(r.Title) << "\n";
-  Out() << "Questions : " << r.RealCount << ", dont " << r.GradedCount << " pour la note\n";
-  Out() << "Réglages : " << (s.InOrder ? "ordre" : "désordre") << ", " << s.Students
+  out << "Titre : " << Ansi(r.Title) << "\n";
+  out << "Questions : " << r.RealCount << ", dont " << r.GradedCount << " pour la note\n";
+  out << "Réglages : " << (s.InOrder ? "ordre" : "désordre") << ", " << s.Students
         << (s.Students == 2 ? " élèves" : " élève") << ", "
         << (s.CorrectionWithComment ? "correction avec commentaire" : s.Correction ? "correction" : "sans correction")
         << ", chrono " << (s.Chrono ? "" : "arrêté ") << "(" << s.CountdownMinutes << " mn " << s.CountdownSeconds
         << " s), évaluation " << EvaluationName(s.Mark) << ", police " << FontName(s.Font);
-  if (s.Window) Out() << ", fenêtre " << (*s.Window == WindowState::Maxi ? "maxi" : "normale");
-  Out() << "\nFichier de résultats : " << Utf8(s.ResultFileName) << "\n";
-  Out() << "Chemin enregistré : " << Ansi(s.SearchPath) << "\n";
-  if (!s.OptionsMenuEnabled) Out() << "Menu Options désactivé pendant le questionnaire\n";
-  if (!s.HelpMenuEnabled) Out() << "Menu Aide désactivé pendant le questionnaire\n";
+  if (s.Window) out << ", fenêtre " << (*s.Window == WindowState::Maxi ? "maxi" : "normale");
+  out << "\nFichier de résultats : " << s.ResultFileName << "\n";
+  out << "Chemin enregistré : " << Ansi(s.SearchPath) << "\n";
+  if (!s.OptionsMenuEnabled) out << "Menu Options désactivé pendant le questionnaire\n";
+  if (!s.HelpMenuEnabled) out << "Menu Aide désactivé pendant le questionnaire\n";
   for (const Question& q : r.Questions) {
-    Out() << "\n" << q.Number << " (" << KindLabel(q.Kind) << ") " << Ansi(q.Text) << "\n";
-    if (!q.PictureName.empty()) Out() << "    image : " << Ansi(q.PictureName) << "\n";
+    out << "\n" << q.Number << " (" << KindLabel(q.Kind) << ") " << Ansi(q.Text) << "\n";
+    if (!q.PictureName.empty()) out << "    image : " << Ansi(q.PictureName) << "\n";
     for (size_t i = 0; i < q.Answers.size(); ++i) {
-      Out() << "    " << (i == 0 ? "+ " : "- ") << Ansi(q.Answers[i].Text);
-      if (!q.Answers[i].Comment.empty()) Out() << "   @ " << Ansi(q.Answers[i].Comment);
-      Out() << "\n";
+      out << "    " << (i == 0 ? "+ " : "- ") << Ansi(q.Answers[i].Text);
+      if (!q.Answers[i].Comment.empty()) out << "   @ " << Ansi(q.Answers[i].Comment);
+      out << "\n";
     }
-    for (const Statement& st : q.Statements) Out() << "    " << (st.True ? "V-" : "F-") << Ansi(st.Text) << "\n";
+    for (const Statement& st : q.Statements) out << "    " << (st.True ? "V-" : "F-") << Ansi(st.Text) << "\n";
   }
   if (!r.Warnings.empty()) {
-    Out() << "\nAvertissements :\n";
-    for (const std::string& w : r.Warnings) Out() << "  - " << Utf8(w) << "\n";
+    out << "\nAvertissements :\n";
+    for (const std::string& w : r.Warnings) out << "  - " << w << "\n";
   }
   return 0;
 }

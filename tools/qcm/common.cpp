@@ -1,7 +1,5 @@
 #include "common.h"
 
-#include <QJsonDocument>
-
 #include <charconv>
 #include <cstdio>
 
@@ -9,51 +7,47 @@
 
 namespace qcm {
 
-QTextStream& Out() {
-  static QTextStream s(stdout);
-  return s;
+FastOut& Out() {
+  static FastOut out;
+  return out;
 }
 
-QTextStream& Err() {
-  static QTextStream s(stderr);
-  return s;
-}
-
-QString Ansi(quizdata::Cp1252View cp1252) { return QString::fromStdString(quizdata::Cp1252ToUtf8(cp1252)); }
-QString Utf8(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-int Fail(const QString& message) {
-  Err() << "qcm : " << message << Qt::endl;
+int Fail(std::string_view message) {
+  Out().Flush();
+  std::string line = "qcm : ";
+  line += message;
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stderr);
   return 1;
 }
 
-void PrintJson(const QJsonObject& o) { Out() << QJsonDocument(o).toJson(QJsonDocument::Indented); }
-
-QString PartialTailMessage(const std::string& file) {
-  return QStringLiteral("Impossible de lire ce fichier:") + QString::fromStdString(file) +
-         QStringLiteral(" (le dernier enregistrement est incomplet ; seuls les enregistrements entiers sont lus)");
+std::string PartialTailMessage(const std::string& file) {
+  return "Impossible de lire ce fichier:" + file +
+         " (le dernier enregistrement est incomplet ; seuls les enregistrements entiers sont lus)";
 }
 
-QString FrenchDateTime(double ole) {
+std::string FrenchDateTime(double ole) {
   static const results::DateTimeTexts texts = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
   return Ansi(texts.DateTime(ole));
 }
 
-FastOut::FastOut() {
-  // What Qt's stream holds must go out first.
-  Out().flush();
-  buffer_.reserve(kFlushAt + 4096);
-}
+FastOut::FastOut() { buffer_.reserve(kFlushAt + 4096); }
 
 FastOut::~FastOut() { Flush(); }
 
-FastOut& FastOut::operator<<(long long n) {
+FastOut& FastOut::Integer(long long n) {
   char digits[24];
   const auto r = std::to_chars(digits, digits + sizeof digits, n);
   buffer_.append(digits, r.ptr);
   return *this;
 }
 
+FastOut& FastOut::Unsigned(unsigned long long n) {
+  char digits[24];
+  const auto r = std::to_chars(digits, digits + sizeof digits, n);
+  buffer_.append(digits, r.ptr);
+  return *this;
+}
 FastOut& FastOut::Double(double d) {
   char digits[32];
   const auto r = std::to_chars(digits, digits + sizeof digits, d);

@@ -1,12 +1,10 @@
 #pragma once
-// What every qcm command shares: its output streams, French failures, text
-// conversions and a fast writer for long listings.
-#include <QJsonObject>
-#include <QString>
-#include <QStringList>
-#include <QTextStream>
-
+// What every qcm command shares: its output, French failures, text
+// conversions and the writers of long listings. qcm needs no toolkit: it
+// starts as fast as the file can be read.
+#include <concepts>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -14,47 +12,56 @@
 
 namespace qcm {
 
-QTextStream& Out();
-QTextStream& Err();
-
-// Texts from files are Windows-1252; everything printed is UTF-8.
-QString Ansi(quizdata::Cp1252View cp1252);
-QString Utf8(const std::string& utf8);
-
-// "qcm : " and the message on standard error; returns the exit status 1.
-int Fail(const QString& message);
-void PrintJson(const QJsonObject& o);
-
-// "Impossible de lire ce fichier:" for a result file whose last record is cut.
-QString PartialTailMessage(const std::string& file);
-// "JJ/MM/AAAA hh:mm:ss", as the rows of the list give it.
-QString FrenchDateTime(double ole);
-
 // Standard output through a large buffer: listings of thousands of records
 // go out in a few writes, never held whole in memory.
 class FastOut {
  public:
   FastOut();
   ~FastOut();
+  FastOut(const FastOut&) = delete;
+  FastOut& operator=(const FastOut&) = delete;
+
   FastOut& operator<<(std::string_view s) {
     buffer_.append(s);
     if (buffer_.size() >= kFlushAt) Flush();
     return *this;
   }
+  FastOut& operator<<(const char* s) { return *this << std::string_view(s); }
+  FastOut& operator<<(const std::string& s) { return *this << std::string_view(s); }
   FastOut& operator<<(char c) {
     buffer_ += c;
     return *this;
   }
-  FastOut& operator<<(long long n);
-  FastOut& operator<<(int n) { return *this << static_cast<long long>(n); }
+  template <std::integral N>
+    requires(!std::same_as<N, char> && !std::same_as<N, bool>)
+  FastOut& operator<<(N n) {
+    if constexpr (std::is_signed_v<N>) return Integer(static_cast<long long>(n));
+    else return Unsigned(static_cast<unsigned long long>(n));
+  }
   // The shortest text that reads back as the same double.
   FastOut& Double(double d);
   void Flush();
 
  private:
+  FastOut& Integer(long long n);
+  FastOut& Unsigned(unsigned long long n);
   static constexpr size_t kFlushAt = 1 << 20;
   std::string buffer_;
 };
+
+// The one writer of standard output; flushed when main returns.
+FastOut& Out();
+
+// "qcm : " and the message on standard error; returns the exit status 1.
+int Fail(std::string_view message);
+
+// Texts from files are Windows-1252; everything printed is UTF-8.
+inline std::string Ansi(quizdata::Cp1252View cp1252) { return quizdata::Cp1252ToUtf8(cp1252); }
+
+// "Impossible de lire ce fichier:" for a result file whose last record is cut.
+std::string PartialTailMessage(const std::string& file);
+// "JJ/MM/AAAA hh:mm:ss", as the rows of the list give it.
+std::string FrenchDateTime(double ole);
 
 // A JSON string literal of UTF-8 text, quotes included.
 std::string JsonString(std::string_view utf8);
@@ -63,11 +70,12 @@ std::string CsvField(std::string_view utf8);
 // Number of characters of UTF-8 text, for padding columns.
 size_t Utf8Length(std::string_view utf8);
 
-// The commands.
-int Check(const QStringList& args);
-int List(const QStringList& args);
-int Show(const QStringList& args);
-int Merge(const QStringList& args);
-int Stats(const QStringList& args);
+// The commands, given the words after the command's name.
+using Args = std::span<const std::string>;
+int Check(Args args);
+int List(Args args);
+int Show(Args args);
+int Merge(Args args);
+int Stats(Args args);
 
 }  // namespace qcm

@@ -1,10 +1,11 @@
 #include "common.h"
 
-#include <QCommandLineParser>
-
+#include <array>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
+#include "args.h"
 #include "model/result_list.h"
 #include "quizdata/errors.h"
 #include "quizdata/oledate.h"
@@ -17,25 +18,25 @@ namespace {
 
 // The order the browser's own sort gives on a key: the list's rows, each
 // with its record's 1-based position in the file.
-std::optional<std::vector<int32_t>> SortedOrder(const std::string& file, const QString& key, QString& error) {
-  const Cp1252String ansi = Utf8ToCp1252(key.toStdString()).Bytes;
+std::optional<std::vector<int32_t>> SortedOrder(const std::string& file, const std::string& key, std::string& error) {
+  const Cp1252String ansi = Utf8ToCp1252(key).Bytes;
   const std::optional<int> index = results::SortKeyIndex(ansi);
   if (!index) {
-    QStringList names;
-    for (const auto& k : results::SortKeys()) names << Ansi(k.Name);
-    error = QStringLiteral("clé de tri inconnue « %1 » (clés : %2)").arg(key, names.join(QStringLiteral(", ")));
+    std::string names;
+    for (const auto& k : results::SortKeys()) names += (names.empty() ? "" : ", ") + Ansi(k.Name);
+    error = "clé de tri inconnue « " + key + " » (clés : " + names + ")";
     return std::nullopt;
   }
   results::ResultList list;
   const results::LoadOutcome outcome = list.Load(file);
   if (outcome.Missing) {
-    error = Utf8(FrenchIoMessage(ENOENT) + " : " + file);
+    error = FrenchIoMessage(ENOENT) + " : " + file;
     return std::nullopt;
   }
   const int column = results::SortKeys()[static_cast<size_t>(*index)].Column;
   if (!list.Sort(column)) {
-    error = QStringLiteral("une cellule de la colonne « %1 » ne se relit pas ; pas de tri")
-                .arg(Ansi(results::HeaderTexts()[static_cast<size_t>(column)]));
+    error = "une cellule de la colonne « " + Ansi(results::HeaderTexts()[static_cast<size_t>(column)]) +
+            " » ne se relit pas ; pas de tri";
     return std::nullopt;
   }
   return list.RecordOrder();
@@ -90,12 +91,12 @@ class RowWriter {
     first_ = false;
   }
 
-  void End(const QStringList& warnings) {
+  void End(const std::vector<std::string>& warnings) {
     if (format_ != Format::Json) return;
     out_ << (first_ ? "]" : "\n    ]") << ",\n    \"warnings\": [";
-    for (qsizetype i = 0; i < warnings.size(); ++i)
-      out_ << (i ? ",\n        " : "\n        ") << JsonString(warnings[i].toStdString());
-    out_ << (warnings.isEmpty() ? "]\n}\n" : "\n    ]\n}\n");
+    for (size_t i = 0; i < warnings.size(); ++i)
+      out_ << (i ? ",\n        " : "\n        ") << JsonString(warnings[i]);
+    out_ << (warnings.empty() ? "]\n}\n" : "\n    ]\n}\n");
   }
 
  private:
@@ -111,39 +112,38 @@ class RowWriter {
   Format format_;
   // The documented date form: the time written even at midnight.
   const results::DateTimeTexts texts_ = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
-  FastOut out_;
+  FastOut& out_ = Out();
   bool first_ = true;
 };
 
 }  // namespace
 
-int List(const QStringList& args) {
-  QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral("Liste les résultats d'un fichier, une ligne par enregistrement."));
-  p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
-  p.addOption({QStringLiteral("csv"), QStringLiteral("sortie CSV")});
-  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
-  p.addOption({QStringLiteral("sort"),
-               QStringLiteral("trie comme le navigateur de résultats : Date et heure, Durée, Titre, Groupe, Nom, "
-                              "Note ou Pourcentage"),
-               QStringLiteral("CLÉ")});
-  p.addHelpOption();
-  p.process(args);
-  if (p.positionalArguments().size() != 1)
-    return Fail(QStringLiteral("usage : qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]"));
-  const std::string file = p.positionalArguments().first().toStdString();
-  const Format format = p.isSet(QStringLiteral("json"))  ? Format::Json
-                        : p.isSet(QStringLiteral("csv")) ? Format::Csv
-                                                         : Format::Text;
+int List(Args args) {
+  static const CommandSpec spec{
+      "qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]",
+      "Liste les résultats d'un fichier, une ligne par enregistrement.",
+      {{"FICHIER.qcm", "le fichier de résultats"}},
+      {{"csv", "", "sortie CSV"},
+       {"json", "", "sortie JSON"},
+       {"sort", "CLÉ",
+        "trie comme le navigateur de résultats : Date et heure, Durée, Titre, Groupe, Nom, Note ou Pourcentage"}},
+      1,
+      1};
+  const ParseOutcome parsed = ParseArgs(spec, args);
+  if (!parsed.Args) return parsed.ExitCode;
+  const std::string& file = parsed.Args->Positionals[0];
+  const Format format = parsed.Args->Has("json")  ? Format::Json
+                        : parsed.Args->Has("csv") ? Format::Csv
+                                                  : Format::Text;
 
   std::optional<std::vector<int32_t>> order;
-  if (p.isSet(QStringLiteral("sort"))) {
-    QString error;
-    order = SortedOrder(file, p.value(QStringLiteral("sort")), error);
+  if (const std::optional<std::string> key = parsed.Args->Value("sort")) {
+    std::string error;
+    order = SortedOrder(file, *key, error);
     if (!order) return Fail(error);
   }
 
-  QStringList warnings;
+  std::vector<std::string> warnings;
   try {
     ResultFileReader reader(file);  // also says at once when the file cannot be opened
     RowWriter rows(format);
@@ -154,12 +154,12 @@ int List(const QStringList& args) {
       int index = 1;
       while (const ResultRecord* rec = reader.Next()) rows.Row(index++, *rec);
     }
-    if (reader.TailBytes() != 0) warnings << PartialTailMessage(file);
+    if (reader.TailBytes() != 0) warnings.push_back(PartialTailMessage(file));
     rows.End(warnings);
   } catch (const std::exception& e) {
-    return Fail(Utf8(e.what()));
+    return Fail(e.what());
   }
-  for (const QString& s : warnings) Err() << "qcm : " << s << Qt::endl;
+  for (const std::string& w : warnings) Fail(w);
   return 0;
 }
 

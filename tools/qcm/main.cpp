@@ -1,6 +1,8 @@
 // qcm: the teachers' and scripts' command line: check a questionnaire, list,
 // show and merge result files.
-#include <QCoreApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "common.h"
 
@@ -8,34 +10,43 @@ using namespace qcm;
 
 namespace {
 
-int Usage() {
-  Err() << "usage :\n"
-           "  qcm check FICHIER.txt [--json]      vérifier un questionnaire\n"
-           "  qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]\n"
-           "                                      lister les résultats, triés comme le navigateur\n"
-           "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n"
-           "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n"
-           "  qcm stats FICHIER.qcm [--json] [--names]\n"
-           "                                      statistiques de groupe, un groupe par questionnaire\n";
-  Err().flush();
-  return 1;
-}
+constexpr const char* kUsage =
+    "usage :\n"
+    "  qcm check FICHIER.txt [--json]      vérifier un questionnaire\n"
+    "  qcm list FICHIER.qcm [--csv|--json] [--sort CLÉ]\n"
+    "                                      lister les résultats, triés comme le navigateur\n"
+    "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n"
+    "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n"
+    "  qcm stats FICHIER.qcm [--json] [--names]\n"
+    "                                      statistiques de groupe, un groupe par questionnaire\n"
+    "\"qcm COMMANDE --help\" décrit une commande.\n";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName(QStringLiteral("qcm"));
-  QStringList args = QCoreApplication::arguments();
-  if (args.size() < 2) return Usage();
-  const QString command = args.takeAt(1);
+  const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (!words.empty() && (words[0] == "--help" || words[0] == "-h")) {
+    Out() << kUsage;
+    Out().Flush();
+    return 0;
+  }
+  if (words.empty()) {
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  const Args args = Args(words).subspan(1);
+  const std::string& command = words[0];
   int rc;
-  if (command == QLatin1String("check")) rc = Check(args);
-  else if (command == QLatin1String("list")) rc = List(args);
-  else if (command == QLatin1String("show")) rc = Show(args);
-  else if (command == QLatin1String("merge")) rc = Merge(args);
-  else if (command == QLatin1String("stats")) rc = Stats(args);
-  else return Usage();
-  Out().flush();
+  if (command == "check") rc = Check(args);
+  else if (command == "list") rc = List(args);
+  else if (command == "show") rc = Show(args);
+  else if (command == "merge") rc = Merge(args);
+  else if (command == "stats") rc = Stats(args);
+  else {
+    Fail("commande inconnue « " + command + " »");
+    std::fputs(kUsage, stderr);
+    return 1;
+  }
+  Out().Flush();
   return rc;
 }

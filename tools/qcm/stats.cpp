@@ -1,13 +1,12 @@
 #include "common.h"
 
-#include <QCommandLineParser>
-
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "args.h"
 #include "model/group_stats.h"
 #include "model/question_list.h"
 #include "quizdata/errors.h"
@@ -72,7 +71,7 @@ std::vector<int32_t> CountsOf(const results::QuestionStats& q, int32_t number,
 }
 
 void WriteJson(FastOut& out, const std::string& file, const std::vector<std::unique_ptr<Group>>& groups,
-               const std::filesystem::path& folder, bool names, const QStringList& warnings) {
+               const std::filesystem::path& folder, bool names, const std::vector<std::string>& warnings) {
   out << "{\n    \"file\": " << JsonString(file) << ",\n    \"groups\": [";
   for (size_t gi = 0; gi < groups.size(); ++gi) {
     const Group& g = *groups[gi];
@@ -119,9 +118,9 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
     out << (first_question ? "]\n        }" : "\n            ]\n        }");
   }
   out << (groups.empty() ? "]" : "\n    ]") << ",\n    \"warnings\": [";
-  for (qsizetype i = 0; i < warnings.size(); ++i)
-    out << (i ? ",\n        " : "\n        ") << JsonString(warnings[i].toStdString());
-  out << (warnings.isEmpty() ? "]\n}\n" : "\n    ]\n}\n");
+  for (size_t i = 0; i < warnings.size(); ++i)
+    out << (i ? ",\n        " : "\n        ") << JsonString(warnings[i]);
+  out << (warnings.empty() ? "]\n}\n" : "\n    ]\n}\n");
 }
 
 void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, const std::filesystem::path& folder,
@@ -162,35 +161,33 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
 
 }  // namespace
 
-int Stats(const QStringList& args) {
-  QCommandLineParser p;
-  p.setApplicationDescription(QStringLiteral(
-      "Statistiques de groupe de tous les enregistrements d'un fichier, un groupe par questionnaire."));
-  p.addPositionalArgument(QStringLiteral("FICHIER.qcm"), QStringLiteral("le fichier de résultats"));
-  p.addOption({QStringLiteral("json"), QStringLiteral("sortie JSON")});
-  p.addOption({QStringLiteral("names"), QStringLiteral("les noms des élèves derrière chaque compte")});
-  p.addHelpOption();
-  p.process(args);
-  if (p.positionalArguments().size() != 1)
-    return Fail(QStringLiteral("usage : qcm stats FICHIER.qcm [--json] [--names]"));
-  const std::string file = p.positionalArguments().first().toStdString();
-  const bool json = p.isSet(QStringLiteral("json")), names = p.isSet(QStringLiteral("names"));
+int Stats(Args args) {
+  static const CommandSpec spec{
+      "qcm stats FICHIER.qcm [--json] [--names]",
+      "Statistiques de groupe de tous les enregistrements d'un fichier, un groupe par questionnaire.",
+      {{"FICHIER.qcm", "le fichier de résultats"}},
+      {{"json", "", "sortie JSON"}, {"names", "", "les noms des élèves derrière chaque compte"}},
+      1,
+      1};
+  const ParseOutcome parsed = ParseArgs(spec, args);
+  if (!parsed.Args) return parsed.ExitCode;
+  const std::string& file = parsed.Args->Positionals[0];
+  const bool json = parsed.Args->Has("json"), names = parsed.Args->Has("names");
   const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
 
-  QStringList warnings;
+  std::vector<std::string> warnings;
   try {
     ResultFileReader reader(file);
     const auto groups = CollectGroups(reader, names);
-    if (reader.TailBytes() != 0) warnings << PartialTailMessage(file);
-    FastOut out;
+    if (reader.TailBytes() != 0) warnings.push_back(PartialTailMessage(file));
     if (json)
-      WriteJson(out, file, groups, folder, names, warnings);
+      WriteJson(Out(), file, groups, folder, names, warnings);
     else
-      WriteText(out, groups, folder, names);
+      WriteText(Out(), groups, folder, names);
   } catch (const std::exception& e) {
-    return Fail(Utf8(e.what()));
+    return Fail(e.what());
   }
-  for (const QString& s : warnings) Err() << "qcm : " << s << Qt::endl;
+  for (const std::string& w : warnings) Fail(w);
   return 0;
 }
 
