@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "quizdata/result_file.h"
@@ -27,14 +29,20 @@ const BigFile& File() {
   return f;
 }
 
+// Answers every question at once; when given a questionnaire, says "Oui" to
+// looking for a missing one and picks it in the open dialog.
 class SilentDialogs : public platform::Dialogs {
  public:
+  explicit SilentDialogs(std::optional<std::string> questionnaire = std::nullopt)
+      : questionnaire_(std::move(questionnaire)) {}
   void Information(const std::string&) override {}
   bool InformationOkCancel(const std::string&) override { return true; }
-  platform::Choice Question(const std::string&, bool) override { return platform::Choice::Non; }
+  platform::Choice Question(const std::string&, bool) override {
+    return questionnaire_ ? platform::Choice::Oui : platform::Choice::Non;
+  }
   void Error(const std::string&) override {}
   std::optional<std::string> OpenFile(const std::string&, const std::string&, const std::string&) override {
-    return std::nullopt;
+    return questionnaire_;
   }
   std::optional<std::vector<std::string>> OpenFiles(const std::string&, const std::string&,
                                                     const std::string&) override {
@@ -44,6 +52,9 @@ class SilentDialogs : public platform::Dialogs {
                                       const std::string&) override {
     return std::nullopt;
   }
+
+ private:
+  std::optional<std::string> questionnaire_;
 };
 
 class NoHelp : public platform::Help {
@@ -112,6 +123,35 @@ BENCHMARK(BM_BrowserOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 // The same window with nothing to open: what the opening's own work is measured from.
 void BM_BrowserEmpty(benchmark::State& state) { OpenWindow(state, false); }
 BENCHMARK(BM_BrowserEmpty)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+// One student's result opened from the list of the same file: the last
+// row's record read, its questionnaire read (picked in the dialog, as the
+// stored path is elsewhere) and the view on screen. Going back to the list
+// between two openings is not counted.
+void BM_OneStudentsResult(benchmark::State& state) {
+  SilentDialogs dialogs(QCM_SAMPLES "/capitales.txt");
+  NoHelp help;
+  NoShell shell;
+  const BigFile& file = File();
+  results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
+                                    results::DateTimeTexts::FrenchNumeric());
+  window.show();
+  window.Model().OpenFileSet({file.Path.string()});
+  QApplication::processEvents();
+  window.Model().BoResClick(kRecords, kRecords);
+  QApplication::processEvents();
+  if (!window.findChild<QWidget*>("panResu")->isVisible()) state.SkipWithError("the result was not shown");
+  for (auto _ : state) {
+    window.Model().BoResClick(kRecords, kRecords);
+    QApplication::processEvents();
+    state.PauseTiming();
+    window.Model().BoListeClick(kRecords, kRecords);
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+  window.Model().FormClose();
+}
+BENCHMARK(BM_OneStudentsResult)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 
