@@ -98,8 +98,8 @@ void QuestionStats::AddChoice(int index) {
   ++At(index).Count;
 }
 
-void QuestionStats::Tally(const Cp1252String& answer) {
-  const Cp1252String key = quizdata::TrimView(answer).empty() ? Cp1252String(kNoAnswerBytes) : answer;
+void QuestionStats::Tally(quizdata::Cp1252View answer) {
+  const quizdata::Cp1252View key = quizdata::TrimView(answer).empty() ? quizdata::Cp1252View(kNoAnswerBytes) : answer;
   if (auto it = typed_.find(key); it != typed_.end()) {
     ++Entries[it->second].Count;
     return;
@@ -108,8 +108,8 @@ void QuestionStats::Tally(const Cp1252String& answer) {
   while (first_free_ < Entries.size() && !Entries[first_free_].Free()) ++first_free_;
   StatEntry& e = At(static_cast<int>(first_free_));
   e.Count = 1;
-  e.Typed = key;
-  typed_.emplace(key, first_free_);
+  e.Typed = Cp1252String(key);
+  typed_.emplace(Cp1252String(key), first_free_);
 }
 
 void GroupStats::Add(const quizdata::ResultRecord& record) {
@@ -132,7 +132,9 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
     if (s >= st::RightChoice && s <= st::WrongChoice3) {
       add(s - 1);
     } else if (s == st::OpenAnswer) {
-      q.Tally(record.AnswerText(i));
+      const uint8_t* text = e + quizdata::offsets::AnswerText;
+      q.Tally(quizdata::Cp1252View(reinterpret_cast<const char*>(text + 1),
+                                   std::min<size_t>(text[0], quizdata::capacity::AnswerText)));
     } else if (s > 9) {
       for (int k = 0; k < quizdata::kStatementSlots; ++k)
         if (e[k] == st::TrueTicked || e[k] == st::FalseTicked) add(k);

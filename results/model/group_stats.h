@@ -68,11 +68,16 @@ struct QuestionStats {
   void AddChoice(int index);  // the count alone
   // Identical answers (case-sensitive, untrimmed) together, every blank one
   // under "*** aucune réponse ***", each distinct answer its own entry.
-  void Tally(const quizdata::Cp1252String& answer);
+  void Tally(quizdata::Cp1252View answer);
 
  private:
+  // Looked up by view: a typed answer is counted without being copied.
+  struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(quizdata::Cp1252View s) const { return std::hash<quizdata::Cp1252View>{}(s); }
+  };
   StatEntry& At(int index);
-  std::unordered_map<quizdata::Cp1252String, size_t> typed_;
+  std::unordered_map<quizdata::Cp1252String, size_t, ViewHash, std::equal_to<>> typed_;
   size_t first_free_ = 0;
 };
 
