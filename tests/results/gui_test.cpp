@@ -17,6 +17,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolTip>
 #include <QLineEdit>
 #include <QPushButton>
@@ -561,6 +562,51 @@ TEST_F(ResultsViews, PanesKeepTheirProportionsAndTheGraphFollowsTheSize) {
   EXPECT_NEAR(left->width(), panel->width() / 2, 2);
   ASSERT_GT(graph->width(), graph_before);
   EXPECT_EQ(graph->Layout()->PlotArea.Width - plot_before, graph->width() - graph_before);
+}
+
+// The group view's two vertical splitters dragged by their handles with the
+// mouse: each keeps the share its top pane was given when the window grows,
+// and the other splitters keep theirs.
+TEST_F(ResultsViews, DraggedVerticalSplittersKeepTheirPanesShare) {
+  window.resize(800, 600);
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  Write(dir / "r.qcm", {Answered(dir / "q.txt", {.Name = "MARTIN"}, 46000.5),
+                        Answered(dir / "q.txt", {.Name = "DURAND"}, 46000.6)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 1);
+  Results();
+  auto* panel = static_cast<results::ui::ResultsPanel*>(Widget("panResu"));
+  ASSERT_TRUE(Widget("ListFichier")->isVisible());
+  struct Case {
+    const char* splitter;
+    int results::PaneRatios::*ratio;
+  } cases[] = {{"Splitter3", &results::PaneRatios::Splitter3}, {"Splitter4", &results::PaneRatios::Splitter4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.splitter);
+    window.resize(800, 600);
+    QApplication::processEvents();
+    auto* splitter = window.findChild<QSplitter*>(QString::fromLatin1(c.splitter));
+    const results::PaneRatios before = panel->Ratios();
+    QSplitterHandle* handle = splitter->handle(1);
+    const QPoint middle = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, middle);
+    QTest::mouseMove(handle, middle + QPoint(0, 60));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, middle + QPoint(0, 60));
+    QApplication::processEvents();
+    const results::PaneRatios after = panel->Ratios();
+    EXPECT_NE(after.*c.ratio, before.*c.ratio);
+    for (auto other : {&results::PaneRatios::Splitter1, &results::PaneRatios::Splitter3,
+                       &results::PaneRatios::Splitter4}) {
+      if (other != c.ratio) {
+        EXPECT_EQ(after.*other, before.*other);
+      }
+    }
+
+    const double share = static_cast<double>(splitter->sizes()[0]) / splitter->height();
+    window.resize(800, 900);
+    QApplication::processEvents();
+    EXPECT_NEAR(static_cast<double>(splitter->sizes()[0]) / splitter->height(), share, 0.06);
+  }
 }
 
 TEST_F(ResultsViews, MissingQuestionnaireIsSearchedForOrTheViewStays) {
