@@ -93,8 +93,12 @@ void Browser::SetViewMode(ViewMode mode) {
     view_.ShowPanel(*s.Shows);
   }
   enabled_ = s.Enabled & kWorkingCommands;
-  // Results need a row to show: a list without one does not offer them.
-  if (list_.RowCount() == 0) enabled_.Set(Command::ResultsView, false);
+  // Results and prints need a row to show: a list without one does not offer them.
+  if (list_.RowCount() == 0) {
+    enabled_.Set(Command::ResultsView, false);
+    enabled_.Set(Command::PreviewView, false);
+    enabled_.Set(Command::Print, false);
+  }
   view_.SetEnabledCommands(enabled_);
 }
 

@@ -11,6 +11,7 @@
 #include "model/answer_graph.h"
 #include "model/commands.h"
 #include "model/group_stats.h"
+#include "model/print_preview.h"
 #include "model/question_list.h"
 #include "model/result_list.h"
 #include "model/results_screen.h"
@@ -39,6 +40,18 @@ class BrowserView {
   virtual void SetDeleteCaption(const std::string& caption) = 0;
   // The results panel's contents changed: render all of it.
   virtual void ShowResults(const ResultsScreen& screen) { (void)screen; }
+  // The preview was laid out again or scrolled: place its panels and repaint them.
+  virtual void ShowPreview() {}
+  // The list's column widths on screen and the width they share, kept in
+  // proportion by the list print.
+  virtual std::pair<std::array<int, kListColumns>, int> ListColumnWidths() { return {{}, 0}; }
+  // Selects rows top..bottom, all columns.
+  virtual void SelectRows(int top, int bottom) {
+    (void)top;
+    (void)bottom;
+  }
+  // The printer setup dialog ("PrinterSetupDialog1").
+  virtual void PrinterSetup() {}
 };
 
 enum class RecentKind { Qcm, Bilan };
@@ -130,6 +143,28 @@ class Browser {
   // Help context of the question list: 40 in the group view, else 30.
   int QuestionListHelpContext() const { return screen_.Group ? 40 : 30; }
 
+  // Printing and the print preview. The printer stays the window's; its
+  // page gives the metrics (read again after the setup dialog).
+  void SetPrinter(platform::Printer* printer);
+  void ReadPageMetrics();
+  // "Aperçu": the preview of the list, or of the result or group shown.
+  void BoApClick(int selection_top, int selection_bottom);
+  // The preview area's size and its scroll bars' thickness.
+  void PreviewResized(int area_width, int area_height, int bar_width, int bar_height);
+  void PageMouseDown(bool left_button);
+  void PageMouseMove();
+  void ScrollBar1Change(int position);
+  void ScrollBar2Change(int position);
+  // Draws the page the first panel (odd pages) or the second one shows.
+  void DrawPreviewPage(platform::Canvas& canvas, bool second_panel) const;
+  void ImprimeClick();
+  void fiImprimerClick(int selection_top, int selection_bottom);
+  void fiImprimerplusieursClick(int selection_top, int selection_bottom);
+  void fiOptionsClick();
+  const PrintPreview& Preview() const { return preview_; }
+  const PrintDocument& Document() const { return document_; }
+  const PageMetrics& Metrics() const { return preview_.Metrics(); }
+
   // Settings.
   void ReadSettings(const std::filesystem::path& file);
   bool WriteSettings();
@@ -188,6 +223,8 @@ class Browser {
   void ShowQuestion(int index);
   void ShowAs(bool graph);
   void RenderResults();
+  int PreviewLines() const;
+  std::string PrintedFileName() const;
 
   BrowserView& view_;
   platform::Dialogs& dialogs_;
@@ -220,6 +257,12 @@ class Browser {
   Grouping groups_;
   GroupStats stats_;
   ResultsScreen screen_;
+
+  platform::Printer* printer_ = nullptr;
+  PrintPreview preview_;
+  PrintDocument document_;
+  ListPrint list_print_;
+  int area_width_ = 0, area_height_ = 0, bar_width_ = 0, bar_height_ = 0;
 };
 
 }  // namespace results

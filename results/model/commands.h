@@ -71,7 +71,8 @@ inline constexpr CommandSet kWorkingCommands = {
     Command::ListView,     Command::ResultsView,       Command::ResultFilesMenu, Command::Quit,
     Command::UndoDelete,   Command::DeleteRows,        Command::DeleteByCriterion, Command::SortMenu,
     Command::ManageResultFiles, Command::LiteralView,  Command::GraphView,       Command::HelpContents,
-    Command::HelpIndex,    Command::About};
+    Command::HelpIndex,    Command::About,             Command::PreviewView,     Command::Print,
+    Command::PrintOptions, Command::PrintSeveral};
 
 // The client area shows one of these at a time.
 enum class Panel { List, Questionnaire, Results, Preview };

@@ -137,6 +137,28 @@ class RecordingCanvas : public platform::Canvas {
 };
 
 // Remembers which help pages were asked for.
+// A printer whose pages go to a recording canvas; "newpage" and the
+// document's begin and end are recorded among the drawing operations.
+class FakePrinter : public platform::Printer {
+ public:
+  int Width = 4960, Height = 7016;  // A4 at 600 dpi
+  bool Starts = true;               // BeginDoc's answer
+  std::vector<std::string> Titles;  // one per document begun
+  RecordingCanvas Canvas;
+
+  int PageWidth() override { return Width; }
+  int PageHeight() override { return Height; }
+  platform::Canvas& PageCanvas() override { return Canvas; }
+  bool BeginDoc(const std::string& title) override {
+    if (!Starts) return false;
+    Titles.push_back(title);
+    Canvas.Ops.push_back("begin " + title);
+    return true;
+  }
+  void NewPage() override { Canvas.Ops.push_back("newpage"); }
+  void EndDoc() override { Canvas.Ops.push_back("end"); }
+};
+
 class FakeHelp : public platform::Help {
  public:
   std::vector<int> Contexts;

@@ -40,10 +40,13 @@ struct Views : ::testing::Test {
 };
 
 TEST_F(Views, EachStepOffersWhatWorksThere) {
-  const CommandSet list = kHelpAndQuit | CommandSet{C::ResultsView, C::ResultFilesMenu, C::ManageResultFiles,
-                                                    C::DeleteRows, C::DeleteByCriterion, C::SortMenu};
-  const CommandSet empty = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles};
-  const CommandSet results_view = kHelpAndQuit | CommandSet{C::ListView};
+  const CommandSet prints = {C::PreviewView, C::Print, C::PrintOptions};
+  const CommandSet list = kHelpAndQuit | prints |
+                          CommandSet{C::ResultsView, C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows,
+                                     C::DeleteByCriterion, C::SortMenu};
+  const CommandSet empty = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::PrintOptions};
+  const CommandSet results_view = kHelpAndQuit | prints | CommandSet{C::ListView};
+  const CommandSet preview = kHelpAndQuit | CommandSet{C::ListView, C::ResultsView, C::Print};
   { std::ofstream(dir / "q.txt") << "1. Q\nBon\nMauvais\nfin\n"; }
   const std::string q = dir / "q.txt";
   Write(dir / "r.qcm", {Answered("A", q, {{1}}), Answered("B", q, {{2}}), Answered("C", q, {{1}})});
@@ -53,19 +56,28 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
     std::function<void(Views&)> act;
     CommandSet offered;
   };
-  // Steps run in order on one browser. The questionnaire and preview views,
-  // printing and the editor's entries are offered by none of them yet.
+  // Steps run in order on one browser. The questionnaire view and the
+  // editor's entries are offered by none of them yet.
   const Case cases[] = {
       // Nothing listed yet: no result to show.
-      {"start", [](Views& t) { t.browser.FormCreate(); }, kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu}},
+      {"start", [](Views& t) { t.browser.FormCreate(); }, kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu, C::PrintOptions}},
       {"a file with records", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
-      {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list},
-      {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); }, list | CommandSet{C::UndoDelete}},
-      {"the deletion undone", [](Views& t) { t.browser.edAnnulerClick(); }, list},
+      {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list | CommandSet{C::PrintSeveral}},
+      {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); },
+       list | CommandSet{C::UndoDelete, C::PrintSeveral}},
+      {"the deletion undone", [](Views& t) { t.browser.edAnnulerClick(); }, list | CommandSet{C::PrintSeveral}},
       {"one result", [](Views& t) { t.browser.BoResClick(1, 1); }, results_view},
-      {"back to the list", [](Views& t) { t.browser.BoListeClick(1, 3); }, list},
+      {"back to the list", [](Views& t) { t.browser.BoListeClick(1, 3); }, list | CommandSet{C::PrintSeveral}},
       {"a group", [](Views& t) { t.browser.BoResClick(1, 2); }, results_view},
       {"the graph", [](Views& t) { t.browser.afGraphiqueClick(); }, results_view},
+      {"the group's preview", [](Views& t) { t.browser.BoApClick(1, 2); }, preview},
+      {"back to the group", [](Views& t) { t.browser.BoResClick(1, 2); }, results_view},
+      {"the list's preview",
+       [](Views& t) {
+         t.browser.BoListeClick(1, 1);
+         t.browser.BoApClick(1, 1);
+       },
+       kHelpAndQuit | CommandSet{C::ListView, C::Print}},
       {"back to the list again", [](Views& t) { t.browser.BoListeClick(1, 1); }, list},
       {"an empty file",
        [](Views& t) {

@@ -134,7 +134,7 @@ TEST_F(Window, OpenSortDeleteUndoAndQuitWithTheSaveQuestion) {
 
   SelectRows(1, 2);  // BLANC, COLIN
   EXPECT_EQ(Act("edSupprimer")->text(), QStringLiteral("&Supprimer la sélection"));
-  EXPECT_FALSE(Act("fiImprimerplusieurs")->isEnabled());  // until printing is built
+  EXPECT_TRUE(Act("fiImprimerplusieurs")->isEnabled());
   Act("edSupprimer")->trigger();
   EXPECT_EQ(Grid()->model()->rowCount(), 2);
   EXPECT_EQ(Panel(2), QStringLiteral("Liste Modifiée"));
@@ -204,13 +204,15 @@ TEST_F(Window, DeleteByCriterionDialog) {
 
 TEST_F(Window, EachViewOffersOnlyWhatWorks) {
   // Always there: the result files, sorting, help, the player, the literal
-  // or graphic switch; the editor and printing are not built yet and so not offered.
+  // or graphic switch, the printer's options; the editor is not built yet
+  // and so not offered.
   const std::set<std::string> common = {
       "fiMnBilan", "biOuvrir", "biAjouter", "biEnregistrersous", "fiQuitter", "opGestionfichier", "triDate",
       "triDuree", "triTitre", "triGroupe", "triNom", "triNote", "triPourcentage", "aidSommaire", "aidIndex",
-      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique"};
+      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique", "fiOptions"};
   std::set<std::string> list = common;
-  list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu"});
+  list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu", "BoAp",
+               "afApercu", "fiImprimer"});
   std::set<std::string> empty = common;
   empty.insert({"biMem1", "biMem2"});
 
@@ -219,6 +221,7 @@ TEST_F(Window, EachViewOffersOnlyWhatWorks) {
   OpenFile(dir / "r.qcm");
   EXPECT_EQ(Offered(), list);
   SelectRows(0, 1);
+  list.insert("fiImprimerplusieurs");
   EXPECT_EQ(Offered(), list);
   OpenFile(dir / "vide.qcm");
   EXPECT_EQ(Offered(), empty);

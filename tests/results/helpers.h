@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -124,6 +125,20 @@ class RecordingView : public results::BrowserView {
   void ShowResults(const results::ResultsScreen& screen) override {
     Results = screen;
     ++ResultsShown;
+  }
+
+  int PreviewsShown = 0;
+  std::vector<std::pair<int, int>> Selections;  // rows selected, in order
+  int PrinterSetups = 0;
+  std::function<void()> OnPrinterSetup;
+  void ShowPreview() override { ++PreviewsShown; }
+  std::pair<std::array<int, results::kListColumns>, int> ListColumnWidths() override {
+    return {{100, 50, 150, 50, 100, 40, 30, 30}, 550};
+  }
+  void SelectRows(int top, int bottom) override { Selections.emplace_back(top, bottom); }
+  void PrinterSetup() override {
+    ++PrinterSetups;
+    if (OnPrinterSetup) OnPrinterSetup();
   }
 };
 

@@ -1,0 +1,191 @@
+// The browser's print preview and printing: the list, one student's result
+// or a group, laid out on the preview's page panels or on the printer's pages.
+#include <algorithm>
+#include <climits>
+#include <tuple>
+
+#include "model/browser.h"
+#include "quizdata/text.h"
+
+namespace results {
+namespace {
+
+constexpr const char* kPreviewList = "Aper\u00e7u-Liste";
+constexpr const char* kPreviewIndividual = "Aper\u00e7u-QI";
+constexpr const char* kPreviewGroup = "Aper\u00e7u-QG";
+constexpr const char* kZoomHint = "bouton gauche : aggrandir | bouton droit : diminuer";
+
+bool IsPreview(ViewMode mode) {
+  return mode == ViewMode::PreviewList || mode == ViewMode::PreviewIndividual || mode == ViewMode::PreviewGroup;
+}
+
+}  // namespace
+
+void Browser::SetPrinter(platform::Printer* printer) {
+  printer_ = printer;
+  ReadPageMetrics();
+}
+
+void Browser::ReadPageMetrics() {
+  if (printer_ && printer_->PageWidth() > 0 && printer_->PageHeight() > 0)
+    preview_.SetMetrics(MetricsForPage(printer_->PageWidth(), printer_->PageHeight()));
+}
+
+void Browser::BoApClick(int selection_top, int selection_bottom) {
+  const bool from_list = status_[1] == "Liste";
+  SetViewMode(ViewMode::PreviewIndividual);
+  if (from_list) Enable(Command::ResultsView, false);
+  // The editor's wrapping is switched off here once the editor exists, so
+  // that its lines are the file's lines.
+  document_.clear();
+  SetStatusText(0, "");
+  SetStatusText(3, "");
+  if (from_list) {
+    SetStatusText(1, kPreviewList);
+    view_mode_ = ViewMode::PreviewList;
+    list_print_ = ListPrint();
+    for (size_t c = 0; c < kListColumns; ++c) list_print_.Titles[c] = list_.Cell(0, static_cast<int>(c));
+    const int top = std::max(selection_top, 1), bottom = std::min(selection_bottom, list_.RowCount());
+    for (int row = top; row <= bottom; ++row) {
+      auto& cells = list_print_.Rows.emplace_back();
+      for (size_t c = 0; c < kListColumns; ++c) cells[c] = list_.Cell(row, static_cast<int>(c));
+    }
+    std::tie(list_print_.ColumnWidths, list_print_.ListWidth) = view_.ListColumnWidths();
+  } else if (selection_bottom <= selection_top) {
+    SetStatusText(1, kPreviewIndividual);
+    view_mode_ = ViewMode::PreviewIndividual;
+    document_ = BuildIndividualDocument(TextLines(questions_.FileBytes), record_);
+  } else {
+    SetStatusText(1, kPreviewGroup);
+    view_mode_ = ViewMode::PreviewGroup;
+    document_ = BuildGroupDocument(TextLines(questions_.FileBytes), stats_);
+  }
+  PreviewResized(area_width_, area_height_, bar_width_, bar_height_);
+}
+
+int Browser::PreviewLines() const {
+  return view_mode_ == ViewMode::PreviewList ? static_cast<int>(list_print_.Rows.size())
+                                             : DocumentLineCount(document_);
+}
+
+void Browser::PreviewResized(int area_width, int area_height, int bar_width, int bar_height) {
+  area_width_ = area_width;
+  area_height_ = area_height;
+  bar_width_ = bar_width;
+  bar_height_ = bar_height;
+  preview_.LayOut(PreviewLines(), area_width, area_height, bar_width, bar_height);
+  if (IsPreview(view_mode_) && status_[3] != kZoomHint) SetStatusText(3, preview_.PageStatus());
+  view_.ShowPreview();
+}
+
+void Browser::PageMouseDown(bool left_button) {
+  if (left_button) preview_.Enlarge();
+  else preview_.Shrink();
+  PreviewResized(area_width_, area_height_, bar_width_, bar_height_);
+}
+
+void Browser::PageMouseMove() {
+  if (status_[3] != kZoomHint) SetStatusText(3, kZoomHint);
+}
+
+void Browser::ScrollBar1Change(int position) {
+  preview_.ScrollVertically(position);
+  SetStatusText(3, preview_.PageStatus());
+  view_.ShowPreview();
+}
+
+void Browser::ScrollBar2Change(int position) {
+  preview_.ScrollHorizontally(position);
+  view_.ShowPreview();
+}
+
+void Browser::DrawPreviewPage(platform::Canvas& canvas, bool second_panel) const {
+  const PreviewGeometry& g = preview_.Geometry();
+  const int page = second_panel ? preview_.EvenPage() : preview_.OddPage();
+  if (page < 1 || page > g.PageCount) return;  // a panel beyond the last page stays blank
+  const PageMetrics& m = preview_.Metrics();
+  switch (view_mode_) {
+    case ViewMode::PreviewList: {
+      const PageSpan span = preview_.ListSpan(page, static_cast<int>(list_print_.Rows.size()));
+      ListLayout(canvas, m, g.Surface, list_print_, span.Last, span.First);
+      break;
+    }
+    case ViewMode::PreviewIndividual: {
+      const PageSpan span = preview_.DocumentSpan(page);
+      IndividualLayout(canvas, m, g.Surface, document_, screen_.Header, span.Last, span.First);
+      break;
+    }
+    case ViewMode::PreviewGroup: {
+      const PageSpan span = preview_.DocumentSpan(page);
+      GroupLayout(canvas, m, g.Surface, document_, screen_.Header, stats_.Records, span.Last, span.First);
+      break;
+    }
+    default: break;
+  }
+}
+
+std::string Browser::PrintedFileName() const {
+  const size_t dash = caption_.find('-');
+  const std::string after = dash == std::string::npos ? caption_ : caption_.substr(dash + 1);
+  return std::filesystem::path(quizdata::Trim(after)).filename().string();
+}
+
+void Browser::ImprimeClick() {
+  if (!printer_ || !IsPreview(view_mode_)) return;
+  if (!enabled_.Has(Command::PrintSeveral))
+    dialogs_.Information("Envoi de " + PrintedFileName() + " vers l'imprimante...");
+  // A printer that cannot start (or a PDF file not chosen) has said why.
+  if (!printer_->BeginDoc(PrintedFileName())) return;
+  const PageMetrics& m = preview_.Metrics();
+  const PrintSurface s = PaperSurface(m, printer_->PageWidth(), printer_->PageHeight());
+  platform::Canvas& canvas = printer_->PageCanvas();
+  const NewPage new_page = [this] { printer_->NewPage(); };
+  switch (view_mode_) {
+    case ViewMode::PreviewList: ListPages(canvas, m, s, list_print_, new_page); break;
+    case ViewMode::PreviewIndividual:
+      IndividualLayout(canvas, m, s, document_, screen_.Header, INT_MAX, 0, new_page);
+      break;
+    case ViewMode::PreviewGroup:
+      GroupLayout(canvas, m, s, document_, screen_.Header, stats_.Records, INT_MAX, 0, new_page);
+      break;
+    default: break;
+  }
+  printer_->EndDoc();
+}
+
+void Browser::fiImprimerClick(int selection_top, int selection_bottom) {
+  // The questionnaire's own text prints from the editor, which comes later.
+  if (status_[1] == "Questionnaire") return;
+  if (status_[1] == "Liste" || status_[1] == "Global" || status_[1] == "Individuel")
+    BoApClick(selection_top, selection_bottom);
+  if (!IsPreview(view_mode_)) return;
+  ImprimeClick();
+  if (view_mode_ == ViewMode::PreviewList) BoListeClick(selection_top, selection_bottom);
+  else BoResClick(selection_top, selection_bottom);
+}
+
+void Browser::fiImprimerplusieursClick(int selection_top, int selection_bottom) {
+  std::string message = "Impression des questionnaires : ";
+  for (int row = selection_top; row <= selection_bottom && row <= list_.RowCount(); ++row)
+    message += quizdata::Cp1252ToUtf8(list_.Cell(row, 4)) + " ; ";
+  view_.SelectRows(selection_top, selection_top);
+  if (dialogs_.Question(message, false) == platform::Choice::Oui) {
+    for (int row = selection_top; row <= selection_bottom && row <= list_.RowCount(); ++row) {
+      view_.SelectRows(row, row);
+      current_row_ = row;
+      BoResClick(row, row);
+      BoApClick(row, row);
+      Enable(Command::PrintSeveral, true);  // no "Envoi de" box for each of them
+      fiImprimerClick(row, row);
+      BoListeClick(row, row);
+    }
+  }
+  view_.SelectRows(selection_top, selection_bottom);
+}
+
+void Browser::fiOptionsClick() {
+  view_.PrinterSetup();
+  ReadPageMetrics();
+}
+
+}  // namespace results

@@ -1,0 +1,157 @@
+// The browser's preview and printing as the user drives them: the list, one
+// result, a group, several results, the printer's options.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "model/browser.h"
+
+using namespace testing_results;
+using results::Command;
+using platform::Choice;
+
+namespace {
+
+struct Printing : ::testing::Test {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  fakes::FakePrinter printer;
+  results::Browser browser{view, dialogs, dir.path(), French()};
+
+  void SetUp() override {
+    { std::ofstream(dir / "q.txt", std::ios::binary) << "Le titre\r\n1. Capitale ?\r\nRome\r\nMilan\r\n"; }
+    const std::string q = dir / "q.txt";
+    Write(dir / "r.qcm", {Answered("ARNAUD", q, {{1}}), Answered("BLANC", q, {{2}}), Answered("COLIN", q, {{1}})});
+    browser.FormCreate();
+    browser.SetPrinter(&printer);
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
+    browser.biOuvrirClick();
+    browser.PreviewResized(800, 600, 16, 16);
+  }
+
+  std::vector<std::string> Drawn(bool second_panel) const {
+    fakes::RecordingCanvas canvas;
+    browser.DrawPreviewPage(canvas, second_panel);
+    return canvas.Ops;
+  }
+  static int CountEnding(const std::vector<std::string>& ops, const std::string& tail) {
+    return static_cast<int>(std::count_if(ops.begin(), ops.end(), [&](const std::string& op) {
+      return op.size() >= tail.size() && op.compare(op.size() - tail.size(), tail.size(), tail) == 0;
+    }));
+  }
+  static bool HasText(const std::vector<std::string>& ops, const std::string& part) {
+    return std::any_of(ops.begin(), ops.end(),
+                       [&](const std::string& op) { return op.rfind("text ", 0) == 0 && op.find(part) != std::string::npos; });
+  }
+};
+
+TEST_F(Printing, TheListIsPreviewedAndPrintedFromTheSelection) {
+  browser.SelectionSpan(1, 3);
+  browser.BoApClick(1, 3);
+  EXPECT_EQ(view.Panel, results::Panel::Preview);
+  EXPECT_EQ(view.Status[1], "Aper\u00e7u-Liste");
+  EXPECT_FALSE(browser.Enabled(Command::ResultsView));
+  EXPECT_EQ(browser.Preview().Geometry().PageCount, 1);
+  EXPECT_FALSE(browser.Preview().Geometry().Even.Shown);
+  EXPECT_EQ(view.Status[3], "Page 1/1");
+  const auto page = Drawn(false);
+  for (const char* name : {"ARNAUD", "BLANC", "COLIN"}) EXPECT_EQ(CountEnding(page, std::string(" ") + name), 1) << name;
+  EXPECT_EQ(CountEnding(page, " Date"), 1);
+  EXPECT_TRUE(Drawn(true).empty());
+
+  browser.fiImprimerClick(1, 3);
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Envoi de r.qcm vers l'imprimante..."});
+  ASSERT_EQ(printer.Titles, std::vector<std::string>{"r.qcm"});
+  EXPECT_EQ(CountEnding(printer.Canvas.Ops, " COLIN"), 1);
+  EXPECT_EQ(view.Status[1], "Liste");
+}
+
+TEST_F(Printing, OneResultIsPreviewedZoomedAndPrintedThenTheViewComesBack) {
+  browser.BoResClick(2, 2);
+  browser.BoApClick(2, 2);
+  EXPECT_EQ(view.Status[1], "Aper\u00e7u-QI");
+  EXPECT_TRUE(browser.Enabled(Command::ResultsView));
+  const results::PrintDocument& doc = browser.Document();
+  ASSERT_EQ(doc.size(), 5u);
+  EXPECT_TRUE(doc[2].Green && !doc[2].Black);  // Rome
+  EXPECT_TRUE(doc[3].Red && doc[3].Black);     // Milan, BLANC's answer
+  EXPECT_TRUE(HasText(Drawn(false), "Nom : BLANC"));
+
+  EXPECT_EQ(browser.Preview().ZoomLevel(), 6);
+  browser.PageMouseDown(true);
+  EXPECT_EQ(browser.Preview().ZoomLevel(), 5);
+  EXPECT_EQ(browser.Preview().Geometry().PageWidth, 410);
+  browser.PageMouseDown(false);
+  browser.PageMouseDown(false);
+  EXPECT_EQ(browser.Preview().ZoomLevel(), 7);
+  browser.PageMouseMove();
+  EXPECT_EQ(view.Status[3], "bouton gauche : aggrandir | bouton droit : diminuer");
+  browser.ScrollBar1Change(0);
+  EXPECT_EQ(view.Status[3], "Page 1/1");
+
+  // The results view's caption names the questionnaire.
+  browser.fiImprimerClick(2, 2);
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Envoi de q.txt vers l'imprimante..."});
+  EXPECT_TRUE(HasText(printer.Canvas.Ops, "Nom : BLANC"));
+  EXPECT_EQ(view.Status[1], "Individuel");
+}
+
+TEST_F(Printing, AGroupPrintsItsCounts) {
+  browser.BoResClick(1, 3);
+  browser.BoApClick(1, 3);
+  EXPECT_EQ(view.Status[1], "Aper\u00e7u-QG");
+  const results::PrintDocument& doc = browser.Document();
+  ASSERT_GE(doc.size(), 4u);
+  EXPECT_EQ(doc[2].Count, 2);  // Rome: ARNAUD and COLIN
+  EXPECT_EQ(doc[3].Count, 1);  // Milan: BLANC
+  EXPECT_TRUE(HasText(Drawn(false), "Nombre de questionnaire : 3"));
+}
+
+// Asked once, naming the three; then three different students' results,
+// with no "Envoi de" box; the selection comes back.
+TEST_F(Printing, SeveralResultsAreAskedForOnceAndPrintedOneByOne) {
+  browser.SelectionSpan(1, 3);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  browser.fiImprimerplusieursClick(1, 3);
+  EXPECT_EQ(dialogs.TextsOf("question"),
+            std::vector<std::string>{"Impression des questionnaires : ARNAUD ; BLANC ; COLIN ; "});
+  EXPECT_TRUE(dialogs.TextsOf("information").empty());
+  EXPECT_EQ(printer.Titles.size(), 3u);
+  for (const char* name : {"ARNAUD", "BLANC", "COLIN"})
+    EXPECT_TRUE(HasText(printer.Canvas.Ops, std::string("Nom : ") + name)) << name;
+  ASSERT_FALSE(view.Selections.empty());
+  EXPECT_EQ(view.Selections.front(), std::make_pair(1, 1));
+  EXPECT_EQ(view.Selections.back(), std::make_pair(1, 3));
+  EXPECT_EQ(view.Status[1], "Liste");
+
+  // "Non": nothing printed, the selection as it was.
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  browser.fiImprimerplusieursClick(1, 3);
+  EXPECT_EQ(printer.Titles.size(), 3u);
+  EXPECT_EQ(view.Selections.back(), std::make_pair(1, 3));
+}
+
+TEST_F(Printing, APrinterThatCannotStartPrintsNothingAndTheViewComesBack) {
+  printer.Starts = false;
+  browser.BoResClick(1, 1);
+  browser.fiImprimerClick(1, 1);
+  EXPECT_TRUE(printer.Canvas.Ops.empty());
+  EXPECT_EQ(view.Status[1], "Individuel");
+}
+
+TEST_F(Printing, ThePrinterOptionsGiveNewPageMetrics) {
+  EXPECT_DOUBLE_EQ(browser.Metrics().UnitH, 7016 / 114.3);
+  view.OnPrinterSetup = [&] {
+    printer.Width = 2480;
+    printer.Height = 3508;
+  };
+  browser.fiOptionsClick();
+  EXPECT_EQ(view.PrinterSetups, 1);
+  EXPECT_DOUBLE_EQ(browser.Metrics().UnitH, 3508 / 114.3);
+  EXPECT_DOUBLE_EQ(browser.Metrics().UnitW, 2480 / 114.3);
+}
+
+}  // namespace
