@@ -51,6 +51,7 @@ void PrintPreview::LayOut(int lines, int area_width, int area_height, int bar_wi
   g.SmallStep = g.Surface.LineHeight;
   geometry_ = g;
   vertical_ = 0;
+  horizontal_ = 0;
   shown_page_ = 1;
 }
 
@@ -67,6 +68,7 @@ void PrintPreview::ScrollVertically(int position) {
 }
 
 void PrintPreview::ScrollHorizontally(int position) {
+  horizontal_ = position;
   geometry_.Odd.Left = RoundEven(geometry_.PageWidth * metrics_.PageGap() - position);
   geometry_.Even.Left = geometry_.Odd.Left;
 }

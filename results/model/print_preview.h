@@ -52,6 +52,7 @@ class PrintPreview {
   void ScrollVertically(int position);
   void ScrollHorizontally(int position);
   int VerticalPosition() const { return vertical_; }
+  int HorizontalPosition() const { return horizontal_; }
   // "Page s/n": the page at the top of the view.
   std::string PageStatus() const;
 
@@ -66,7 +67,7 @@ class PrintPreview {
   PageMetrics metrics_;
   PreviewGeometry geometry_;
   int zoom_ = 0;  // 0 until the first layout
-  int vertical_ = 0;
+  int vertical_ = 0, horizontal_ = 0;
   int shown_page_ = 1;
 };
 

@@ -46,7 +46,9 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   BuildToolBar();
   BuildMenus();
   BuildPanels();
+  BuildPreview();
   MapCommands();
+  ConnectPrinting();
   criterion_dialog_ = new DeleteByCriterionDialog(this);
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
@@ -78,7 +80,7 @@ ResultsWindow::~ResultsWindow() = default;
 void ResultsWindow::BuildPanels() {
   panels_ = new QStackedWidget(this);
   setCentralWidget(panels_);
-  // panQuest and panApercu come with the editor and the preview.
+  // panQuest comes with the editor.
   auto* liste = new QWidget(panels_);
   liste->setObjectName(QStringLiteral("panListe"));
   panels_->addWidget(liste);
@@ -292,7 +294,7 @@ void ResultsWindow::ToolButton1Click() {
 }
 
 void ResultsWindow::ShowPanel(Panel panel) {
-  // The editor and the preview are not built: the commands that lead there stay disabled.
+  // The editor is not built: the commands that lead there stay disabled.
   if (QWidget* w = panel_widgets_[static_cast<size_t>(panel)]) panels_->setCurrentWidget(w);
 }
 

@@ -11,6 +11,7 @@
 
 #include "model/browser.h"
 #include "platform/interfaces.h"
+#include "platform/qt/qt_printer.h"
 
 class QAction;
 class QLabel;
@@ -25,6 +26,7 @@ class AboutBox;
 class DeleteByCriterionDialog;
 class FileManagementDialog;
 class ResultTableModel;
+class PreviewPanel;
 class ResultsPanel;
 
 struct Services {
@@ -57,6 +59,13 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void RecentFilesChanged() override;
   void SetDeleteCaption(const std::string& caption) override;
   void ShowResults(const ResultsScreen& screen) override;
+  void ShowPreview() override;
+  std::pair<std::array<int, kListColumns>, int> ListColumnWidths() override;
+  void SelectRows(int top, int bottom) override;
+  void PrinterSetup() override;
+
+  // Where prints go; tests point it at a PDF file.
+  platform::qt::QtPrinter& Printer() { return *printer_; }
 
  protected:
   void showEvent(QShowEvent* e) override;
@@ -73,6 +82,9 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void MapCommands();  // each Command to its buttons and entries, by objectName
 
   void BuildPanels();
+  // results_window_print.cpp
+  void BuildPreview();
+  void ConnectPrinting();
   void PlaceViewButtons();   // BoutonPlace: a quarter of the toolbar each
   void ResizeListColumns();  // panListeResize
   std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
@@ -98,6 +110,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   QTableView* grid_ = nullptr;
   ResultTableModel* table_ = nullptr;
   ResultsPanel* results_panel_ = nullptr;
+  PreviewPanel* preview_panel_ = nullptr;
+  std::unique_ptr<platform::qt::QtPrinter> printer_;
   std::array<QLabel*, 4> status_panels_{};
   std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};
   QAction* recent_results_separator_ = nullptr;

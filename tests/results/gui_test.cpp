@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <QHelpEvent>
@@ -635,6 +636,94 @@ TEST_F(ResultsViews, MissingQuestionnaireIsSearchedForOrTheViewStays) {
   Results();
   EXPECT_EQ(Panel(1), QStringLiteral("Individuel"));
   EXPECT_EQ(List("ListBox1")->count(), 4);
+}
+
+// The preview on screen: the page panels, zoom by mouse, "Page s/n", and
+// the way back to the list.
+TEST_F(ResultsViews, PreviewShowsThePagesAndZoomsByMouse) {
+  window.resize(800, 600);
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  std::vector<quizdata::ResultRecord> records;
+  for (int i = 0; i < 3; ++i) records.push_back(Answered(dir / "q.txt", {.Name = "ELEVE" + std::to_string(i)}, 46000.5 + i));
+  Write(dir / "r.qcm", records);
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 2);
+  window.findChild<QToolButton*>(QStringLiteral("BoAp"))->click();
+  QApplication::processEvents();
+  QWidget* preview = Widget("panApercu");
+  ASSERT_TRUE(preview->isVisible());
+  EXPECT_EQ(Panel(1), QStringLiteral("Aperçu-Liste"));
+  EXPECT_EQ(Panel(3), QStringLiteral("Page 1/1"));
+  EXPECT_FALSE(window.findChild<QToolButton*>(QStringLiteral("BoRes"))->isEnabled());
+  QWidget* page = Widget("Page");
+  EXPECT_EQ(Widget("PanPage")->width(), 341);
+  EXPECT_FALSE(Widget("PanPageB")->isVisible());
+  QTest::mouseClick(page, Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Widget("PanPage")->width(), 410);
+  QTest::mouseClick(Widget("Page"), Qt::RightButton);
+  QTest::mouseClick(Widget("Page"), Qt::RightButton);
+  QApplication::processEvents();
+  EXPECT_EQ(Widget("PanPage")->width(), 293);
+  // What the page shows: dark text where the title row stands.
+  QImage shot(page->size(), QImage::Format_RGB32);
+  page->render(&shot);
+  int dark = 0;
+  for (int y = 0; y < shot.height() / 4; ++y)
+    for (int x = 0; x < shot.width(); ++x) dark += qGray(shot.pixel(x, y)) < 100;
+  EXPECT_GT(dark, 50);
+  window.findChild<QToolButton*>(QStringLiteral("BoListe"))->click();
+  QApplication::processEvents();
+  EXPECT_EQ(Panel(1), QStringLiteral("Liste"));
+}
+
+// "&Imprimer" on one student's result sent to a PDF file, rendered back
+// and looked at where the layout puts the header, the text and the marks.
+TEST_F(ResultsViews, OneResultPrintedToPdfHasItsTextAndMarksInPlace) {
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  Write(dir / "r.qcm", {Answered(dir / "q.txt", {.Name = "MARTIN"}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 0);
+  Results();
+  const std::string pdf = dir / "impression.pdf";
+  window.Printer().PrintToFile(QString::fromStdString(pdf));
+  Act("fiImprimer")->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(dialogs.TextsOf("information").back(), "Envoi de q.txt vers l'imprimante...");
+  EXPECT_EQ(Panel(1), QStringLiteral("Individuel"));
+  ASSERT_TRUE(std::filesystem::exists(pdf));
+  // 150 dpi: a quarter of the layout's 600-dpi pixels.
+  const std::string prefix = dir / "page";
+  ASSERT_EQ(std::system(("pdftoppm -r 150 -png -f 1 -l 1 '" + pdf + "' '" + prefix + "'").c_str()), 0)
+      << "pdftoppm (poppler-utils) is needed";
+  QImage image;
+  for (const char* name : {"page-1.png", "page-01.png", "page-001.png"})
+    if (image.load(QString::fromStdString(dir / name))) break;
+  ASSERT_FALSE(image.isNull());
+  if (const char* keep = std::getenv("QCM_KEEP_PRINT")) image.save(QString::fromLatin1(keep));
+  EXPECT_NEAR(image.width(), 1240, 2);  // A4
+  const auto dark_in = [&](QRect box, auto is) {
+    int n = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) n += is(image.pixelColor(x, y));
+    return n;
+  };
+  const auto dark = [](QColor c) { return c.lightness() < 160; };
+  const auto green = [](QColor c) { return c.green() > 90 && c.red() < 80 && c.blue() < 80; };
+  const auto red = [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+  // Header, grey bold, in band -1 (top 34 at 600 dpi); text from x 309.
+  EXPECT_GT(dark_in(QRect(28, 9, 200, 14), [](QColor c) { return c.lightness() < 200; }), 30);
+  // Line 0, the title, in band 0: y 126..206 at 600 dpi.
+  EXPECT_GT(dark_in(QRect(77, 31, 60, 15), dark), 10);
+  // Nothing left of the marks' columns, nothing far down the page.
+  EXPECT_EQ(dark_in(QRect(0, 0, 25, 1700), dark), 0);
+  EXPECT_EQ(dark_in(QRect(0, 1500, 1240, 150), dark), 0);
+  // Question 1 ("Paris", document line 3 in band 3): the green tick in the expected
+  // column; "Lyon" (band 4), the student's wrong answer: a red cross there
+  // and a black tick in the first column.
+  EXPECT_GT(dark_in(QRect(51, 31 + 3 * 20, 23, 20), green), 5);
+  EXPECT_GT(dark_in(QRect(51, 31 + 4 * 20, 23, 20), red), 5);
+  EXPECT_GT(dark_in(QRect(28, 31 + 4 * 20, 23, 20), dark), 5);
 }
 
 TEST(QtDateTimeFormats, FrenchIsWhatTheModelTestsUse) {

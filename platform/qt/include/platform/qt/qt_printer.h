@@ -2,14 +2,17 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include <memory>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/interfaces.h"
 #include "platform/qt/qt_canvas.h"
 
 namespace platform::qt {
 
-// The system's printer, or a PDF file when one is named.
+// The system's printer, or a PDF file when one is named. Pages are drawn
+// at 600 dots per inch from the paper's corner, whatever the device.
 class QtPrinter : public Printer {
  public:
   explicit QtPrinter(const QString& pdf_file = {});
@@ -23,8 +26,19 @@ class QtPrinter : public Printer {
   void EndDoc() override;
 
   QPrinter& Device() { return printer_; }
+  // Every print from now on goes to this PDF file.
+  void PrintToFile(const QString& pdf_file);
+
+  // With no printer installed, where the pages go instead: a PDF file the
+  // user names (nothing: the print is cancelled).
+  std::function<std::optional<std::string>()> AskPdfFile;
+  // Says in French why a print could not start.
+  std::function<void(const std::string&)> ReportError;
 
  private:
+  void ForgetPdfInstead();
+  void KeepDrawingSetup();
+  bool pdf_instead_ = false;
   QPrinter printer_;
   QPainter painter_;
   QtCanvas canvas_;

@@ -1,0 +1,82 @@
+// The window's side of printing: the preview panel, the print commands, the
+// printer and its setup dialog.
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QToolButton>
+
+#include "ui/preview_panel.h"
+#include "ui/result_table_model.h"
+#include "ui/results_window.h"
+
+namespace results::ui {
+
+void ResultsWindow::BuildPreview() {
+  preview_panel_ = new PreviewPanel(*browser_, panels_);
+  panels_->addWidget(preview_panel_);
+  panel_widgets_[static_cast<size_t>(Panel::Preview)] = preview_panel_;
+}
+
+void ResultsWindow::ConnectPrinting() {
+  printer_ = std::make_unique<platform::qt::QtPrinter>();
+  printer_->AskPdfFile = [this]() -> std::optional<std::string> {
+    services_.Dialogs.Information(
+        "Aucune imprimante n'est install\u00e9e : l'impression sera enregistr\u00e9e dans un fichier PDF.");
+    return services_.Dialogs.SaveFile("Enregistrer l'impression", "Documents PDF|*.pdf",
+                                      browser_->ProgramFolder().string(), "impression.pdf");
+  };
+  printer_->ReportError = [this](const std::string& message) { services_.Dialogs.Error(message); };
+  browser_->SetPrinter(printer_.get());
+
+  const auto with_selection = [this](void (Browser::*command)(int, int)) {
+    return [this, command] {
+      const auto [top, bottom] = SelectionRows();
+      (browser_.get()->*command)(top, bottom);
+    };
+  };
+  connect(static_cast<QToolButton*>(buttons_["BoAp"]), &QToolButton::clicked, this,
+          with_selection(&Browser::BoApClick));
+  connect(actions_["afApercu"], &QAction::triggered, this, with_selection(&Browser::BoApClick));
+  connect(actions_["fiImprimer"], &QAction::triggered, this, with_selection(&Browser::fiImprimerClick));
+  connect(actions_["fiImprimerplusieurs"], &QAction::triggered, this,
+          with_selection(&Browser::fiImprimerplusieursClick));
+  connect(actions_["fiOptions"], &QAction::triggered, this, [this] { browser_->fiOptionsClick(); });
+}
+
+void ResultsWindow::ShowPreview() {
+  if (preview_panel_) preview_panel_->Apply();
+}
+
+std::pair<std::array<int, kListColumns>, int> ResultsWindow::ListColumnWidths() {
+  std::array<int, kListColumns> widths{};
+  for (size_t c = 0; c < kListColumns; ++c) widths[c] = grid_->columnWidth(static_cast<int>(c));
+  return {widths, grid_->viewport()->width()};
+}
+
+void ResultsWindow::SelectRows(int top, int bottom) {
+  table_->Refresh();
+  if (top < 1 || bottom > table_->rowCount() || bottom < top) return;
+  grid_->selectionModel()->setCurrentIndex(table_->index(top - 1, 0), QItemSelectionModel::NoUpdate);
+  grid_->selectionModel()->select(
+      QItemSelection(table_->index(top - 1, 0), table_->index(bottom - 1, table_->columnCount() - 1)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+void ResultsWindow::PrinterSetup() {
+  QPrintDialog dialog(&printer_->Device(), this);
+  dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
+  dialog.setWindowTitle(QStringLiteral("Options d'impression"));
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+  // A setup: its button chooses, it does not print.
+  if (auto* box = dialog.findChild<QDialogButtonBox*>())
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  dialog.exec();
+}
+
+}  // namespace results::ui
