@@ -1,10 +1,12 @@
 // Writes and checks result files for the crash and concurrency scripts.
-//   append_stress append FILE ID COUNT   COUNT appends of one record each, as the player appends
+//   append_stress append FILE ID COUNT   COUNT appends of a two-student run (two records) each,
+//                                        as the player appends
 //   append_stress make FILE ID COUNT     the same, all in one append (a merge source)
 //   append_stress list FILE              one line per record: "ID SEQ", or "TORN" for a record
 //                                        whose bytes are not the ones written; then "tail N"
 // Every record's entries carry a pattern drawn from its ID and SEQ, so a record
 // mixed from two writes, or cut and filled with zeros, shows as torn.
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -68,9 +70,9 @@ int main(int argc, char** argv) {
   const int id = std::atoi(argv[3]);
   const int count = std::atoi(argv[4]);
   if (mode == "append") {
-    for (int seq = 0; seq < count; ++seq) {
-      const ResultRecord r = Make(id, seq);
-      const AppendOutcome o = AppendRecords(file, std::span(&r, 1));
+    for (int run = 0; run < count; ++run) {
+      const std::array<ResultRecord, 2> pair = {Make(id, 2 * run), Make(id, 2 * run + 1)};
+      const AppendOutcome o = AppendRecords(file, pair);
       if (!o.Ok) {
         std::fprintf(stderr, "%s\n", o.Message.c_str());
         return 1;
