@@ -1,13 +1,13 @@
 // A questionnaire of any bytes, header options included: the check a teacher
 // runs and a shuffled run both read it without crashing, hanging or going
 // past the limits of 100 questions and 10 statements.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "quizdata/errors.h"
@@ -33,14 +33,17 @@ class Draws : public Random {
   size_t i_ = 0;
 };
 
-// Each process has its own folder, so runs side by side never share a file.
-const std::filesystem::path& Folder() {
-  static const std::filesystem::path folder = [] {
-    auto f = std::filesystem::temp_directory_path() / ("questionnaire_fuzz." + std::to_string(::getpid()));
-    std::filesystem::create_directories(f);
-    return f;
-  }();
-  return folder;
+// The questionnaire lives in memory, under a name the reader opens like any
+// file: nothing is left on disk, and runs side by side share nothing.
+std::filesystem::path WriteQuestionnaire(const uint8_t* data, size_t size) {
+  static const int fd = ::memfd_create("questionnaire.txt", MFD_CLOEXEC);
+  if (fd < 0 || ::ftruncate(fd, 0) != 0) std::abort();
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+    if (n <= 0) std::abort();
+    done += static_cast<size_t>(n);
+  }
+  return "/proc/self/fd/" + std::to_string(fd);
 }
 
 void CheckQuestion(const Question& q) {
@@ -51,11 +54,7 @@ void CheckQuestion(const Question& q) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::filesystem::path file = Folder() / "q.txt";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::filesystem::path file = WriteQuestionnaire(data, size);
   try {
     const QuestionnaireReport report = CheckQuestionnaire(file);
     if (report.Questions.size() > static_cast<size_t>(kMaxQuestions)) std::abort();
