@@ -4,7 +4,7 @@ BUILD_DIR := build
 JOBS ?= 2
 RUN_DIR := run
 
-.PHONY: all deps configure build test test-asan run run-ovrix bench clean
+.PHONY: all deps configure build test test-asan run run-ovrix bench fuzz clean
 
 all: build
 
@@ -45,5 +45,21 @@ bench: deps
 	@cmake --build build-release -j $(JOBS)
 	@for b in build-release/bench/*_bench; do echo "== $$b"; $$b || exit 1; done
 
+# Each libFuzzer target in turn for FUZZ_SECONDS, one process at a time; the
+# corpora grow in build-fuzz/corpus and anything found lands in build-fuzz/found.
+FUZZ_DIR := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := questionnaire_fuzz record_fuzz text_fuzz ovrix_ini_fuzz
+fuzz:
+	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is needed (with libFuzzer)"; exit 1; }
+	@cmake --preset fuzz >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+	@mkdir -p $(FUZZ_DIR)/corpus/questionnaire_fuzz $(FUZZ_DIR)/found
+	@cp -n data/samples/*.txt tests/fixtures/*.txt $(FUZZ_DIR)/corpus/questionnaire_fuzz/
+	@$(FUZZ_DIR)/fuzz/make_seeds $(FUZZ_DIR)/corpus
+	@for t in $(FUZZ_TARGETS); do echo "== $$t ($(FUZZ_SECONDS) s)"; \
+	  $(FUZZ_DIR)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=30000 -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(FUZZ_DIR)/found/$$t- -print_final_stats=1 $(FUZZ_DIR)/corpus/$$t || exit 1; done
+
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_DIR) build-release
+	@rm -rf $(BUILD_DIR) $(ASAN_DIR) build-release $(FUZZ_DIR)

@@ -144,11 +144,12 @@ bool DiskResultFileProbe::OpenOrCreate(const std::string& name) {
   if (name.empty()) return false;
   const std::string path = Resolve(base_, name);
   posix::Fd fd;
-  return posix::Open(path, posix::Access::ReadWriteCreate, fd) == 0;
+  // Not a pipe or a device, and not the shorter name before a NUL byte.
+  return posix::OpenRegular(path, posix::Access::ReadWriteCreate, fd) == 0;
 }
 
 bool DryRunResultFileProbe::OpenOrCreate(const std::string& name) {
-  if (name.empty()) return false;
+  if (name.empty() || name.find('\0') != std::string::npos) return false;
   const std::filesystem::path path = Resolve(base_, name);
   std::error_code ec;
   if (std::filesystem::exists(path, ec))

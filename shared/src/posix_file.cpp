@@ -184,4 +184,43 @@ bool CanReadWrite(const std::filesystem::path& file) { return ::access(file.c_st
 
 bool CanCreateIn(const std::filesystem::path& folder) { return ::access(folder.c_str(), W_OK | X_OK) == 0; }
 
+namespace {
+bool HoldsNul(const std::filesystem::path& file) { return file.native().find('\0') != std::string::npos; }
+
+int KindError(const struct stat& st) {
+  if (S_ISREG(st.st_mode)) return 0;
+  return S_ISDIR(st.st_mode) ? EISDIR : ESPIPE;
+}
+}  // namespace
+
+int OpenRegular(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode) {
+  if (HoldsNul(file)) return EILSEQ;
+  int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  switch (access) {
+    case Access::Read: flags |= O_RDONLY; break;
+    case Access::ReadWrite: flags |= O_RDWR; break;
+    case Access::ReadWriteCreate: flags |= O_RDWR | O_CREAT; break;
+    case Access::WriteCreateTruncate: flags |= O_WRONLY | O_CREAT; break;
+  }
+  const int raw = ::open(file.c_str(), flags, mode);
+  if (raw < 0) return errno == ENXIO ? ESPIPE : errno;  // a pipe with no reader
+  Fd opened(raw);
+  struct stat st {};
+  if (::fstat(raw, &st) != 0) return errno;
+  if (const int e = KindError(st); e != 0) return e;
+  // Truncation waits until the file is known to be a regular one.
+  if (access == Access::WriteCreateTruncate && ::ftruncate(raw, 0) != 0) return errno;
+  const int status = ::fcntl(raw, F_GETFL);
+  if (status < 0 || ::fcntl(raw, F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
+  fd = std::move(opened);
+  return 0;
+}
+
+int CheckRegular(const std::filesystem::path& file) {
+  if (HoldsNul(file)) return EILSEQ;
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return errno;
+  return KindError(st);
+}
+
 }  // namespace quizdata::posix

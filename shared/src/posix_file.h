@@ -68,4 +68,12 @@ void Unlink(const std::filesystem::path& file);
 bool CanReadWrite(const std::filesystem::path& file);
 bool CanCreateIn(const std::filesystem::path& folder);
 
+// Opening names given by the user: only a regular file, and never waiting on a
+// pipe or a device. EISDIR for a folder, ESPIPE for anything else that is not a
+// regular file, EILSEQ for a name holding a NUL byte (the system would read a
+// shorter name).
+int OpenRegular(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode = 0644);
+// The same test on a name without opening it; ENOENT when nothing has that name.
+int CheckRegular(const std::filesystem::path& file);
+
 }  // namespace quizdata::posix

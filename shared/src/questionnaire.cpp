@@ -1,9 +1,11 @@
 #include "quizdata/questionnaire.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "quizdata/text.h"
+#include "posix_file.h"
 
 namespace quizdata {
 
@@ -20,6 +22,9 @@ std::string FrenchIoMessage(int e) {
     case EDQUOT: return "Disque plein";
     case EROFS: return "Disque prot\xC3\xA9g\xC3\xA9 en \xC3\xA9" "criture";
     case EISDIR: return "Ce nom d\xC3\xA9signe un dossier, pas un fichier";
+    case ESPIPE:
+    case ENXIO: return "Ce nom ne d\xC3\xA9signe pas un fichier ordinaire";
+    case EILSEQ: return "Nom de fichier incorrect : il contient un caract\xC3\xA8re nul";
     case EMFILE:
     case ENFILE: return "Trop de fichiers ouverts";
     case ENAMETOOLONG: return "Nom de fichier trop long";
@@ -72,41 +77,63 @@ void QuestionnaireReader::Open(const std::filesystem::path& file) {
   QuestionsBeyondLimit = false;
 }
 
+QuestionnaireReader::QuestionnaireReader() = default;
+QuestionnaireReader::~QuestionnaireReader() = default;
+
+namespace {
+constexpr size_t kReadBlock = 64 * 1024;
+}  // namespace
+
 void QuestionnaireReader::Reopen(const std::filesystem::path& file) {
   Close();
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec))
-    throw IoError(FrenchIoMessage(EISDIR) + " : " + file.string());
-  in_.open(file, std::ios::binary);
-  if (!in_.is_open()) {
-    const int e = errno;
-    throw IoError(FrenchIoMessage(e ? e : ENOENT) + " : " + file.string());
-  }
+  auto fd = std::make_unique<posix::Fd>();
+  if (const int e = posix::OpenRegular(file, posix::Access::Read, *fd); e != 0)
+    throw IoError(FrenchIoMessage(e) + " : " + file.string());
+  fd_ = std::move(fd);
+  buffer_.resize(kReadBlock);
   file_ = file;
   CurrentLine.clear();
   LineNumber = 0;
 }
 
 void QuestionnaireReader::Close() {
-  if (in_.is_open()) in_.close();
-  in_.clear();
+  fd_.reset();
+  pos_ = end_ = 0;
+  offset_ = 0;
 }
 
-bool QuestionnaireReader::Eof() {
-  if (!in_.is_open()) return true;
-  return in_.peek() == std::ifstream::traits_type::eof();
+bool QuestionnaireReader::IsOpen() const { return fd_ && fd_->valid(); }
+
+bool QuestionnaireReader::Fill() {
+  if (!IsOpen()) return false;
+  size_t got = 0;
+  if (const int e = posix::ReadSomeAt(fd_->get(), buffer_.data(), buffer_.size(), offset_, got); e != 0)
+    throw IoError(FrenchIoMessage(e) + " : " + file_.string());
+  offset_ += got;
+  pos_ = 0;
+  end_ = got;
+  return got > 0;
 }
+
+bool QuestionnaireReader::Eof() { return pos_ == end_ && !Fill(); }
 
 const Cp1252String& QuestionnaireReader::ReadLine() {
   CurrentLine.clear();
   ++LineNumber;
-  if (in_.is_open() && std::getline(in_, CurrentLine)) {
-    if (!CurrentLine.empty() && CurrentLine.back() == '\r') CurrentLine.pop_back();
-  } else if (in_.is_open() && in_.bad()) {
-    throw IoError(FrenchIoMessage(EIO) + " : " + file_.string());
+  size_t length = 0;  // of the whole line, kept or not
+  while (pos_ < end_ || Fill()) {
+    const char* start = buffer_.data() + pos_;
+    const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
+    const size_t n = newline ? static_cast<size_t>(newline - start) : end_ - pos_;
+    if (CurrentLine.size() < kMaxLineBytes) CurrentLine.append(start, std::min(n, kMaxLineBytes - CurrentLine.size()));
+    length += n;
+    pos_ += n;
+    if (newline) {
+      ++pos_;
+      break;
+    }
   }
-  // A stream that hit its end stays readable as "" and peekable as the end.
-  if (in_.is_open() && in_.eof()) in_.clear(std::ios::eofbit);
+  if (length == CurrentLine.size() && !CurrentLine.empty() && CurrentLine.back() == '\r') CurrentLine.pop_back();
   return CurrentLine;
 }
 

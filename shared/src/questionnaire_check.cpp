@@ -1,5 +1,6 @@
 #include "quizdata/questionnaire_check.h"
 
+#include "quizdata/result_file.h"
 #include "quizdata/text.h"
 
 namespace quizdata {
@@ -53,6 +54,43 @@ void ScanLines(const std::filesystem::path& file, int32_t real, QuestionnaireRep
   }
 }
 
+// The header's result file names, as the player would find them when the run
+// ends: a name it cannot take, or a file it would refuse to write to.
+void CheckResultFileOptions(const std::filesystem::path& file, QuestionnaireReport& report) {
+  QuestionnaireReader r;
+  r.Open(file);
+  r.ReadLine();
+  const std::string fallback = std::string("\xC2\xAB ") + kDefaultResultFileName + " \xC2\xBB";
+  while (Extrait(r.CurrentLine) != 1 && !r.Eof()) {
+    const Cp1252String form = NormalizeOptionLine(r.CurrentLine);
+    if (form.starts_with("BILAN")) {
+      const Cp1252String value = OptionValue(form);
+      const std::string line = "Ligne " + std::to_string(r.LineNumber) + " : ";
+      std::filesystem::path target(Cp1252ToUtf8(value));
+      if (target.is_relative()) target = file.parent_path() / target;
+      if (value.find('\0') != std::string::npos) {
+        report.Warnings.push_back(line + "le nom du fichier bilan contient un caract\xC3\xA8re nul ; il est refus\xC3\xA9 "
+                                  "et les r\xC3\xA9sultats iront dans " + fallback + ".");
+      } else if (!value.empty()) {
+        switch (InspectAppendTarget(target)) {
+          case AppendTarget::NotResultFile:
+            report.Warnings.push_back(line + Quoted(value) +
+                                      " n'est pas un fichier de r\xC3\xA9sultats : les r\xC3\xA9sultats n'y seront "
+                                      "pas enregistr\xC3\xA9s et il ne sera pas modifi\xC3\xA9.");
+            break;
+          case AppendTarget::NotRegular:
+            report.Warnings.push_back(line + Quoted(value) +
+                                      " n'est pas un fichier ordinaire ; les r\xC3\xA9sultats iront dans " + fallback +
+                                      ".");
+            break;
+          default: break;
+        }
+      }
+    }
+    r.ReadLine();
+  }
+}
+
 }  // namespace
 
 QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSettings settings) {
@@ -97,6 +135,7 @@ QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSet
                               " questions ; seules les " + std::to_string(kMaxQuestions) +
                               " premi\xC3\xA8res sont pos\xC3\xA9" "es.");
   ScanLines(file, report.RealCount, report);
+  CheckResultFileOptions(file, report);
   return report;
 }
 

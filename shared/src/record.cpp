@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace quizdata {
 namespace {
@@ -25,6 +26,21 @@ bool ValidEntry(int k) { return k >= 1 && k <= kEntryCount; }
 size_t EntryOffset(int k) { return offsets::Entries + static_cast<size_t>(k - 1) * kEntrySize; }
 
 }  // namespace
+
+bool LooksLikeRecord(const ResultRecord& record) {
+  const uint8_t* b = record.bytes().data();
+  const std::pair<size_t, size_t> strings[] = {{offsets::Title, capacity::Title},
+                                               {offsets::QuestionnairePath, capacity::QuestionnairePath},
+                                               {offsets::Group, capacity::Group},
+                                               {offsets::StudentName, capacity::StudentName}};
+  for (const auto& [at, cap] : strings)
+    if (b[at] > cap) return false;
+  // 1 January 1900 to 31 December 2200, in days from 30 December 1899.
+  constexpr double kFirstDay = 2, kPastLastDay = 109940;
+  for (const double date : {record.StartTime(), record.EndTime()})
+    if (date != 0 && !(date >= kFirstDay && date < kPastLastDay)) return false;
+  return true;
+}
 
 Cp1252String ReadShortString(const uint8_t* field, size_t capacity) {
   const size_t len = std::min<size_t>(field[0], capacity);

@@ -1,6 +1,8 @@
 #include "quizdata/result_file.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cerrno>
 #include <vector>
 
@@ -19,7 +21,7 @@ std::string Named(const std::string& message, const std::filesystem::path& file)
 
 ResultFileLock::ResultFileLock(const std::filesystem::path& file) {
   posix::Fd fd;
-  int e = posix::Open(file, posix::Access::ReadWrite, fd);
+  int e = posix::OpenRegular(file, posix::Access::ReadWrite, fd);
   if (e == 0) e = posix::LockWhole(fd.get());
   if (e != 0) throw IoError(Named(FrenchIoMessage(e), file));
   fd_ = std::make_unique<posix::Fd>(std::move(fd));
@@ -36,9 +38,7 @@ static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight in
 
 ResultFileReader::ResultFileReader(const std::filesystem::path& file)
     : fd_(std::make_unique<posix::Fd>()), path_(file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw IoError(Named(FrenchIoMessage(EISDIR), file));
-  if (const int e = posix::Open(file, posix::Access::Read, *fd_); e != 0)
+  if (const int e = posix::OpenRegular(file, posix::Access::Read, *fd_); e != 0)
     throw IoError(Named(FrenchIoMessage(e), file));
   posix::Info info;
   if (const int e = posix::Stat(fd_->get(), info); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
@@ -74,10 +74,9 @@ bool ResultFileReader::Next(ResultRecord& record) {
 
 void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> positions,
                    const std::function<void(int32_t position, const ResultRecord& record)>& visit) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw IoError(Named(FrenchIoMessage(EISDIR), file));
   posix::Fd fd;
-  if (const int e = posix::Open(file, posix::Access::Read, fd); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
+  if (const int e = posix::OpenRegular(file, posix::Access::Read, fd); e != 0)
+    throw IoError(Named(FrenchIoMessage(e), file));
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) throw IoError(Named(FrenchIoMessage(e), file));
   const uint64_t whole = info.Size / kRecordSize;
@@ -100,13 +99,55 @@ void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> p
   }
 }
 
+std::string NotResultFileMessage(const std::filesystem::path& file) {
+  return "Le fichier " + file.string() +
+         " n'est pas un fichier de r\xC3\xA9sultats. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.";
+}
+
+namespace {
+
+// Why an open file must not be appended to, or "" when it may: a file made of
+// records starts and ends with a record, whatever cut tail follows.
+std::string Refusal(int fd, uint64_t size, const std::filesystem::path& file) {
+  if (size == 0) return {};
+  if (size < kRecordSize)
+    return "Le fichier " + file.string() +
+           " n'est pas un fichier de r\xC3\xA9sultats : il est plus court qu'un "
+           "enregistrement. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.";
+  ResultRecord r;
+  for (const uint64_t index : {uint64_t{0}, size / kRecordSize - 1}) {
+    if (const int e = posix::ReadExactlyAt(fd, r.bytes().data(), kRecordSize, index * kRecordSize); e != 0)
+      return Named(FrenchIoMessage(e), file);
+    if (!LooksLikeRecord(r)) return NotResultFileMessage(file);
+  }
+  return {};
+}
+
+}  // namespace
+
+AppendTarget InspectAppendTarget(const std::filesystem::path& file) {
+  switch (posix::CheckRegular(file)) {
+    case 0: break;
+    case ENOENT: return AppendTarget::Missing;
+    case EISDIR:
+    case ESPIPE: return AppendTarget::NotRegular;
+    default: return AppendTarget::Unusable;
+  }
+  posix::Fd fd;
+  posix::Info info;
+  if (posix::OpenRegular(file, posix::Access::Read, fd) != 0 || posix::Stat(fd.get(), info) != 0)
+    return AppendTarget::Unusable;
+  const std::string refusal = Refusal(fd.get(), info.Size, file);
+  if (refusal.empty()) return AppendTarget::ResultFile;
+  return refusal.find("n'est pas un fichier de r") != std::string::npos ? AppendTarget::NotResultFile
+                                                                          : AppendTarget::Unusable;
+}
+
 AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const ResultRecord> records) {
   auto fail = [&file](int e) { return AppendOutcome{false, Named(FrenchIoMessage(e), file)}; };
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) return fail(EISDIR);
   posix::Fd fd;
   for (int attempt = 0;; ++attempt) {
-    if (const int e = posix::Open(file, posix::Access::ReadWriteCreate, fd); e != 0) return fail(e);
+    if (const int e = posix::OpenRegular(file, posix::Access::ReadWriteCreate, fd); e != 0) return fail(e);
     if (const int e = posix::LockWhole(fd.get()); e != 0) return fail(e);
     // The browser rewrites a result file by renaming a new file over it while
     // it holds the lock; an append that waited on the old file goes to the new one.
@@ -114,14 +155,13 @@ AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const R
   }
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) return fail(e);
-  if (!info.Regular) return fail(EISDIR);
-  if (info.Size > 0 && info.Size < kRecordSize)
-    return {false, "Le fichier " + file.string() +
-                       " n'est pas un fichier de r\xC3\xA9sultats : il est plus court qu'un "
-                       "enregistrement. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9."};
+  if (std::string refusal = Refusal(fd.get(), info.Size, file); !refusal.empty()) return {false, std::move(refusal)};
   std::vector<uint8_t> buffer;
   buffer.reserve(records.size() * kRecordSize);
   for (const ResultRecord& r : records) buffer.insert(buffer.end(), r.bytes().begin(), r.bytes().end());
+  // Records go out in order from the last whole one: a writer killed half-way
+  // leaves whole records and at most one cut record, which is no record (the
+  // length is no multiple of a record) and which the next append overwrites.
   const uint64_t offset = info.Size - info.Size % kRecordSize;
   if (const int e = posix::WriteAllAt(fd.get(), buffer.data(), buffer.size(), offset); e != 0) {
     // Leave no half record behind: the file keeps its whole records.
@@ -167,10 +207,12 @@ AppendFileOutcome AppendResultFile(const std::filesystem::path& source, const st
       out.Status = AppendFileStatus::EmptySource;
       return out;
     }
-    if (std::filesystem::exists(target, ec) && std::filesystem::is_regular_file(target, ec)) {
-      const auto size = std::filesystem::file_size(target, ec);
-      if (!ec && size % kRecordSize != 0) return fail(target, "enregistrement incomplet");
-    }
+    // A source that is not made of records would leave a target that no
+    // later append accepts; a target's own shape is judged by each append.
+    bool records = true;
+    const std::array<int32_t, 2> ends = {1, static_cast<int32_t>(std::min<uint64_t>(reader.RecordCount(), INT32_MAX))};
+    ReadRecordsAt(source, ends, [&records](int32_t, const ResultRecord& r) { records = records && LooksLikeRecord(r); });
+    if (!records) return fail(source, "ce n'est pas un fichier de r\xC3\xA9sultats");
     // Batches keep memory small; each batch goes out whole, under the lock.
     std::vector<ResultRecord> batch;
     batch.reserve(64);

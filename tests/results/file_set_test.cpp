@@ -268,16 +268,16 @@ TEST_F(FileSet, AppendingAFile) {
   EXPECT_FALSE(std::filesystem::exists(dir / "new.qcm"));
 }
 
-TEST(AppendResultFile, NeverOverwritesACutTarget) {
+TEST(AppendResultFile, DropsTheCutTailOfATarget) {
+  // What a merge killed half-way leaves must not block the next merge.
   TempDir dir;
   Write(dir / "src.qcm", Names({"A"}));
   Write(dir / "cut.qcm", Names({"B"}));
   { std::ofstream(dir / "cut.qcm", std::ios::binary | std::ios::app) << "reste"; }
-  const std::string before = Bytes(dir / "cut.qcm");
   const auto o = quizdata::AppendResultFile(dir / "src.qcm", dir / "cut.qcm");
-  EXPECT_EQ(o.Status, quizdata::AppendFileStatus::Failed);
-  EXPECT_EQ(o.FailedFile, dir / "cut.qcm");
-  EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
+  EXPECT_EQ(o.Status, quizdata::AppendFileStatus::Appended);
+  EXPECT_EQ(FileNames(dir / "cut.qcm"), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(std::filesystem::file_size(dir / "cut.qcm"), 2 * quizdata::kRecordSize);
 }
 
 TEST(AtomicRewrite, FailureHalfWayLeavesTheTargetAsItWas) {

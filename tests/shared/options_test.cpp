@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 
@@ -238,4 +239,14 @@ TEST(Header, DiskProbeCreatesAnEmptyFileBesideTheQuestionnaire) {
   EXPECT_TRUE(dry.OpenOrCreate("nouveau.qcm"));
   EXPECT_FALSE(std::filesystem::exists(dir / "nouveau.qcm"));
   EXPECT_FALSE(dry.OpenOrCreate("absent/classe.qcm"));
+
+  // A name holding a NUL byte would reach the system as the shorter name before it.
+  const std::string nul = std::string("classe") + '\0' + ".qcm";
+  EXPECT_FALSE(probe.OpenOrCreate(nul));
+  EXPECT_FALSE(dry.OpenOrCreate(nul));
+  EXPECT_FALSE(std::filesystem::exists(dir / "classe"));
+  // A pipe would make the player wait for ever at the end of the run.
+  ASSERT_EQ(::mkfifo((dir / "tube.qcm").c_str(), 0644), 0);
+  EXPECT_FALSE(probe.OpenOrCreate("tube.qcm"));
+  EXPECT_FALSE(dry.OpenOrCreate("tube.qcm"));
 }

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <fstream>
 #include <random>
 #include <set>
 
 #include "quizdata/options.h"
 #include "quizdata/questionnaire.h"
+#include "quizdata/questionnaire_check.h"
 #include "test_util.h"
 
 using namespace quizdata;
@@ -331,4 +334,68 @@ TEST(Reader, ErrorsStopTheOperationWithAFrenchMessage) {
 
   reader.Open(WriteLines(dir / "q.txt", {"T", "1. q", "", "12345678901234 ans", ""}));
   EXPECT_THROW(reader.NbReelQuestion(), ConversionError);
+}
+
+TEST(Reader, LongLinesKeepTheirFirstBytesAndTheNextLinesReadAsUsual) {
+  TempDir dir;
+  const std::string huge(3 * 1024 * 1024, 'x');
+  const std::string exact(kMaxLineBytes, 'y');
+  const std::string cut_before_cr = std::string(kMaxLineBytes - 1, 'z') + "\r\rq";
+  const auto file = WriteLines(dir / "q.txt", {"Titre " + huge, exact, cut_before_cr, "1. Question ?", "Oui", "Non"});
+  QuestionnaireReader reader;
+  reader.Open(file);
+  EXPECT_EQ(reader.ReadLine(), ("Titre " + huge).substr(0, kMaxLineBytes));
+  EXPECT_EQ(reader.ReadLine(), exact);  // its CR LF end is no part of the line
+  // A line longer than the cap keeps its bytes as they are, CR included.
+  EXPECT_EQ(reader.ReadLine(), cut_before_cr.substr(0, kMaxLineBytes));
+  EXPECT_EQ(reader.ReadLine(), "1. Question ?");
+  EXPECT_EQ(reader.LineNumber, 4);
+  EXPECT_EQ(reader.NbReelQuestion(), 1);
+}
+
+TEST(Reader, AnythingButARegularFileIsRefused) {
+  TempDir dir;
+  const auto pipe = dir / "tube.txt";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  QuestionnaireReader reader;
+  try {
+    reader.Open(pipe);  // must not wait for a writer
+    FAIL();
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("Ce nom ne d\xC3\xA9signe pas un fichier ordinaire"), std::string::npos)
+        << e.what();
+  }
+  EXPECT_FALSE(reader.IsOpen());
+}
+
+TEST(Check, HeaderNamingAFileThatCannotTakeResultsIsWarnedAbout) {
+  TempDir dir;
+  std::ofstream(dir / "notes.qcm", std::ios::binary) << std::string(30000, 'n');
+  ASSERT_EQ(::mkfifo((dir / "tube.qcm").c_str(), 0644), 0);
+  const struct {
+    std::string header;
+    const char* warning;  // nullptr: none
+    const char* result_file;
+  } cases[] = {
+      // The player keeps the name and refuses to write when the run ends.
+      {"Bilan : notes.qcm", "\xC2\xAB notes.qcm \xC2\xBB n'est pas un fichier de r\xC3\xA9sultats", "notes.qcm"},
+      {"Bilan : tube.qcm", "\xC2\xAB tube.qcm \xC2\xBB n'est pas un fichier ordinaire", "bilan.qcm"},
+      {std::string("Bilan : notes") + '\0' + "x.qcm", "caract\xC3\xA8re nul", "bilan.qcm"},
+      {"Bilan : nouveau.qcm", nullptr, "nouveau.qcm"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.header);
+    const auto file = WriteLines(dir / "q.txt", {"Titre", c.header, "1. Question ?", "Oui", "Non", ""});
+    const QuestionnaireReport report = CheckQuestionnaire(file);
+    std::string all;
+    for (const std::string& w : report.Warnings) all += w + "\n";
+    if (c.warning) {
+      EXPECT_NE(all.find("Ligne 2 : "), std::string::npos) << all;
+      EXPECT_NE(all.find(c.warning), std::string::npos) << all;
+    } else {
+      EXPECT_EQ(all, "");
+    }
+    EXPECT_EQ(report.Settings.ResultFileName, c.result_file);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "notes"));
 }

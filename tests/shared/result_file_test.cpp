@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <memory>
@@ -296,4 +297,152 @@ TEST(ResultFile, ReadRecordsAtFollowsTheOrderGiven) {
   EXPECT_THROW(ReadRecordsAt(file, beyond, [](int32_t, const ResultRecord&) {}), IoError);
   const std::vector<int32_t> none = {1};
   EXPECT_THROW(ReadRecordsAt(dir / "absent.qcm", none, [](int32_t, const ResultRecord&) {}), IoError);
+}
+
+namespace {
+
+// A record as the player writes it: dates of a real run.
+ResultRecord Dated(const std::string& name) {
+  ResultRecord r = Marked(name);
+  r.SetStartTime(45000.25);
+  r.SetEndTime(45000.5);
+  return r;
+}
+
+void WriteBytes(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string RecordBytes(const ResultRecord& r) { return std::string(r.bytes().begin(), r.bytes().end()); }
+
+}  // namespace
+
+TEST(ResultFile, FileThatIsNoResultFileIsRefusedAndLeftByteForByte) {
+  TempDir dir;
+  std::string notes;
+  for (int i = 0; notes.size() < 30000; ++i) notes += "Ligne " + std::to_string(i) + " : DUPONT 12,5\r\n";
+  auto with = [](ResultRecord r, size_t at, uint8_t byte) {
+    r.bytes()[at] = byte;
+    return r;
+  };
+  ResultRecord nan_date = Dated("NAN");
+  nan_date.SetEndTime(std::nan(""));
+  ResultRecord far_date = Dated("LOIN");
+  far_date.SetStartTime(110000);  // year 2201
+  ResultRecord old_date = Dated("VIEUX");
+  old_date.SetStartTime(1.5);  // 31 December 1899
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"a text file", notes},
+      {"a title longer than its field", RecordBytes(with(Dated("A"), offsets::Title, 31))},
+      {"a name longer than its field", RecordBytes(Dated("A")) + RecordBytes(with(Dated("B"), offsets::StudentName, 16))},
+      {"a group longer than its field", RecordBytes(with(Dated("A"), offsets::Group, 200)) + RecordBytes(Dated("B"))},
+      {"a path longer than its field", RecordBytes(with(Dated("A"), offsets::QuestionnairePath, 251))},
+      {"a date that is no number", RecordBytes(Dated("A")) + RecordBytes(nan_date) + "reste"},
+      {"a date after 2200", RecordBytes(far_date)},
+      {"a date before 1900", RecordBytes(old_date)},
+  };
+  const ResultRecord a = Dated("ALICE");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = dir / "notes.qcm";
+    WriteBytes(file, c.bytes);
+    EXPECT_EQ(InspectAppendTarget(file), AppendTarget::NotResultFile);
+    const AppendOutcome out = AppendRecords(file, std::span(&a, 1));
+    EXPECT_FALSE(out.Ok);
+    EXPECT_EQ(out.Message, NotResultFileMessage(file));
+    EXPECT_NE(out.Message.find("n'est pas un fichier de r\xC3\xA9sultats. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9."),
+              std::string::npos);
+    EXPECT_EQ(ReadAll(file), c.bytes);
+  }
+}
+
+TEST(ResultFile, OddStatusCodesZeroDatesAndCutTailsAreStillAppendedTo) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  ResultRecord odd = Dated("ODD");
+  odd.SetStatus(1, 200);
+  odd.SetStatementCode(2, 3, 77);
+  const ResultRecord blank;  // dates never set
+  WriteBytes(file, RecordBytes(odd) + RecordBytes(blank) + std::string(5000, '\x07'));
+  EXPECT_EQ(InspectAppendTarget(file), AppendTarget::ResultFile);
+  const ResultRecord a = Dated("ALICE");
+  ASSERT_TRUE(AppendRecords(file, std::span(&a, 1)).Ok);
+  EXPECT_EQ(ReadAll(file), RecordBytes(odd) + RecordBytes(blank) + RecordBytes(a));
+  EXPECT_EQ(InspectAppendTarget(dir / "absent.qcm"), AppendTarget::Missing);
+}
+
+TEST(ResultFile, MergeDropsTheCutTailOfAnInterruptedMergeAndGoesOn) {
+  TempDir dir;
+  const auto source = dir / "src.qcm", target = dir / "total.qcm";
+  const std::vector<ResultRecord> sources = {Dated("S1"), Dated("S2")};
+  ASSERT_TRUE(AppendRecords(source, sources).Ok);
+  const ResultRecord old = Dated("ANCIEN");
+  // What a merge killed while writing leaves: a whole record, then part of one.
+  WriteBytes(target, RecordBytes(old) + RecordBytes(sources[0]).substr(0, 9000));
+  const AppendFileOutcome o = AppendResultFile(source, target);
+  EXPECT_EQ(o.Status, AppendFileStatus::Appended) << o.Detail;
+  EXPECT_EQ(o.Appended, 2);
+  EXPECT_EQ(ReadAll(target), RecordBytes(old) + RecordBytes(sources[0]) + RecordBytes(sources[1]));
+  EXPECT_EQ(AppendResultFile(source, target).Status, AppendFileStatus::Appended);
+  EXPECT_EQ(std::filesystem::file_size(target), 5 * kRecordSize);
+}
+
+TEST(ResultFile, MergeWritesNothingWhenSourceOrTargetIsNoResultFile) {
+  TempDir dir;
+  const auto records = dir / "bilan.qcm", text = dir / "notes.qcm";
+  const ResultRecord a = Dated("ALICE");
+  ASSERT_TRUE(AppendRecords(records, std::span(&a, 1)).Ok);
+  const std::string notes(30000, 'x');
+  WriteBytes(text, notes);
+  const std::string before = ReadAll(records);
+
+  AppendFileOutcome o = AppendResultFile(text, records);
+  EXPECT_EQ(o.Status, AppendFileStatus::Failed);
+  EXPECT_EQ(o.FailedFile, text);
+  EXPECT_EQ(o.Appended, 0);
+  EXPECT_EQ(ReadAll(records), before);
+
+  o = AppendResultFile(records, text);
+  EXPECT_EQ(o.Status, AppendFileStatus::Failed);
+  EXPECT_EQ(o.FailedFile, text);
+  EXPECT_NE(o.Detail.find("n'est pas un fichier de r\xC3\xA9sultats"), std::string::npos) << o.Detail;
+  EXPECT_EQ(ReadAll(text), notes);
+}
+
+TEST(ResultFile, PipesFoldersAndNulNamesAreRefusedWithoutWaiting) {
+  TempDir dir;
+  const auto pipe = dir / "tube.qcm";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+  const ResultRecord a = Dated("ALICE");
+  const std::string nul_name = (dir / "bilan").string() + std::string(1, '\0') + ".qcm";
+  const struct {
+    std::filesystem::path file;
+    const char* message;
+  } cases[] = {
+      {pipe, "Ce nom ne d\xC3\xA9signe pas un fichier ordinaire"},
+      {dir.path(), "dossier"},
+      {std::filesystem::path(nul_name), "caract\xC3\xA8re nul"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    const AppendOutcome out = AppendRecords(c.file, std::span(&a, 1));
+    EXPECT_FALSE(out.Ok);
+    EXPECT_NE(out.Message.find(c.message), std::string::npos) << out.Message;
+    try {
+      ResultFileReader reader(c.file);
+      ADD_FAILURE() << "read";
+    } catch (const IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    const std::vector<int32_t> first = {1};
+    EXPECT_THROW(ReadRecordsAt(c.file, first, [](int32_t, const ResultRecord&) {}), IoError);
+    EXPECT_THROW(ResultFileLock lock(c.file), IoError);
+  }
+  EXPECT_EQ(InspectAppendTarget(pipe), AppendTarget::NotRegular);
+  EXPECT_EQ(InspectAppendTarget(std::filesystem::path(nul_name)), AppendTarget::Unusable);
+  // The shorter name before the NUL byte was never created.
+  EXPECT_FALSE(std::filesystem::exists(dir / "bilan"));
 }

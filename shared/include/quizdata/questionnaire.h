@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,9 +17,16 @@
 
 namespace quizdata {
 
+namespace posix {
+class Fd;
+}
+
 constexpr int kMaxQuestions = 100;
 constexpr int kMaxStatements = 10;
 constexpr char kPictureMark = '\xA3';  // "£" in Windows-1252
+// Bytes of a line the reader keeps; the rest of a longer line is skipped, so
+// memory stays small whatever the file. No title, question or answer comes near.
+constexpr size_t kMaxLineBytes = 4096;
 
 // Question number of a line: the value of the leading digits of the trimmed
 // line, 0 when it is shorter than 2 characters or starts with no digit.
@@ -51,18 +58,20 @@ struct Question {
 
 class QuestionnaireReader {
  public:
-  QuestionnaireReader() = default;
+  QuestionnaireReader();
+  ~QuestionnaireReader();
   QuestionnaireReader(const QuestionnaireReader&) = delete;
   QuestionnaireReader& operator=(const QuestionnaireReader&) = delete;
 
   // Opens the file at its start for a new run (counters and draws cleared);
-  // throws IoError with a French message.
+  // throws IoError with a French message, also for anything but a regular file.
   void Open(const std::filesystem::path& file);
   void Close();
-  bool IsOpen() const { return in_.is_open(); }
+  bool IsOpen() const;
   const std::filesystem::path& FileName() const { return file_; }
 
-  // Reads the next line into CurrentLine; past the end it yields "".
+  // Reads the next line into CurrentLine: its first kMaxLineBytes bytes,
+  // without its LF or CR LF end; past the end it yields "".
   const Cp1252String& ReadLine();
   bool Eof();
   // Closes and reopens the file at its first line (nothing read yet).
@@ -111,8 +120,14 @@ class QuestionnaireReader {
   Count CountWholeFile();
   bool SeekQuestion(int32_t number);
 
+  // More of the file in the buffer; false at its end.
+  bool Fill();
+
   std::filesystem::path file_;
-  std::ifstream in_;
+  std::unique_ptr<posix::Fd> fd_;
+  std::vector<char> buffer_;
+  size_t pos_ = 0, end_ = 0;  // unread bytes of the buffer
+  uint64_t offset_ = 0;       // of the byte after the buffer's
 };
 
 // Text after the first occurrence of the question's number, trimmed: how a

@@ -139,6 +139,11 @@ class ResultRecord {
   Bytes bytes_;
 };
 
+// Bytes that can be a record: every length byte within its field's capacity,
+// both dates finite and in the years 1900 to 2200 (or 0, a date never set).
+// Status codes are not judged: readers show odd ones as they are.
+bool LooksLikeRecord(const ResultRecord& record);
+
 Cp1252String ReadShortString(const uint8_t* field, size_t capacity);
 void WriteShortString(uint8_t* field, size_t capacity, Cp1252View s);
 

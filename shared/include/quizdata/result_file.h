@@ -76,8 +76,23 @@ class ResultFileLock {
 // Appends the records after the last whole record of the file, creating it
 // when missing. The file is locked for the whole append and the records go
 // out in one write, so players finishing at once never interleave. A partial
-// tail is overwritten; a non-empty file shorter than one record is refused.
+// tail (a write cut short) is overwritten. Refused, the file left byte for
+// byte: anything but a regular file, a non-empty file shorter than one record,
+// and a file whose first or last whole record cannot be a record.
 AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const ResultRecord> records);
+
+// What an append would find at a name, seen without writing, creating or waiting.
+enum class AppendTarget {
+  Missing,        // created by the append
+  ResultFile,     // empty, or whole records (maybe a cut tail): appended to
+  NotResultFile,  // refused: too short, or not records
+  NotRegular,     // refused: a folder, a pipe, a device
+  Unusable,       // refused: a name with a NUL byte, or a file that cannot be read
+};
+AppendTarget InspectAppendTarget(const std::filesystem::path& file);
+
+// "Le fichier F n'est pas un fichier de résultats. Il n'a pas été modifié."
+std::string NotResultFileMessage(const std::filesystem::path& file);
 
 // The result file a player writes when nothing names another.
 inline constexpr const char* kDefaultResultFileName = "bilan.qcm";
@@ -97,9 +112,12 @@ struct AppendFileOutcome {
   std::string Detail;  // the system's reason, French, UTF-8
 };
 
-// Appends every whole record of source to target, creating target. A source
-// or target ending in a partial record is reported as Failed: the source's
-// whole records are still appended, a target's cut record is never overwritten.
+// Appends every whole record of source to target, creating target, in
+// batches that each go out whole; a merge cut short leaves the target's
+// records followed by whole records of the source and at most a cut tail,
+// which the next append drops. A source ending in a partial record is
+// reported as Failed after its whole records are appended; a source or target
+// that is not a result file is reported as Failed and nothing is written.
 AppendFileOutcome AppendResultFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 // Same file: the paths equal in upper case, or one file under two names.
