@@ -153,9 +153,26 @@ void PlayerWindow::closeEvent(QCloseEvent* e) {
   }
 }
 
+void PlayerWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange) return;
+  const auto before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+  const auto now = windowState();
+  // While answers are on screen the size stays: a maximized window stays so.
+  if (!engine_ || engine_->CanResize()) return;
+  if ((before & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    QTimer::singleShot(0, this, [this] {
+      if (!engine_->CanResize()) showMaximized();
+    });
+}
+
 void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalPos()); }
 
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == DrawGrid1_ && e->type() == QEvent::Wheel) {
+    QApplication::sendEvent(StringGrid1_->viewport(), e);
+    return true;
+  }
   if (watched == Memo2_ && e->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(e);
     if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->Memo2KeyPress();

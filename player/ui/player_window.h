@@ -1,6 +1,7 @@
 #pragma once
 // The player's main window: draws what the engine decides and forwards the
 // user's gestures to it. It keeps no run state of its own.
+#include <QFont>
 #include <QMainWindow>
 #include <QPixmap>
 #include <memory>
@@ -61,6 +62,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -70,6 +72,8 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void BuildMenus();
   void LayOut();
   void LayOutAnswers();
+  void LayOutList(int w, int h);
+  void LayOutNavigation(int width);
   void RebuildAnswerArea();
   void Arrange(QTextEdit* box, const QString& text);
   void SetReadOnlyLook(QTextEdit* box);
@@ -93,6 +97,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   bool rendered_ = false;
   QPixmap default_picture_;
   QPixmap picture_;
+  QFont list_font_;  // the chosen size; the list may shrink it to fit
 
   // Bands of the client area, named as their panels.
   QWidget* question_band_;     // Panel2

@@ -112,7 +112,9 @@ void PlayerWindow::Render(const player::Screen& s) {
   SyncMenus();
 
   if (!engine_->CanResize()) {
-    setFixedSize(size());
+    // A maximized window keeps its constraints: pinning its size makes the
+    // window manager drop the maximized state; changeEvent refuses leaving it.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) setFixedSize(size());
   } else {
     setMinimumSize(320, 260);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
