@@ -21,6 +21,7 @@
 #include "ui/countdown_dialog.h"
 #include "ui/names_dialogs.h"
 #include "ui/picture_window.h"
+#include "ui/start_menu_dialogs.h"
 #include "ui/widgets.h"
 #include "ui/window_style.h"
 
@@ -88,6 +89,8 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   countdown_dialog_ = new CountdownDialog(this);
   comment_dialog_ = new CommentDialog(this);
   picture_window_ = new PictureWindow(this);
+  start_list_ = new StartListDialog(this);
+  start_editor_ = new StartMenuEditor(this);
   // The floating picture follows the mouse over the picture box, the question and the answers.
   Image1_->installEventFilter(this);
   for (QWidget* w : {static_cast<QWidget*>(Memo1_), static_cast<QWidget*>(Memo2_), static_cast<QWidget*>(Memo3_),
@@ -103,6 +106,9 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   engine_ = std::make_unique<player::PlayerEngine>(player::Services{
       *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
   countdown_dialog_->OnOk = [this](int m, int s) { return engine_->ChronoOk(m, s); };
+  start_list_->Selected = [this](int row) { engine_->MenuRowSelected(row); };
+  start_list_->Chosen = [this](int row) { return engine_->MenuRowChosen(row); };
+  start_editor_->Browse = [this] { return engine_->BrowseQuestionnaire(); };
 
   resize(580, 430);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -142,6 +148,21 @@ void PlayerWindow::SetWindowState(quizdata::WindowState state) {
 }
 
 void PlayerWindow::CloseWindow() { close(); }
+
+void PlayerWindow::ShowStartMenu(const std::vector<std::string>& titles) { start_list_->Run(titles); }
+
+player::StartMenuSettings PlayerWindow::EditStartMenu(const player::StartMenuSettings& settings) {
+  start_editor_->setWindowTitle(start_menu_action_->text());
+  return start_editor_->Edit(settings);
+}
+
+void PlayerWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (shown_once_) return;
+  shown_once_ = true;
+  // The menu comes up over the window, once it is on screen.
+  QTimer::singleShot(0, this, [this] { engine_->Demarre(); });
+}
 
 void PlayerWindow::closeEvent(QCloseEvent* e) {
   if (engine_->Closing() || engine_->FormClose()) {

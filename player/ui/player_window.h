@@ -31,6 +31,8 @@ class TwoStudentsNamesDialog;
 class CountdownDialog;
 class CommentDialog;
 class PictureWindow;
+class StartListDialog;
+class StartMenuEditor;
 
 // What the window talks to; anything left empty gets the Qt implementation.
 struct PlayerPlatform {
@@ -58,12 +60,15 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void ShowComment(const std::string& text) override;
   void OpenChronoDialog(int minutes, int seconds) override;
   void SetWindowState(quizdata::WindowState state) override;
+  void ShowStartMenu(const std::vector<std::string>& titles) override;
+  player::StartMenuSettings EditStartMenu(const player::StartMenuSettings& settings) override;
   void CloseWindow() override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -131,6 +136,10 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   CountdownDialog* countdown_dialog_;
   CommentDialog* comment_dialog_;
   PictureWindow* picture_window_;
+  StartListDialog* start_list_;
+  StartMenuEditor* start_editor_;
+  QAction* start_menu_action_;
+  bool shown_once_ = false;
 };
 
 }  // namespace player::ui
