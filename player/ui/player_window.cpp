@@ -187,6 +187,30 @@ void PlayerWindow::changeEvent(QEvent* e) {
     });
 }
 
+// Answering without a mouse: 1, 2, 3 choose the answers as shown, top to
+// bottom; Enter goes on; F8 skips; Shift+F10 opens the pop-up menu.
+void PlayerWindow::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (key >= Qt::Key_1 && key <= Qt::Key_3) {
+    const int box = key - Qt::Key_1;
+    if (Coche_[box]->isVisible() && Coche_[box]->isEnabled()) engine_->CocheClick(box);
+    return;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (Suite_->isVisible() && Suite_->isEnabled()) engine_->SuiteClick();
+    return;
+  }
+  if (key == Qt::Key_F8) {
+    if (SSRep_->isVisible() && SSRep_->isEnabled()) engine_->SsRepClick();
+    return;
+  }
+  if (key == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier)) {
+    ShowPopup(mapToGlobal(rect().center()));
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
 void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalPos()); }
 
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -196,6 +220,11 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
   }
   if (watched == Memo2_ && e->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(e);
+    // Enter stays a line break in the answer; Ctrl+Enter goes on.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+      if (Suite_->isVisible() && Suite_->isEnabled()) engine_->SuiteClick();
+      return true;
+    }
     if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->Memo2KeyPress();
   }
   if (watched == Image1_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&

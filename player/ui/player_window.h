@@ -69,6 +69,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -87,6 +88,8 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void ShowPicture();
   void ShowPopup(const QPoint& global);
   void SyncMenus();
+  // What a screen reader says of a statement: its text and whether it is ticked.
+  QString StatementName(int row) const;
 
   // Owned defaults for what the platform left empty.
   std::unique_ptr<platform::Dialogs> own_dialogs_;

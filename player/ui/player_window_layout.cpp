@@ -90,6 +90,10 @@ void PlayerWindow::BuildWidgets() {
   StringGrid1_->hide();
   connect(StringGrid1_->verticalScrollBar(), &QScrollBar::valueChanged, DrawGrid1_, &TickColumn::SetOffset);
   DrawGrid1_->installEventFilter(this);  // its wheel scrolls the statements
+  connect(DrawGrid1_, &TickColumn::currentRowChanged, this, [this](int row) {
+    if (auto* item = StringGrid1_->item(row, 0)) StringGrid1_->scrollToItem(item);
+    DrawGrid1_->setAccessibleName(StatementName(row));
+  });
   connect(StringGrid1_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { ShowPopup(StringGrid1_->viewport()->mapToGlobal(p)); });
 

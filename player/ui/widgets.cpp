@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -103,10 +104,12 @@ void TickBox::mousePressEvent(QMouseEvent* e) {
 
 TickColumn::TickColumn(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TickColumn::SetRows(const std::vector<player::RowMarks>& rows, int pen_width) {
+  if (rows.size() != rows_.size()) current_ = 0;
   if (rows == rows_ && pen_width == pen_) return;
   rows_ = rows;
   pen_ = pen_width;
@@ -169,6 +172,43 @@ void TickColumn::paintEvent(QPaintEvent*) {
         p.drawLine(a.first, a.second, b.first, b.second);
     }
   }
+  // The keyboard's row, outlined while the column has the focus.
+  if (hasFocus() && current_ < static_cast<int>(rows_.size())) {
+    QPen focus(QColor(0, 0, 128), 2, Qt::DashLine);
+    p.setPen(focus);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(1, current_ * (h + g) + 1, w - 3, h - 3));
+  }
+}
+
+void TickColumn::SetCurrentRow(int row) {
+  if (rows_.empty()) return;
+  row = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
+  if (row == current_) return;
+  current_ = row;
+  update();
+  emit currentRowChanged(row);
+}
+
+void TickColumn::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Up)
+    SetCurrentRow(current_ - 1);
+  else if (e->key() == Qt::Key_Down)
+    SetCurrentRow(current_ + 1);
+  else if (e->key() == Qt::Key_Space && current_ < static_cast<int>(rows_.size()) && isEnabled())
+    emit rowClicked(current_);
+  else
+    return QWidget::keyPressEvent(e);
+}
+
+void TickColumn::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void TickColumn::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 void TickColumn::mousePressEvent(QMouseEvent* e) {

@@ -68,18 +68,26 @@ class TickColumn : public QWidget {
   // The row under y, or -1.
   int RowAt(int y) const;
   const std::vector<player::RowMarks>& Rows() const { return rows_; }
+  // The row the keyboard is on: Up and Down move it, Space ticks it.
+  int CurrentRow() const { return current_; }
+  void SetCurrentRow(int row);
 
  signals:
   void rowClicked(int row);
+  void currentRowChanged(int row);
 
  protected:
   void paintEvent(QPaintEvent*) override;
   void mousePressEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
 
  private:
   int Pitch() const;
   std::vector<player::RowMarks> rows_;
   int pen_ = 3;
+  int current_ = 0;
   int pitch_ = 0;  // 0: the rows share the column's height
   int offset_ = 0;
 };
