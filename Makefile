@@ -32,8 +32,15 @@ test-asan: deps
 
 # The player starts in run/, a working folder holding the sample questionnaires;
 # results of its runs land there too ("bilan.qcm" beside each questionnaire).
+# A start menu listing the samples is written there once, so the list shows at once.
 run: build
 	@mkdir -p $(RUN_DIR) && cp -n data/samples/* $(RUN_DIR)/ 2>/dev/null || true
+	@test -e $(RUN_DIR)/Velto.ini || { \
+	  printf '[ Menu de d\351marrage de Testivo]\r\nVALIDITE : VRAI\r\nFERMETURE : FAUX\r\n'; \
+	  n=0; for f in data/samples/*.txt; do n=$$((n+1)); [ $$n -le 10 ] && \
+	    printf '%s {%s}\r\n' "$$(head -n 1 $$f | tr -d '\r')" "$$(basename $$f)"; done; \
+	  while [ $$n -lt 10 ]; do n=$$((n+1)); printf ' {}\r\n'; done; \
+	} > $(RUN_DIR)/Velto.ini
 	@cd $(RUN_DIR) && $(CURDIR)/$(BUILD_DIR)/bin/testivo
 
 run-ovrix: build

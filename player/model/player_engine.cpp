@@ -168,6 +168,10 @@ void PlayerEngine::FormCreate(const std::string& start_folder) {
   run_.CountdownMax = settings_.CountdownLength();
   run_.BilanCaption = texts::kBilanCaption;
   run_.WorkingFolder = start_folder;
+  start_folder_ = start_folder;
+  settings_path_ = (std::filesystem::path(start_folder) / kSettingsFileName).string();
+  close_after_run_ = false;
+  return_to_menu_ = 0;
   Render();
 }
 

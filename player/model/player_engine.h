@@ -11,6 +11,7 @@
 #include "model/player_view.h"
 #include "model/run_state.h"
 #include "model/screen.h"
+#include "model/start_menu.h"
 #include "model/texts.h"
 #include "platform/interfaces.h"
 #include "quizdata/options.h"
@@ -75,6 +76,20 @@ class PlayerEngine {
   void Bilan1Click();
   void Aide1Click();
 
+  // The start menu. Demarre reads the settings and shows the list when asked
+  // for; the list reports its selection and double clicks here.
+  void Demarre();
+  void Menudedpart1Click();
+  void MenuRowSelected(int row);
+  // A double click: true when the list may close (the file is there).
+  bool MenuRowChosen(int row);
+  // "&Parcourir" of the editor: the questionnaire open dialog.
+  std::optional<std::string> BrowseQuestionnaire();
+  bool CloseAfterRun() const { return close_after_run_; }
+  int32_t ReturnToMenu() const { return return_to_menu_; }
+  const std::vector<MenuEntry>& MenuEntries() const { return menu_; }
+  std::string SettingsPath() const { return settings_path_; }
+
   // The pop-up menu's enabled states.
   bool PopupSuiteEnabled() const { return SuiteEnabled(); }
   bool PopupFermerEnabled() const { return RunActive(); }
@@ -132,10 +147,20 @@ class PlayerEngine {
   void StartCountdown();
 
   // Students and run end (player_engine_run_end.cpp).
+  // How a run ended decides whether the start menu comes back.
+  enum class EndKind { ByItself, ClosedByUser, Replaced, Deferred };
   // The user stops the run: the current entry is marked where it stopped.
-  void StopRun();
-  // Closes the questionnaire, returns the window to idle and appends the records.
-  void EndRun();
+  void StopRun(EndKind kind = EndKind::ClosedByUser);
+  // Closes the questionnaire, returns the window to idle, appends the records
+  // and then closes the program or goes back to the menu as set.
+  void EndRun(EndKind kind = EndKind::ByItself);
+  void AfterRun(EndKind kind);
+
+  // Start menu (player_engine_start_menu.cpp).
+  std::optional<quizdata::Cp1252String> SettingsBytes();
+  // Shows the list (reloading its rows when the first is empty) and opens the chosen questionnaire.
+  void ShowMenuAndOpen();
+  std::string MenuPath(int row) const;
   bool AppendRun(std::vector<quizdata::ResultRecord> records);
   bool OfferOtherResultFile();
   std::optional<std::string> ChooseResultFile();
@@ -147,6 +172,14 @@ class PlayerEngine {
   quizdata::RunSettings settings_;
   RunState run_;
   bool closing_ = false;
+  bool in_form_close_ = false;
+  std::string start_folder_;
+  std::string settings_path_;
+  std::vector<MenuEntry> menu_;  // the list's rows: titles and MenuPaths
+  bool close_after_run_ = false;
+  int32_t return_to_menu_ = 0;
+  // The editor's settings when they could not be written: they hold for the session.
+  std::optional<quizdata::Cp1252String> unsaved_settings_;
 };
 
 }  // namespace player

@@ -22,21 +22,22 @@ void PlayerEngine::Ouvrir() {
   if (settings_.HelpMode) HelpContextIfEnabled(15);
   const auto chosen = s_.Dialogs.OpenFile(texts::kOpenTitle, texts::kQuestionnaireFilter, run_.WorkingFolder);
   if (!chosen) return;
-  if (RunActive()) StopRun();
+  if (RunActive()) StopRun(EndKind::Replaced);
   Ouverture(*chosen);
 }
 
 void PlayerEngine::FailRun(const std::string& message) {
   // The window ends idle; nothing was filled, so nothing is appended.
   run_.RecordsFilled = false;
-  EndRun();
+  EndRun(EndKind::Deferred);
   s_.Dialogs.Error(message);
   Render();
+  AfterRun(EndKind::ByItself);
 }
 
 void PlayerEngine::Ouverture(const std::string& file_name) {
   settings_.FirstNameRowsShown = settings_.GroupRowsShown = false;
-  if (RunActive()) EndRun();
+  if (RunActive()) EndRun(EndKind::Replaced);
   s_.Random.Seed(static_cast<uint64_t>(s_.Clock.Now() * 86400000.0));
   EnterPhase(RunPhase::AskingNames);
   try {

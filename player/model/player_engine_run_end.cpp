@@ -47,6 +47,12 @@ void PlayerEngine::Quitter() {
 
 bool PlayerEngine::FormClose() {
   if (closing_) return true;
+  // A run ended here neither closes the program twice nor brings the menu back.
+  in_form_close_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{in_form_close_};
   if (RunActive() && !Fermer1Click()) return false;
   while (!run_.PendingRecords.empty()) {
     const platform::Choice c = s_.Dialogs.Question(kPendingOnQuit, true);
@@ -90,7 +96,7 @@ int PlayerEngine::StopEntry(bool answered) const {
   return 0;
 }
 
-void PlayerEngine::StopRun() {
+void PlayerEngine::StopRun(EndKind kind) {
   // A list's codes are provisional until it is validated; once validated it
   // is answered even when its first statement reads 10 (false, unticked).
   const bool answered =
@@ -106,10 +112,10 @@ void PlayerEngine::StopRun() {
   }
   run_.Percent = run_.FirstPercent = 0;
   run_.CountdownRunning = false;
-  EndRun();
+  EndRun(kind);
 }
 
-void PlayerEngine::EndRun() {
+void PlayerEngine::EndRun(EndKind kind) {
   if (!run_.InOrder) reader_.QuestionIndex = run_.TotalCount;
   for (int k = reader_.QuestionIndex + 1; k <= quizdata::kEntryCount; ++k) {
     run_.MainRecord.SetStatus(k, status::EndMarker);
@@ -135,6 +141,19 @@ void PlayerEngine::EndRun() {
 
   // The window is idle before the append, so a failure leaves no half run on screen.
   if (!records.empty()) AppendRun(std::move(records));
+  AfterRun(kind);
+}
+
+void PlayerEngine::AfterRun(EndKind kind) {
+  if (kind == EndKind::Deferred || kind == EndKind::Replaced || in_form_close_ || closing_) return;
+  if (close_after_run_) {
+    Quitter();
+    return;
+  }
+  if (kind == EndKind::ByItself && return_to_menu_ > 0) {
+    return_to_menu_ = 0;
+    ShowMenuAndOpen();
+  }
 }
 
 bool PlayerEngine::AppendRun(std::vector<quizdata::ResultRecord> records) {

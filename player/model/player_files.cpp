@@ -1,8 +1,11 @@
 #include "model/player_files.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/options.h"
 
@@ -26,6 +29,18 @@ bool DiskPlayerFiles::OpenOrCreate(const std::string& path) {
 quizdata::AppendOutcome DiskPlayerFiles::Append(const std::string& path,
                                                 std::span<const quizdata::ResultRecord> records) {
   return quizdata::AppendRecords(path, records);
+}
+
+std::optional<std::string> DiskPlayerFiles::ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+void DiskPlayerFiles::WriteAll(const std::string& path, std::string_view bytes) {
+  quizdata::WriteFileAtomically(path, bytes);
 }
 
 }  // namespace player

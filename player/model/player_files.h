@@ -1,7 +1,9 @@
 #pragma once
 // The engine's few file-system needs, behind a seam so that tests can make
 // an append fail or look at what was written.
+#include <optional>
 #include <span>
+#include <string_view>
 #include <string>
 
 #include "quizdata/record.h"
@@ -19,6 +21,10 @@ class PlayerFiles {
   virtual bool OpenOrCreate(const std::string& path) = 0;
   virtual quizdata::AppendOutcome Append(const std::string& path,
                                          std::span<const quizdata::ResultRecord> records) = 0;
+  // A small file's bytes; nothing when it is missing or unreadable.
+  virtual std::optional<std::string> ReadAll(const std::string& path) = 0;
+  // Replaces a small file whole; throws quizdata::IoError, leaving it as it was.
+  virtual void WriteAll(const std::string& path, std::string_view bytes) = 0;
 };
 
 class DiskPlayerFiles : public PlayerFiles {
@@ -28,6 +34,8 @@ class DiskPlayerFiles : public PlayerFiles {
   bool OpenOrCreate(const std::string& path) override;
   quizdata::AppendOutcome Append(const std::string& path,
                                  std::span<const quizdata::ResultRecord> records) override;
+  std::optional<std::string> ReadAll(const std::string& path) override;
+  void WriteAll(const std::string& path, std::string_view bytes) override;
 };
 
 }  // namespace player

@@ -3,9 +3,11 @@
 // is given and forwards clicks; modal requests return what the user did.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/names.h"
 #include "model/screen.h"
+#include "model/start_menu.h"
 #include "quizdata/options.h"
 
 namespace player {
@@ -25,6 +27,12 @@ class PlayerView {
   // The countdown dialog "Chronomètre", not modal; its "&OK" calls ChronoOk.
   virtual void OpenChronoDialog(int minutes, int seconds) = 0;
   virtual void SetWindowState(quizdata::WindowState state) = 0;
+  // The list "Questionnaires", modal, one row per title; it calls the
+  // engine's MenuRowSelected and MenuRowChosen while it is up.
+  virtual void ShowStartMenu(const std::vector<std::string>& titles) = 0;
+  // The start menu editor, modal, filled with settings; returns what it
+  // holds when it closes, by whatever means.
+  virtual StartMenuSettings EditStartMenu(const StartMenuSettings& settings) = 0;
   // Closes the main window, which ends the program.
   virtual void CloseWindow() = 0;
 };

@@ -21,6 +21,7 @@
 #include "ui/countdown_dialog.h"
 #include "ui/names_dialogs.h"
 #include "ui/picture_window.h"
+#include "ui/start_menu_dialogs.h"
 #include "ui/widgets.h"
 #include "ui/window_style.h"
 
@@ -88,6 +89,8 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   countdown_dialog_ = new CountdownDialog(this);
   comment_dialog_ = new CommentDialog(this);
   picture_window_ = new PictureWindow(this);
+  start_list_ = new StartListDialog(this);
+  start_editor_ = new StartMenuEditor(this);
   // The floating picture follows the mouse over the picture box, the question and the answers.
   Image1_->installEventFilter(this);
   for (QWidget* w : {static_cast<QWidget*>(Memo1_), static_cast<QWidget*>(Memo2_), static_cast<QWidget*>(Memo3_),
@@ -103,6 +106,9 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   engine_ = std::make_unique<player::PlayerEngine>(player::Services{
       *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
   countdown_dialog_->OnOk = [this](int m, int s) { return engine_->ChronoOk(m, s); };
+  start_list_->Selected = [this](int row) { engine_->MenuRowSelected(row); };
+  start_list_->Chosen = [this](int row) { return engine_->MenuRowChosen(row); };
+  start_editor_->Browse = [this] { return engine_->BrowseQuestionnaire(); };
 
   resize(580, 430);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -143,6 +149,21 @@ void PlayerWindow::SetWindowState(quizdata::WindowState state) {
 
 void PlayerWindow::CloseWindow() { close(); }
 
+void PlayerWindow::ShowStartMenu(const std::vector<std::string>& titles) { start_list_->Run(titles); }
+
+player::StartMenuSettings PlayerWindow::EditStartMenu(const player::StartMenuSettings& settings) {
+  start_editor_->setWindowTitle(start_menu_action_->text());
+  return start_editor_->Edit(settings);
+}
+
+void PlayerWindow::showEvent(QShowEvent* e) {
+  QMainWindow::showEvent(e);
+  if (shown_once_) return;
+  shown_once_ = true;
+  // The menu comes up over the window, once it is on screen.
+  QTimer::singleShot(0, this, [this] { engine_->Demarre(); });
+}
+
 void PlayerWindow::closeEvent(QCloseEvent* e) {
   if (engine_->Closing() || engine_->FormClose()) {
     countdown_dialog_->close();
@@ -153,11 +174,57 @@ void PlayerWindow::closeEvent(QCloseEvent* e) {
   }
 }
 
+void PlayerWindow::changeEvent(QEvent* e) {
+  QMainWindow::changeEvent(e);
+  if (e->type() != QEvent::WindowStateChange) return;
+  const auto before = static_cast<QWindowStateChangeEvent*>(e)->oldState();
+  const auto now = windowState();
+  // While answers are on screen the size stays: a maximized window stays so.
+  if (!engine_ || engine_->CanResize()) return;
+  if ((before & Qt::WindowMaximized) && !(now & (Qt::WindowMaximized | Qt::WindowMinimized)))
+    QTimer::singleShot(0, this, [this] {
+      if (!engine_->CanResize()) showMaximized();
+    });
+}
+
+// Answering without a mouse: 1, 2, 3 choose the answers as shown, top to
+// bottom; Enter goes on; F8 skips; Shift+F10 opens the pop-up menu.
+void PlayerWindow::keyPressEvent(QKeyEvent* e) {
+  const int key = e->key();
+  if (key >= Qt::Key_1 && key <= Qt::Key_3) {
+    const int box = key - Qt::Key_1;
+    if (Coche_[box]->isVisible() && Coche_[box]->isEnabled()) engine_->CocheClick(box);
+    return;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+    if (Suite_->isVisible() && Suite_->isEnabled()) engine_->SuiteClick();
+    return;
+  }
+  if (key == Qt::Key_F8) {
+    if (SSRep_->isVisible() && SSRep_->isEnabled()) engine_->SsRepClick();
+    return;
+  }
+  if (key == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier)) {
+    ShowPopup(mapToGlobal(rect().center()));
+    return;
+  }
+  QMainWindow::keyPressEvent(e);
+}
+
 void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalPos()); }
 
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == DrawGrid1_ && e->type() == QEvent::Wheel) {
+    QApplication::sendEvent(StringGrid1_->viewport(), e);
+    return true;
+  }
   if (watched == Memo2_ && e->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(e);
+    // Enter stays a line break in the answer; Ctrl+Enter goes on.
+    if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
+      if (Suite_->isVisible() && Suite_->isEnabled()) engine_->SuiteClick();
+      return true;
+    }
     if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->Memo2KeyPress();
   }
   if (watched == Image1_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&

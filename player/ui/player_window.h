@@ -1,6 +1,7 @@
 #pragma once
 // The player's main window: draws what the engine decides and forwards the
 // user's gestures to it. It keeps no run state of its own.
+#include <QFont>
 #include <QMainWindow>
 #include <QPixmap>
 #include <memory>
@@ -30,6 +31,8 @@ class TwoStudentsNamesDialog;
 class CountdownDialog;
 class CommentDialog;
 class PictureWindow;
+class StartListDialog;
+class StartMenuEditor;
 
 // What the window talks to; anything left empty gets the Qt implementation.
 struct PlayerPlatform {
@@ -57,11 +60,16 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void ShowComment(const std::string& text) override;
   void OpenChronoDialog(int minutes, int seconds) override;
   void SetWindowState(quizdata::WindowState state) override;
+  void ShowStartMenu(const std::vector<std::string>& titles) override;
+  player::StartMenuSettings EditStartMenu(const player::StartMenuSettings& settings) override;
   void CloseWindow() override;
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void changeEvent(QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -70,6 +78,8 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void BuildMenus();
   void LayOut();
   void LayOutAnswers();
+  void LayOutList(int w, int h);
+  void LayOutNavigation(int width);
   void RebuildAnswerArea();
   void Arrange(QTextEdit* box, const QString& text);
   void SetReadOnlyLook(QTextEdit* box);
@@ -78,6 +88,8 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void ShowPicture();
   void ShowPopup(const QPoint& global);
   void SyncMenus();
+  // What a screen reader says of a statement: its text and whether it is ticked.
+  QString StatementName(int row) const;
 
   // Owned defaults for what the platform left empty.
   std::unique_ptr<platform::Dialogs> own_dialogs_;
@@ -93,6 +105,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   bool rendered_ = false;
   QPixmap default_picture_;
   QPixmap picture_;
+  QFont list_font_;  // the chosen size; the list may shrink it to fit
 
   // Bands of the client area, named as their panels.
   QWidget* question_band_;     // Panel2
@@ -126,6 +139,10 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   CountdownDialog* countdown_dialog_;
   CommentDialog* comment_dialog_;
   PictureWindow* picture_window_;
+  StartListDialog* start_list_;
+  StartMenuEditor* start_editor_;
+  QAction* start_menu_action_;
+  bool shown_once_ = false;
 };
 
 }  // namespace player::ui

@@ -44,9 +44,20 @@ void PlayerWindow::RebuildAnswerArea() {
   if (l == AnswerLayout::Open) {
     SetTypingLook(Memo2_);
     Memo2_->setFocus();
+  } else if (list) {
+    DrawGrid1_->setFocus();
   } else {
     spacer_->setFocus();
   }
+}
+
+QString PlayerWindow::StatementName(int row) const {
+  if (row < 0 || row >= static_cast<int>(shown_.Statements.size())) return QString();
+  const bool ticked = row < static_cast<int>(shown_.Rows.size()) && shown_.Rows[row].Ticked;
+  return QString("Affirmation %1 : %2, %3")
+      .arg(row + 1)
+      .arg(Q(shown_.Statements[row]))
+      .arg(ticked ? QString::fromUtf8("coch\xC3\xA9" "e") : QString::fromUtf8("non coch\xC3\xA9" "e"));
 }
 
 void PlayerWindow::Render(const player::Screen& s) {
@@ -111,8 +122,20 @@ void PlayerWindow::Render(const player::Screen& s) {
 
   SyncMenus();
 
+  Memo1_->setAccessibleName(Q(s.QuestionText));
+  QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
+  for (int i = 0; i < 3; ++i) {
+    const QString name = QString::fromUtf8("R\xC3\xA9ponse %1 : %2").arg(i + 1).arg(Q(s.AnswerTexts[i]));
+    Coche_[i]->setAccessibleName(name);
+    if (s.Layout != AnswerLayout::Open) memos[i]->setAccessibleName(name);
+  }
+  if (s.Layout == AnswerLayout::Open) Memo2_->setAccessibleName(QString::fromUtf8("Votre r\xC3\xA9ponse"));
+  DrawGrid1_->setAccessibleName(StatementName(DrawGrid1_->CurrentRow()));
+
   if (!engine_->CanResize()) {
-    setFixedSize(size());
+    // A maximized window keeps its constraints: pinning its size makes the
+    // window manager drop the maximized state; changeEvent refuses leaving it.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) setFixedSize(size());
   } else {
     setMinimumSize(320, 260);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

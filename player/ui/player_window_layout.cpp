@@ -82,8 +82,18 @@ void PlayerWindow::BuildWidgets() {
   StringGrid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1_->setWordWrap(true);
+  StringGrid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  // Rows take exactly the pitch of the tick column, never a style's minimum.
+  StringGrid1_->verticalHeader()->setMinimumSectionSize(1);
+  StringGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   StringGrid1_->setContextMenuPolicy(Qt::CustomContextMenu);
   StringGrid1_->hide();
+  connect(StringGrid1_->verticalScrollBar(), &QScrollBar::valueChanged, DrawGrid1_, &TickColumn::SetOffset);
+  DrawGrid1_->installEventFilter(this);  // its wheel scrolls the statements
+  connect(DrawGrid1_, &TickColumn::currentRowChanged, this, [this](int row) {
+    if (auto* item = StringGrid1_->item(row, 0)) StringGrid1_->scrollToItem(item);
+    DrawGrid1_->setAccessibleName(StatementName(row));
+  });
   connect(StringGrid1_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { ShowPopup(StringGrid1_->viewport()->mapToGlobal(p)); });
 
@@ -156,10 +166,7 @@ void PlayerWindow::LayOut() {
   }
   answer_area_->setGeometry(x, mid_top, std::max(0, W - x), mid_h);
 
-  SSRep_->adjustSize();
-  Suite_->adjustSize();
-  SSRep_->move(kCountdownWidth, (kNavigationHeight - SSRep_->height()) / 2);
-  Suite_->move(W - Suite_->width() - 10, (kNavigationHeight - Suite_->height()) / 2);
+  LayOutNavigation(W);
   Label1_->setGeometry(0, 0, W, kNameBandHeight);
   Label2_->setGeometry(0, 0, W, kNameBandHeight);
   // Only one of mark and gauge shows at a time, so each pair shares its end of the band.
@@ -169,6 +176,31 @@ void PlayerWindow::LayOut() {
   Note_->setGeometry(W - 88, 0, 80, kMarksHeight);
   LayOutAnswers();
   ShowPicture();
+}
+
+// The two labels keep apart at any width: in a narrow window the left one
+// leaves the countdown's indent, then both take smaller type.
+void PlayerWindow::LayOutNavigation(int W) {
+  constexpr int kGap = 12, kRight = 10, kNarrowLeft = 10, kSmallestPixels = 9;
+  QFont f = font();
+  int pixels = QFontInfo(f).pixelSize();
+  int left = kCountdownWidth;
+  for (;;) {
+    f.setPixelSize(pixels);
+    SSRep_->setFont(f);
+    Suite_->setFont(f);
+    SSRep_->adjustSize();
+    Suite_->adjustSize();
+    if (left + SSRep_->width() + kGap + Suite_->width() + kRight <= W) break;
+    if (left > kNarrowLeft)
+      left = kNarrowLeft;
+    else if (pixels > kSmallestPixels)
+      --pixels;
+    else
+      break;
+  }
+  SSRep_->move(left, (kNavigationHeight - SSRep_->height()) / 2);
+  Suite_->move(W - Suite_->width() - kRight, (kNavigationHeight - Suite_->height()) / 2);
 }
 
 void PlayerWindow::LayOutAnswers() {
@@ -184,15 +216,58 @@ void PlayerWindow::LayOutAnswers() {
   }
   StringGrid1_->setGeometry(0, 0, w, h);
   DrawGrid1_->setGeometry(0, 0, kTickColumnWidth, h);
-  const int rows = StringGrid1_->rowCount();
-  if (rows > 0) {
-    const int pitch = player::ListRowHeight(h, rows) + player::kGridLineWidth;
-    StringGrid1_->setColumnWidth(0, w);
-    for (int r = 0; r < rows; ++r) StringGrid1_->setRowHeight(r, pitch);
-  }
+  if (StringGrid1_->rowCount() > 0) LayOutList(w, h);
   if (layout == AnswerLayout::TwoChoice || layout == AnswerLayout::ThreeChoice) {
     for (int i = 0; i < boxes; ++i) Arrange(memos[i], Q(shown_.AnswerTexts[i]));
   }
+}
+
+namespace {
+
+// Smallest type a list is shrunk to; below it the statements scroll instead.
+constexpr int kSmallestListPixels = 12;
+// Room the cell leaves around its text (focus margins and grid line).
+constexpr int kCellTextMargin = 8;
+
+// The pitch that lets every statement's wrapped text show whole.
+int NeededPitch(const QFont& font, int text_width, const QStringList& texts) {
+  const QFontMetrics fm(font);
+  int tallest = fm.height();
+  for (const QString& t : texts)
+    tallest = std::max(tallest, fm.boundingRect(QRect(0, 0, std::max(1, text_width), 1 << 20), Qt::TextWordWrap, t).height());
+  return tallest + 4 + player::kGridLineWidth;
+}
+
+}  // namespace
+
+// The statements fill the area when they fit; otherwise their type shrinks
+// down to a readable size and, past that, they scroll with the tick column.
+void PlayerWindow::LayOutList(int w, int h) {
+  const int rows = StringGrid1_->rowCount();
+  QStringList texts;
+  for (int r = 0; r < rows; ++r) texts << (StringGrid1_->item(r, 0) ? StringGrid1_->item(r, 0)->text() : QString());
+  const int fill = player::ListRowHeight(h, rows) + player::kGridLineWidth;
+  QFont font = list_font_;
+  int pixels = QFontInfo(font).pixelSize();
+  font.setPixelSize(pixels);
+  int pitch = NeededPitch(font, w - kCellTextMargin, texts);
+  while (pitch > fill && pixels > kSmallestListPixels) {
+    font.setPixelSize(--pixels);
+    pitch = NeededPitch(font, w - kCellTextMargin, texts);
+  }
+  int column = w;
+  if (pitch * rows > h) {
+    column = w - StringGrid1_->verticalScrollBar()->sizeHint().width();
+    pitch = NeededPitch(font, column - kCellTextMargin, texts);
+  }
+  pitch = std::max(pitch, fill);
+  const bool scrolls = pitch * rows > h;
+  StringGrid1_->setFont(font);
+  StringGrid1_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  StringGrid1_->setColumnWidth(0, scrolls ? column : w);
+  for (int r = 0; r < rows; ++r) StringGrid1_->setRowHeight(r, pitch);
+  DrawGrid1_->SetPitch(pitch);
+  DrawGrid1_->SetOffset(StringGrid1_->verticalScrollBar()->value());
 }
 
 void PlayerWindow::Arrange(QTextEdit* box, const QString& text) {
@@ -255,6 +330,7 @@ void PlayerWindow::ApplyFonts() {
   question.setBold(true);
   Memo1_->setFont(question);
   for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) m->setFont(answers);
+  list_font_ = answers;
   StringGrid1_->setFont(answers);
 }
 

@@ -70,8 +70,8 @@ void PlayerWindow::BuildMenus() {
                       std::pair{no_evaluation_, Evaluation::Aucune}})
     connect(a, &QAction::triggered, this, [this, ev = e] { engine_->EvaluationClick(ev); });
   options_menu_->addSeparator();
-  // No start menu yet: the item is there, disabled, and does nothing.
-  add(options_menu_, "Menudedpart1", QString::fromUtf8("&Menu de d\xC3\xA9part ..."))->setEnabled(false);
+  start_menu_action_ = add(options_menu_, "Menudedpart1", QString::fromUtf8("&Menu de d\xC3\xA9part ..."));
+  connect(start_menu_action_, &QAction::triggered, this, [this] { engine_->Menudedpart1Click(); });
   result_file_action_ = add(options_menu_, "Bilan1", player::texts::kBilanCaption);
   connect(result_file_action_, &QAction::triggered, this, [this] { engine_->Bilan1Click(); });
 

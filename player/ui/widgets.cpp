@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
@@ -7,6 +8,7 @@
 #include <algorithm>
 
 #include "model/geometry.h"
+#include "ui/window_style.h"
 
 namespace player::ui {
 namespace {
@@ -102,18 +104,45 @@ void TickBox::mousePressEvent(QMouseEvent* e) {
 
 TickColumn::TickColumn(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
+  setFocusPolicy(Qt::StrongFocus);
   setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TickColumn::SetRows(const std::vector<player::RowMarks>& rows, int pen_width) {
+  if (rows.size() != rows_.size()) current_ = 0;
   if (rows == rows_ && pen_width == pen_) return;
   rows_ = rows;
   pen_ = pen_width;
   update();
 }
 
-int TickColumn::RowHeight() const {
-  return player::ListRowHeight(height(), static_cast<int>(std::max<size_t>(rows_.size(), 1)));
+void TickColumn::SetPitch(int pitch) {
+  if (pitch == pitch_) return;
+  pitch_ = pitch;
+  update();
+}
+
+void TickColumn::SetOffset(int offset) {
+  if (offset == offset_) return;
+  offset_ = offset;
+  update();
+}
+
+int TickColumn::Pitch() const {
+  if (pitch_ > 0) return pitch_;
+  return player::ListRowHeight(height(), static_cast<int>(std::max<size_t>(rows_.size(), 1))) +
+         player::kGridLineWidth;
+}
+
+int TickColumn::RowHeight() const { return Pitch() - player::kGridLineWidth; }
+
+int TickColumn::RowTop(int row) const { return row * Pitch() - offset_; }
+
+int TickColumn::RowAt(int y) const {
+  const int pitch = Pitch();
+  if (pitch <= 0 || y + offset_ < 0) return -1;
+  const int row = (y + offset_) / pitch;
+  return row < static_cast<int>(rows_.size()) ? row : -1;
 }
 
 void TickColumn::paintEvent(QPaintEvent*) {
@@ -122,6 +151,7 @@ void TickColumn::paintEvent(QPaintEvent*) {
   const int h = RowHeight();
   const int g = player::kGridLineWidth;
   const int w = width();
+  p.translate(0, -offset_);
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     const int y0 = r * (h + g);
     p.fillRect(0, y0, w, h, Qt::white);
@@ -142,15 +172,95 @@ void TickColumn::paintEvent(QPaintEvent*) {
         p.drawLine(a.first, a.second, b.first, b.second);
     }
   }
+  // The keyboard's row, outlined while the column has the focus.
+  if (hasFocus() && current_ < static_cast<int>(rows_.size())) {
+    QPen focus(QColor(0, 0, 128), 2, Qt::DashLine);
+    p.setPen(focus);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(1, current_ * (h + g) + 1, w - 3, h - 3));
+  }
+}
+
+void TickColumn::SetCurrentRow(int row) {
+  if (rows_.empty()) return;
+  row = std::clamp(row, 0, static_cast<int>(rows_.size()) - 1);
+  if (row == current_) return;
+  current_ = row;
+  update();
+  emit currentRowChanged(row);
+}
+
+void TickColumn::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Up)
+    SetCurrentRow(current_ - 1);
+  else if (e->key() == Qt::Key_Down)
+    SetCurrentRow(current_ + 1);
+  else if (e->key() == Qt::Key_Space && current_ < static_cast<int>(rows_.size()) && isEnabled())
+    emit rowClicked(current_);
+  else
+    return QWidget::keyPressEvent(e);
+}
+
+void TickColumn::focusInEvent(QFocusEvent* e) {
+  QWidget::focusInEvent(e);
+  update();
+}
+
+void TickColumn::focusOutEvent(QFocusEvent* e) {
+  QWidget::focusOutEvent(e);
+  update();
 }
 
 void TickColumn::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
-  const int pitch = RowHeight() + player::kGridLineWidth;
-  if (pitch <= 0) return;
-  const int row = static_cast<int>(e->position().y()) / pitch;
-  if (row >= 0 && row < static_cast<int>(rows_.size())) emit rowClicked(row);
+  const int row = RowAt(static_cast<int>(e->position().y()));
+  if (row >= 0) emit rowClicked(row);
 }
+
+GaugeBar::GaugeBar(const QColor& colour, QWidget* parent) : QProgressBar(parent), colour_(colour) {}
+
+QRect GaugeBar::FillRect() const {
+  const QRect inside = rect().adjusted(1, 1, -1, -1);
+  const double span = std::max(1, maximum() - minimum());
+  const double part = std::clamp((value() - minimum()) / span, 0.0, 1.0);
+  if (orientation() == Qt::Horizontal)
+    return QRect(inside.left(), inside.top(), static_cast<int>(inside.width() * part + 0.5), inside.height());
+  const int h = static_cast<int>(inside.height() * part + 0.5);
+  return QRect(inside.left(), inside.bottom() - h + 1, inside.width(), h);
+}
+
+void GaugeBar::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const QRect fill = FillRect();
+  p.fillRect(fill, colour_);
+  p.setPen(QColor(128, 128, 128));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (!isTextVisible()) return;
+  const QString t = text();
+  p.setFont(font());
+  p.setClipRegion(QRegion(rect()).subtracted(QRegion(fill)));
+  p.setPen(Qt::black);
+  p.drawText(rect(), Qt::AlignCenter, t);
+  p.setClipRect(fill);
+  p.setPen(Qt::white);
+  p.drawText(rect(), Qt::AlignCenter, t);
+}
+
+namespace style {
+
+QProgressBar* Gauge(QWidget* parent, const char* name, const QColor& colour, Qt::Orientation o) {
+  auto* g = new GaugeBar(colour, parent);
+  g->setObjectName(name);
+  g->setOrientation(o);
+  g->setRange(0, 100);
+  g->setValue(0);
+  g->setTextVisible(o == Qt::Horizontal);
+  g->setFormat("%p%");
+  return g;
+}
+
+}  // namespace style
 
 UpDown::UpDown(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);

@@ -49,17 +49,7 @@ inline void Colour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
   w->setPalette(p);
 }
 
-inline QProgressBar* Gauge(QWidget* parent, const char* name, const QColor& colour, Qt::Orientation o) {
-  auto* g = Named(new QProgressBar(parent), name);
-  g->setOrientation(o);
-  g->setRange(0, 100);
-  g->setValue(0);
-  g->setTextVisible(o == Qt::Horizontal);
-  g->setFormat("%p%");
-  g->setStyleSheet(QString("QProgressBar { border: 1px solid #808080; background: white; text-align: center; }"
-                           "QProgressBar::chunk { background: %1; }")
-                       .arg(colour.name()));
-  return g;
-}
+// A gauge in the given colour; its percentage turns white where it crosses the fill.
+QProgressBar* Gauge(QWidget* parent, const char* name, const QColor& colour, Qt::Orientation o);
 
 }  // namespace player::ui::style

@@ -12,6 +12,7 @@
 #include "fakes/fakes.h"
 #include "support/temp_dir.h"
 #include "model/player_engine.h"
+#include "quizdata/errors.h"
 #include "quizdata/result_file.h"
 
 namespace playertest {
@@ -50,6 +51,21 @@ class RecordingView : public player::PlayerView {
   void OpenChronoDialog(int m, int s) override { ChronoOpened.push_back({m, s}); }
   void SetWindowState(quizdata::WindowState w) override { WindowStates.push_back(w); }
   void CloseWindow() override { ++Closes; }
+
+  // The start menu list: what it showed, and what the user does in it.
+  std::vector<std::vector<std::string>> MenuTitles;
+  std::function<void(const std::vector<std::string>&)> OnStartMenu;
+  void ShowStartMenu(const std::vector<std::string>& titles) override {
+    MenuTitles.push_back(titles);
+    if (OnStartMenu) OnStartMenu(titles);
+  }
+  // The editor: what it was given, and what it holds when closed (unchanged when unset).
+  std::vector<player::StartMenuSettings> EditorGiven;
+  std::optional<player::StartMenuSettings> EditorResult;
+  player::StartMenuSettings EditStartMenu(const player::StartMenuSettings& s) override {
+    EditorGiven.push_back(s);
+    return EditorResult ? *EditorResult : s;
+  }
 };
 
 // The scripted dialogs, and a hook run while a message box is up (before it
@@ -72,6 +88,11 @@ class ScriptedFiles : public player::DiskPlayerFiles {
  public:
   std::vector<std::string> DiskFull;
   std::vector<std::string> Folders;
+  bool SettingsUnwritable = false;
+  void WriteAll(const std::string& path, std::string_view bytes) override {
+    if (SettingsUnwritable) throw quizdata::IoError("Acc\xC3\xA8s refus\xC3\xA9 : " + path);
+    DiskPlayerFiles::WriteAll(path, bytes);
+  }
   void SetCurrentFolder(const std::string& folder) override { Folders.push_back(folder); }
   quizdata::AppendOutcome Append(const std::string& path,
                                  std::span<const quizdata::ResultRecord> records) override {

@@ -24,114 +24,13 @@
 #include "ui/widgets.h"
 #include "player_fakes.h"
 #include "worked_example.h"
+#include "ui_support.h"
 
 namespace {
 
 using namespace playertest;
 
-// Acts on the next modal dialog once its event loop runs. Looks for it every
-// 10 ms for at most kModalTries times; a dialog that never comes fails the test
-// instead of leaving a timer re-arming into the next ones.
-constexpr int kModalTries = 300;  // 3 s
 
-struct ModalAct {
-  bool Done = false;
-  bool GaveUp = false;
-};
-
-void ArmModal(std::shared_ptr<ModalAct> state, std::function<void(QWidget*)> act, int tries_left) {
-  QTimer::singleShot(10, [state, act, tries_left] {
-    if (state->Done || state->GaveUp) return;
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      state->Done = true;
-      act(w);
-    } else if (tries_left <= 0) {
-      state->GaveUp = true;
-    } else {
-      ArmModal(state, act, tries_left - 1);
-    }
-  });
-}
-
-std::shared_ptr<ModalAct> WhenModal(std::function<void(QWidget*)> act) {
-  auto state = std::make_shared<ModalAct>();
-  ArmModal(state, std::move(act), kModalTries);
-  return state;
-}
-
-// After the gesture that should have opened the dialog: it did, and was acted on.
-void ExpectModalHandled(const std::shared_ptr<ModalAct>& state) {
-  if (!state->Done) {
-    state->GaveUp = true;  // stops the timer
-    ADD_FAILURE() << "the expected modal dialog never came up";
-  }
-}
-
-void FillAndOk(QWidget* dialog, const std::vector<std::pair<const char*, const char*>>& fields) {
-  for (const auto& [name, text] : fields) {
-    auto* edit = dialog->findChild<QLineEdit*>(name);
-    ASSERT_NE(edit, nullptr) << name;
-    QTest::keyClicks(edit, text);
-  }
-  QTest::mouseClick(dialog->findChild<QPushButton*>("OK"), Qt::LeftButton);
-}
-
-struct Window {
-  Harness H;
-  player::ui::PlayerWindow W;
-
-  Window() : W(Platform(H)) {
-    W.Timer1()->stop();
-    W.show();
-  }
-  static player::ui::PlayerPlatform Platform(Harness& h) {
-    player::ui::PlayerPlatform p;
-    p.Dialogs = &h.Dialogs;
-    p.Clock = &h.Clock;
-    p.Random = &h.Random;
-    p.Help = &h.Help;
-    p.Sound = &h.Sound;
-    p.Files = &h.Files;
-    p.StartFolder = h.Dir.string();
-    return p;
-  }
-  template <typename T = QWidget>
-  T* Find(const char* name) {
-    T* w = W.findChild<T*>(name);
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-  }
-  void Click(const char* name) { QTest::mouseClick(Find(name), Qt::LeftButton); }
-  void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
-  void ClickRow(int row) {
-    auto* grid = Find<player::ui::TickColumn>("DrawGrid1");
-    const int pitch = grid->RowHeight() + 2;
-    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, row * pitch + pitch / 2));
-  }
-  void Open(const std::string& file, std::function<void(QWidget*)> names) {
-    H.Dialogs.OpenAnswers.push_back(file);
-    const auto modal = WhenModal(std::move(names));
-    Trigger("Ouvrir1");
-    ExpectModalHandled(modal);
-  }
-};
-
-// Counts pixels near a colour in a widget's picture.
-int PixelsLike(QWidget* w, QColor colour, QRect area = {}) {
-  const QImage img = w->grab().toImage();
-  const QRect r = area.isNull() ? img.rect() : area;
-  int n = 0;
-  for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) {
-      const QColor c = img.pixelColor(x, y);
-      if (std::abs(c.red() - colour.red()) < 40 && std::abs(c.green() - colour.green()) < 40 &&
-          std::abs(c.blue() - colour.blue()) < 40)
-        ++n;
-    }
-  return n;
-}
-
-const QColor kRed(255, 0, 0), kGreen(0, 128, 0), kBlack(0, 0, 0);
 
 TEST(PlayerWindow, WorkedExampleThroughTheWidgets) {
   Window w;

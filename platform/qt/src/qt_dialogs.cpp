@@ -1,16 +1,55 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTreeView>
+#include <algorithm>
 
 namespace platform::qt {
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The file list's sizes in French units, whatever the system locale says.
+class FrenchSizes : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == 1)
+      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
+        const QModelIndex source = mapToSource(index);
+        if (!files->isDir(source)) return QtDialogs::FrenchSize(files->size(source));
+      }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
+// The toolkit's own dialog, so that its texts are the French ones, wide
+// enough for the names, sizes and types to show whole.
+void Prepare(QFileDialog& d) {
+  d.setOption(QFileDialog::DontUseNativeDialog);
+  d.setProxyModel(new FrenchSizes(&d));
+  d.setViewMode(QFileDialog::Detail);
+  d.resize(std::max(d.sizeHint().width(), 720), std::max(d.sizeHint().height(), 440));
+  if (auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < tree->header()->count(); ++column)
+      tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+  }
+}
+
 }  // namespace
+
+QString QtDialogs::FrenchSize(qint64 bytes) {
+  return QLocale(QLocale::French, QLocale::France).formattedDataSize(bytes);
+}
 
 QString QtDialogs::QtFilter(const std::string& filter) {
   const QStringList parts = Q(filter).split(QLatin1Char('|'));
@@ -70,6 +109,7 @@ void QtDialogs::Error(const std::string& text) {
 std::optional<std::string> QtDialogs::OpenFile(const std::string& title, const std::string& filter,
                                                const std::string& folder) {
   QFileDialog d(parent_, Q(title), Q(folder), QtFilter(filter));
+  Prepare(d);
   d.setFileMode(QFileDialog::ExistingFile);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
@@ -79,6 +119,7 @@ std::optional<std::string> QtDialogs::OpenFile(const std::string& title, const s
 std::optional<std::vector<std::string>> QtDialogs::OpenFiles(const std::string& title, const std::string& filter,
                                                              const std::string& folder) {
   QFileDialog d(parent_, Q(title), Q(folder), QtFilter(filter));
+  Prepare(d);
   d.setFileMode(QFileDialog::ExistingFiles);
   d.setAcceptMode(QFileDialog::AcceptOpen);
   if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return std::nullopt;
@@ -90,6 +131,7 @@ std::optional<std::vector<std::string>> QtDialogs::OpenFiles(const std::string& 
 std::optional<std::string> QtDialogs::SaveFile(const std::string& title, const std::string& filter,
                                                const std::string& folder, const std::string& default_name) {
   QFileDialog d(parent_, Q(title), Q(folder), QtFilter(filter));
+  Prepare(d);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setFileMode(QFileDialog::AnyFile);
   d.setDefaultSuffix(DefaultSuffix(filter));

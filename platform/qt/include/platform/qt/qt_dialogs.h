@@ -33,6 +33,8 @@ class QtDialogs : public Dialogs {
   static QString QtFilter(const std::string& filter);
   // The first pattern's extension ("txt"), given to files typed without one.
   static QString DefaultSuffix(const std::string& filter);
+  // A file size as the file dialogs show it: "12 octets", "1,5 Kio".
+  static QString FrenchSize(qint64 bytes);
 
  private:
   QWidget* parent_;
