@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "quizdata/errors.h"
@@ -34,6 +35,21 @@ constexpr size_t kBlockRecords = 8;
 static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight into their bytes");
 }  // namespace
 
+void RecordHash::Add(const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  count_ += size;
+  uint64_t h = h_;
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    h = (h ^ (w * 0xBF58476D1CE4E5B9ull));
+    h = ((h << 27) | (h >> 37)) * 0x94D049BB133111EBull;
+  }
+  for (; i < size; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+  h_ = h;
+}
+
 ResultFileReader::ResultFileReader(const std::filesystem::path& file)
     : fd_(std::make_unique<posix::Fd>()), path_(file) {
   std::error_code ec;
@@ -58,6 +74,7 @@ const ResultRecord* ResultFileReader::Next() {
       throw IoError(Named(FrenchIoMessage(e), path_));
     // A file that shrank while it was read ends at its last whole record.
     in_block_ = got / kRecordSize;
+    hash_.Add(block_.data(), in_block_ * kRecordSize);
     used_ = 0;
     read_ += in_block_;
     if (in_block_ == 0) return nullptr;

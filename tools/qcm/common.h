@@ -69,5 +69,6 @@ int List(const QStringList& args);
 int Show(const QStringList& args);
 int Merge(const QStringList& args);
 int Stats(const QStringList& args);
+int Delete(const QStringList& args);
 
 }  // namespace qcm

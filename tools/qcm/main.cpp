@@ -15,6 +15,7 @@ int Usage() {
            "                                      lister les résultats, triés comme le navigateur\n"
            "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n"
            "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n"
+           "  qcm delete FICHIER.qcm N [N...]     supprimer des enregistrements (numéros de qcm list)\n"
            "  qcm stats FICHIER.qcm [--json] [--names]\n"
            "                                      statistiques de groupe, un groupe par questionnaire\n";
   Err().flush();
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   else if (command == QLatin1String("show")) rc = Show(args);
   else if (command == QLatin1String("merge")) rc = Merge(args);
   else if (command == QLatin1String("stats")) rc = Stats(args);
+  else if (command == QLatin1String("delete")) rc = Delete(args);
   else return Usage();
   Out().flush();
   return rc;
