@@ -274,3 +274,26 @@ TEST(DeleteRecords, RemovesTheNumbersGivenOrNothing) {
   EXPECT_FALSE(o.Ok);
   EXPECT_FALSE(std::filesystem::exists(dir / "absent.qcm"));
 }
+
+// The reader hashes blocks of records, a save record by record: the value
+// must not depend on how the bytes come.
+TEST(RecordHash, DependsOnTheBytesNotOnHowTheyAreSplit) {
+  std::mt19937 rng(7);
+  std::vector<uint8_t> bytes(3 * kRecordSize + 5);
+  for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
+  RecordHash whole;
+  whole.Add(bytes.data(), bytes.size());
+  for (const size_t piece : {size_t{1}, size_t{7}, size_t{8}, size_t{33}, size_t{kRecordSize}}) {
+    RecordHash split;
+    for (size_t i = 0; i < bytes.size(); i += piece) split.Add(bytes.data() + i, std::min(piece, bytes.size() - i));
+    EXPECT_EQ(split.Value(), whole.Value()) << piece;
+  }
+  bytes[kRecordSize + 100] ^= 1;
+  RecordHash changed;
+  changed.Add(bytes.data(), bytes.size());
+  EXPECT_NE(changed.Value(), whole.Value());
+  bytes[kRecordSize + 100] ^= 1;
+  RecordHash shorter;
+  shorter.Add(bytes.data(), bytes.size() - 1);
+  EXPECT_NE(shorter.Value(), whole.Value());
+}

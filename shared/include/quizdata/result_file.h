@@ -20,12 +20,15 @@ class Fd;
 // from is still the same; quick enough to run on every record read.
 class RecordHash {
  public:
+  // The value depends on the bytes only, however they are split between calls.
   void Add(const void* data, size_t size);
-  uint64_t Value() const { return h_ ^ count_; }
+  uint64_t Value() const;
 
  private:
-  uint64_t h_ = 0x9E3779B97F4A7C15ull;
-  uint64_t count_ = 0;
+  // Four lanes take turns on 8-byte words, so the multiplications overlap.
+  uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  uint64_t count_ = 0;  // bytes added
+  uint64_t pending_ = 0;  // bytes of an unfinished word, low first
 };
 
 // Reads a result file record by record, in blocks of records straight from
