@@ -20,6 +20,11 @@ namespace {
   throw IoError(FrenchIoMessage(e) + " : " + file.string());
 }
 
+[[noreturn]] void ThrowBusy(const std::filesystem::path& file) {
+  throw IoError("Le fichier " + file.string() +
+                " est sans cesse repris par d'autres programmes : r\xC3\xA9" "essayez dans un moment.");
+}
+
 std::filesystem::path FolderOf(const std::filesystem::path& p) {
   const std::filesystem::path parent = p.parent_path();
   return parent.empty() ? std::filesystem::path(".") : parent;
@@ -48,7 +53,7 @@ AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scrat
                              "noms. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.");
   }
   for (int attempt = 0;; ++attempt) {
-    if (attempt == kLockAttempts) Throw(EBUSY, scratch_);
+    if (attempt == kLockAttempts) ThrowBusy(scratch.empty() ? target_ : FolderOf(target_) / scratch.filename());
     posix::Fd fd;
     if (scratch.empty()) {
       if (const int e = posix::OpenUnique(target_, mode, fd, scratch_); e != 0) Throw(e, target_);
@@ -128,7 +133,7 @@ void OpenSource(const std::filesystem::path& source, bool in_place, posix::Fd& i
     if (!in_place) return;
     if (const int e = posix::LockWhole(in.get()); e != 0) Throw(e, source);
     if (posix::StillNamed(in.get(), source)) return;
-    if (attempt == kLockAttempts) Throw(EBUSY, source);
+    if (attempt == kLockAttempts) ThrowBusy(source);
   }
 }
 

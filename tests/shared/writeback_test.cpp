@@ -297,3 +297,20 @@ TEST(RecordHash, DependsOnTheBytesNotOnHowTheyAreSplit) {
   shorter.Add(bytes.data(), bytes.size() - 1);
   EXPECT_NE(shorter.Value(), whole.Value());
 }
+
+TEST(WriteBack, RewritingKeepsOwnerAndGroupWhereThisUserMayGiveThem) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only an administrator may give a file to another user";
+  for (const Rewriter& w : Rewriters()) {
+    SCOPED_TRACE(w.Name);
+    TempDir dir;
+    WriteNames(dir / "r.qcm", "N", 3);
+    ASSERT_EQ(::chown((dir / "r.qcm").c_str(), 4321, 4322), 0);
+    ASSERT_EQ(::chmod((dir / "r.qcm").c_str(), 0664), 0);
+    w.Run(dir.path(), dir / "r.qcm");
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "r.qcm").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
+    EXPECT_EQ(st.st_mode & 07777, 0664u);
+  }
+}
