@@ -15,7 +15,6 @@ namespace results {
 namespace {
 
 constexpr const char* kTotalName = "bilan~total.qcm";
-constexpr const char* kScratchName = "$Bilan.qcm";
 constexpr const char* kBilanFilter = "bilan|*.qcm|tous les fichiers|*.*";
 
 bool IsValidUtf8(std::string_view s) { return quizdata::Utf8ToCp1252(s).InvalidUtf8 == false; }
@@ -352,29 +351,84 @@ bool Browser::SaveListChanges() {
   const platform::Choice c = dialogs_.Question(
       "Le fichier " + current_file_ + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?", false);
   if (c != platform::Choice::Oui) return false;
+  return WriteListTo(current_file_);
+}
+
+bool Browser::WriteListTo(const std::string& target) {
   // Records a player appended since the list was read are kept after the list's.
   const std::vector<int32_t> order = list_.RecordOrder();
+  const quizdata::ReadPart read{list_.LoadedRecords(), list_.ReadHash()};
+  const bool in_place = target == current_file_;
   bool appended = false;
+  uint64_t written_hash = 0;
   try {
-    const size_t written = quizdata::RewriteRecords(current_file_, order, current_file_,
-                                                    FolderOf(current_file_) / kScratchName, list_.LoadedRecords());
+    const size_t written =
+        quizdata::RewriteRecords(current_file_, order, target, in_place ? quizdata::kWriteBackScratchName : "",
+                                 list_.LoadedRecords(), &read, &written_hash);
     appended = written > order.size();
+  } catch (const quizdata::WriteRefused& e) {
+    save_failed_ = true;
+    if (e.Why() == quizdata::WriteRefused::Reason::ListOutdated) OfferReload(e.what());
+    else if (in_place) return OfferSaveListAs(e.what());
+    else dialogs_.Error(e.what());
+    return false;
   } catch (const quizdata::IoError& e) {
     save_failed_ = true;
-    dialogs_.Error(std::string(e.what()) + "\nLe fichier " + current_file_ +
-                   " n'a pas \u00e9t\u00e9 modifi\u00e9 ; la liste garde ses suppressions.");
+    dialogs_.Error(std::string(e.what()) + "\nLe fichier " + target + " n'a pas \u00e9t\u00e9 " +
+                   (in_place ? "modifi\u00e9" : "\u00e9crit") + " ; la liste garde ses suppressions.");
     return false;
+  }
+  if (!in_place) {
+    current_file_ = target;
+    SetCaptionFile(current_file_);
   }
   if (appended) {
     int row = current_row_;
     LoadList(row, current_file_);
   } else {
     list_.MarkSaved();
+    list_.SetReadHash(written_hash);
     view_.RowsChanged();
     SetStatusText(2, "");
   }
   Enable(Command::UndoDelete, false);
   return true;
+}
+
+bool Browser::OfferSaveListAs(const std::string& why) {
+  if (dialogs_.Question(why + "\nVoulez-vous enregistrer la liste sous un autre nom ?", false) != platform::Choice::Oui)
+    return false;
+  const auto chosen = dialogs_.SaveFile("Enregistrer le bilan sous", kBilanFilter, FolderOf(current_file_).string(), "");
+  if (!chosen) return false;
+  if (quizdata::SameFile(*chosen, current_file_)) {
+    dialogs_.Information("Le fichier " + *chosen + " est le fichier en cours : la liste n'a pas \u00e9t\u00e9 enregistr\u00e9e.");
+    return false;
+  }
+  if (!WriteListTo(*chosen)) return false;
+  save_failed_ = false;
+  return true;
+}
+
+void Browser::OfferReload(const std::string& why) {
+  std::string text = why + "\nRecharger la liste depuis le fichier ? ";
+  const std::vector<const ListRow*> lost = list_.DeletedRows();
+  if (lost.empty()) {
+    text += "Aucune suppression ne sera perdue.";
+  } else {
+    text += "Ces suppressions seront alors perdues :";
+    constexpr size_t kShown = 20;
+    for (size_t i = 0; i < lost.size() && i < kShown; ++i) {
+      const auto& cells = lost[i]->Cells;
+      text += "\n" + quizdata::Cp1252ToUtf8(cells[4]) + " \u2013 " + quizdata::Cp1252ToUtf8(cells[0]) + " \u2013 " +
+              quizdata::Cp1252ToUtf8(cells[2]);
+    }
+    if (lost.size() > kShown) text += "\n\u2026 et " + std::to_string(lost.size() - kShown) + " autre(s).";
+  }
+  if (dialogs_.Question(text, false) != platform::Choice::Oui) return;
+  int row = current_row_;
+  LoadList(row, current_file_);
+  Enable(Command::UndoDelete, false);
+  SetStatusText(2, "");
 }
 
 bool Browser::FormClose() {
@@ -383,7 +437,8 @@ bool Browser::FormClose() {
     // The file is whole; the deletions wait in the list for another try.
     if (save_failed_) return false;
   }
-  if (!current_file_.empty()) RemoveIfExists(FolderOf(current_file_) / kScratchName);
+  // Only what no live writer holds: another browser may be saving in this folder.
+  if (!current_file_.empty()) quizdata::RemoveStaleScratchFiles(current_file_);
   if (!keep_total_) RemoveIfExists(TotalFileIn(FolderOf(last_total_file_)));
   WriteSettings();
   return true;

@@ -206,6 +206,12 @@ class Browser {
   void SetStatusText(int panel, const std::string& text);
   void SetCaptionFile(const std::string& file);
   void AppendFile(const std::string& source, const std::string& target);
+  // Writes the list (and records appended since it was read) to target, the
+  // file in use or another one that then becomes it; false when nothing was written.
+  bool WriteListTo(const std::string& target);
+  // After a refused write-back: another name for the list, or the list read again.
+  bool OfferSaveListAs(const std::string& why);  // true when the list was written
+  void OfferReload(const std::string& why);
   void OpenCurrent();  // LoadList of the current file, its last row current
   static bool Exists(const std::filesystem::path& p);  // false also when it cannot be told
   void RemoveIfExists(const std::filesystem::path& file);

@@ -85,6 +85,7 @@ LoadOutcome ResultList::Load(const std::filesystem::path& file) {
   undo_.reset();
   modified_ = false;
   ++revision_;
+  read_hash_ = quizdata::RecordHash().Value();
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) {
     out.Missing = true;
@@ -100,6 +101,7 @@ LoadOutcome ResultList::Load(const std::filesystem::path& file) {
       ReadKeys(row);
       rows_.push_back(std::move(row));
     }
+    read_hash_ = reader.ReadHash();
     if (reader.TailBytes() != 0) {
       out.ReadFailed = true;
       out.Error = "enregistrement incomplet en fin de fichier";
@@ -217,6 +219,15 @@ void ResultList::MarkSaved() {
   modified_ = false;
   undo_.reset();
   ++revision_;
+}
+
+std::vector<const ListRow*> ResultList::DeletedRows() const {
+  std::vector<bool> kept(rows_.size(), false);
+  for (uint32_t i : order_) kept[i] = true;
+  std::vector<const ListRow*> out;
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (!kept[i]) out.push_back(&rows_[i]);
+  return out;
 }
 
 void ResultList::SetRows(std::vector<ListRow> rows) {

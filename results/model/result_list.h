@@ -58,6 +58,12 @@ class ResultList {
   int RowCount() const { return static_cast<int>(order_.size()); }
   // Whole records the file held when it was loaded (or last written back).
   int32_t LoadedRecords() const { return static_cast<int32_t>(rows_.size()); }
+  // The hash of those records as read (see quizdata::RecordHash): a save checks
+  // that the file still holds them before writing the list back.
+  uint64_t ReadHash() const { return read_hash_; }
+  void SetReadHash(uint64_t hash) { read_hash_ = hash; }
+  // The rows deleted since the list was read or saved, in file order.
+  std::vector<const ListRow*> DeletedRows() const;
   // row 0 gives the header.
   const quizdata::Cp1252String& Cell(int row, int column) const;
   int32_t RowToRecord(int row) const { return Row(row).Record; }
@@ -101,6 +107,7 @@ class ResultList {
   std::optional<std::vector<uint32_t>> undo_;
   bool modified_ = false;
   uint64_t revision_ = 0;
+  uint64_t read_hash_ = 0;
 };
 
 // The cells of one record's row.

@@ -224,3 +224,91 @@ int CheckRegular(const std::filesystem::path& file) {
 }
 
 }  // namespace quizdata::posix
+
+// Rewrites that keep what they replace.
+#include <dirent.h>
+
+namespace quizdata::posix {
+
+int OwnerOf(const std::filesystem::path& file, Owner& owner) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return errno;
+  owner.User = st.st_uid;
+  owner.Group = st.st_gid;
+  owner.Links = static_cast<uint64_t>(st.st_nlink);
+  owner.Exists = true;
+  return 0;
+}
+
+int FollowLinks(const std::filesystem::path& file, std::filesystem::path& resolved) {
+  std::filesystem::path p = file;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) != 0) {
+      if (errno == ENOENT) break;
+      return errno;
+    }
+    if (!S_ISLNK(st.st_mode)) break;
+    std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+    const ssize_t n = ::readlink(p.c_str(), buf.data(), buf.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= buf.size()) return ENAMETOOLONG;
+    const std::filesystem::path link(std::string(buf.data(), static_cast<size_t>(n)));
+    p = link.is_absolute() ? link : p.parent_path() / link;
+    if (depth == 39) return ELOOP;
+  }
+  resolved = p;
+  return 0;
+}
+
+int ApplyOwnerAndMode(int fd, const Owner& owner, mode_t mode) {
+  if (owner.Exists) {
+    // Only the owner and group a user may give: anything else keeps the new file's.
+    if (::fchown(fd, owner.User, owner.Group) != 0 && ::fchown(fd, static_cast<uid_t>(-1), owner.Group) != 0) {}
+  }
+  return ::fchmod(fd, mode) == 0 ? 0 : errno;
+}
+
+int OpenExistingNoFollow(const std::filesystem::path& file, Fd& fd) {
+  const int raw = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (raw < 0) return errno;
+  Fd opened(raw);
+  struct stat st {};
+  if (::fstat(raw, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  fd = std::move(opened);
+  return 0;
+}
+
+int OpenOrCreateNoFollow(const std::filesystem::path& file, mode_t mode, Fd& fd) {
+  const int raw = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+  if (raw < 0) return errno;
+  Fd opened(raw);
+  struct stat st {};
+  if (::fstat(raw, &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
+  fd = std::move(opened);
+  return 0;
+}
+
+int TryLockWhole(int fd) {
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+#ifdef F_OFD_SETLK
+  if (::fcntl(fd, F_OFD_SETLK, &fl) == 0) return 0;
+  if (errno != EINVAL) return (errno == EACCES) ? EAGAIN : errno;
+#endif
+  if (::fcntl(fd, F_SETLK, &fl) == 0) return 0;
+  return (errno == EACCES) ? EAGAIN : errno;
+}
+
+int ListFolder(const std::filesystem::path& folder, std::vector<std::string>& names) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return errno;
+  while (const dirent* e = ::readdir(dir)) names.emplace_back(e->d_name);
+  ::closedir(dir);
+  return 0;
+}
+
+}  // namespace quizdata::posix

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace quizdata::posix {
 
@@ -75,5 +77,33 @@ bool CanCreateIn(const std::filesystem::path& folder);
 int OpenRegular(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode = 0644);
 // The same test on a name without opening it; ENOENT when nothing has that name.
 int CheckRegular(const std::filesystem::path& file);
+
+}  // namespace quizdata::posix
+
+// What a rewrite must keep of the file it replaces, and what it must not split.
+namespace quizdata::posix {
+
+struct Owner {
+  uid_t User = 0;
+  gid_t Group = 0;
+  uint64_t Links = 0;
+  bool Exists = false;
+};
+// The owner and link count of the file a name denotes (links followed); 0 or errno.
+int OwnerOf(const std::filesystem::path& file, Owner& owner);
+// The file a chain of symbolic links ends at, itself when it is none; the
+// last one may name a file not yet made. 0 or errno (ELOOP on a cycle).
+int FollowLinks(const std::filesystem::path& file, std::filesystem::path& resolved);
+// Gives fd's file the owner and group where this process may, then exactly mode.
+int ApplyOwnerAndMode(int fd, const Owner& owner, mode_t mode);
+// Opens an existing regular file for writing without following a link; 0 or errno.
+int OpenExistingNoFollow(const std::filesystem::path& file, Fd& fd);
+// Opens a regular file for reading and writing, creating it with mode when
+// missing, without following a link; 0 or errno (EINVAL: not a regular file).
+int OpenOrCreateNoFollow(const std::filesystem::path& file, mode_t mode, Fd& fd);
+// Takes the whole-file lock only if nobody holds it: 0, EAGAIN when held, or errno.
+int TryLockWhole(int fd);
+// The names of a folder's entries; 0 or errno.
+int ListFolder(const std::filesystem::path& folder, std::vector<std::string>& names);
 
 }  // namespace quizdata::posix

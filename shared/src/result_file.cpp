@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "quizdata/errors.h"
@@ -36,6 +37,62 @@ constexpr size_t kBlockRecords = 8;
 static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight into their bytes");
 }  // namespace
 
+namespace {
+inline uint64_t Mix(uint64_t lane, uint64_t word) {
+  lane ^= word * 0xBF58476D1CE4E5B9ull;
+  return ((lane << 27) | (lane >> 37)) * 0x94D049BB133111EBull;
+}
+}  // namespace
+
+void RecordHash::Add(const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t i = 0;
+  auto word = [this](uint64_t w) {
+    uint64_t& lane = lanes_[(count_ / 8) % 4];
+    lane = Mix(lane, w);
+  };
+  // Finish a word a previous call began.
+  while (count_ % 8 != 0 && i < size) {
+    pending_ |= static_cast<uint64_t>(p[i++]) << (8 * (count_ % 8));
+    if (++count_ % 8 == 0) {
+      count_ -= 8;
+      word(pending_);
+      count_ += 8;
+      pending_ = 0;
+    }
+  }
+  while (i + 8 <= size && (count_ / 8) % 4 != 0) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    word(w);
+    count_ += 8;
+    i += 8;
+  }
+  uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
+  for (; i + 32 <= size; i += 32, count_ += 32) {
+    uint64_t w[4];
+    std::memcpy(w, p + i, 32);
+    a = Mix(a, w[0]);
+    b = Mix(b, w[1]);
+    c = Mix(c, w[2]);
+    d = Mix(d, w[3]);
+  }
+  lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    word(w);
+    count_ += 8;
+  }
+  for (; i < size; ++i) pending_ |= static_cast<uint64_t>(p[i]) << (8 * (count_++ % 8));
+}
+
+uint64_t RecordHash::Value() const {
+  uint64_t h = count_;
+  for (const uint64_t lane : lanes_) h = Mix(h, lane);
+  return Mix(h, pending_);
+}
+
 ResultFileReader::ResultFileReader(const std::filesystem::path& file)
     : fd_(std::make_unique<posix::Fd>()), path_(file) {
   if (const int e = posix::OpenRegular(file, posix::Access::Read, *fd_); e != 0)
@@ -58,6 +115,7 @@ const ResultRecord* ResultFileReader::Next() {
       throw IoError(Named(FrenchIoMessage(e), path_));
     // A file that shrank while it was read ends at its last whole record.
     in_block_ = got / kRecordSize;
+    hash_.Add(block_.data(), in_block_ * kRecordSize);
     used_ = 0;
     read_ += in_block_;
     if (in_block_ == 0) return nullptr;

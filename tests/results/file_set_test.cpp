@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 
 #include "model/browser.h"
@@ -298,19 +301,32 @@ TEST(AtomicRewrite, FailureHalfWayLeavesTheTargetAsItWas) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST_F(FileSet, FailedWriteBackKeepsFileListAndWindow) {
-  Write(dir / "r.qcm", Names({"A", "B", "C"}));
-  Open(dir / "r.qcm");
-  browser.edSupprimerClick(1, 1);
-  Write(dir / "r.qcm", Names({"A"}));  // shortened behind the browser's back
-  const std::string before = Bytes(dir / "r.qcm");
-  dialogs.QuestionAnswers.push_back(Choice::Oui);
-  EXPECT_FALSE(browser.FormClose());
-  EXPECT_EQ(dialogs.TextsOf("error").size(), 1u);
-  EXPECT_EQ(Bytes(dir / "r.qcm"), before);
-  EXPECT_TRUE(browser.List().Modified());
-  dialogs.QuestionAnswers.push_back(Choice::Non);
-  EXPECT_TRUE(browser.FormClose());
+TEST(FailedWriteBack, KeepsFileListAndWindow) {
+  // The scratch file cannot be made: an error. The file was shortened behind
+  // the browser's back: the list no longer matches it, and reloading it is
+  // offered (declined here).
+  for (const bool shortened : {false, true}) {
+    SCOPED_TRACE(shortened ? "raccourci" : "brouillon impossible");
+    TempDir dir;
+    RecordingView view;
+    fakes::FakeDialogs dialogs;
+    Browser browser{view, dialogs, dir.path(), French()};
+    Write(dir / "r.qcm", Names({"A", "B", "C"}));
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
+    browser.biOuvrirClick();
+    browser.edSupprimerClick(1, 1);
+    if (shortened) Write(dir / "r.qcm", Names({"A"}));
+    else std::filesystem::create_directory(dir / "$Bilan.qcm");
+    const std::string before = Bytes(dir / "r.qcm");
+    dialogs.QuestionAnswers = {Choice::Oui, Choice::Non};
+    EXPECT_FALSE(browser.FormClose());
+    EXPECT_EQ(dialogs.TextsOf("error").size(), shortened ? 0u : 1u);
+    EXPECT_EQ(dialogs.TextsOf("question").size(), shortened ? 2u : 1u);
+    EXPECT_EQ(Bytes(dir / "r.qcm"), before);
+    EXPECT_TRUE(browser.List().Modified());
+    dialogs.QuestionAnswers = {Choice::Non};
+    EXPECT_TRUE(browser.FormClose());
+  }
 }
 
 }  // namespace
@@ -363,3 +379,79 @@ TEST_F(FileSet, AddingWithNothingOpenOpensTheChosenFile) {
 }
 
 }  // namespace
+
+// Two browsers on one file: the second one's list predates the first one's save.
+TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
+  TempDir dir;
+  const std::string file = dir / "r.qcm";
+  Write(file, Names({"A", "B", "C", "D"}));
+  RecordingView view_a, view_b;
+  fakes::FakeDialogs dialogs_a, dialogs_b;
+  Browser a{view_a, dialogs_a, dir.path(), French()}, b{view_b, dialogs_b, dir.path(), French()};
+  for (auto [browser, dialogs] : {std::pair{&a, &dialogs_a}, {&b, &dialogs_b}}) {
+    dialogs->OpensAnswers.push_back(std::vector<std::string>{file});
+    browser->biOuvrirClick();
+  }
+  a.SortClick(4);
+  a.edSupprimerClick(1, 1);  // A
+  dialogs_a.QuestionAnswers.push_back(Choice::Oui);
+  ASSERT_TRUE(a.SaveListChanges());
+  // A player appends a run; B deletes its row 3, "C" when its list was read.
+  std::vector<quizdata::ResultRecord> late = Names({"E"});
+  ASSERT_TRUE(quizdata::AppendRecords(file, late).Ok);
+  b.SortClick(4);
+  b.edSupprimerClick(3, 3);
+  const std::string before = Bytes(file);
+  for (Choice reload : {Choice::Non, Choice::Oui}) {
+    dialogs_b.QuestionAnswers = {Choice::Oui, reload};
+    EXPECT_FALSE(b.SaveListChanges());
+    EXPECT_EQ(Bytes(file), before);
+    const std::string asked = dialogs_b.TextsOf("question").back();
+    EXPECT_NE(asked.find("rien n'a \u00e9t\u00e9 enregistr\u00e9"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Ces suppressions seront alors perdues :\nC \u2013 "), std::string::npos) << asked;
+  }
+  // Reloaded: every record nobody deleted is there, and the list is clean.
+  EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"B", "C", "D", "E"}));
+  EXPECT_FALSE(b.List().Modified());
+  EXPECT_EQ(b.Status(2), "");
+  b.edSupprimerClick(2, 2);
+  dialogs_b.QuestionAnswers = {Choice::Oui};
+  ASSERT_TRUE(b.SaveListChanges());
+  EXPECT_EQ(FileNames(file), (std::vector<std::string>{"B", "D", "E"}));
+}
+
+TEST_F(FileSet, AHardLinkedFileIsNotSplitButTheListCanGoElsewhere) {
+  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  std::filesystem::create_hard_link(dir / "r.qcm", dir / "lien.qcm");
+  Open(dir / "r.qcm");
+  browser.edSupprimerClick(2, 2);
+  const std::string before = Bytes(dir / "r.qcm");
+  dialogs.QuestionAnswers = {Choice::Oui, Choice::Oui};
+  dialogs.SaveAnswers.push_back(dir / "copie.qcm");
+  EXPECT_TRUE(browser.SaveListChanges());
+  const std::string asked = dialogs.TextsOf("question").back();
+  EXPECT_NE(asked.find("liens physiques"), std::string::npos) << asked;
+  EXPECT_NE(asked.find("Voulez-vous enregistrer la liste sous un autre nom ?"), std::string::npos) << asked;
+  EXPECT_EQ(dialogs.TextsOf("save").back(), "Enregistrer le bilan sous");
+  EXPECT_EQ(Bytes(dir / "r.qcm"), before);
+  EXPECT_EQ(Bytes(dir / "lien.qcm"), before);
+  EXPECT_EQ(FileNames(dir / "copie.qcm"), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(browser.CurrentResultFile(), dir / "copie.qcm");
+  EXPECT_FALSE(browser.List().Modified());
+  // The window may close now: the list is saved.
+  EXPECT_TRUE(browser.FormClose());
+}
+
+TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
+  Write(dir / "r.qcm", Names({"A"}));
+  Open(dir / "r.qcm");
+  std::ofstream(dir / "$Bilan.qcm") << "en cours";
+  const int fd = ::open((dir / "$Bilan.qcm").c_str(), O_RDWR | O_CLOEXEC);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
+  EXPECT_TRUE(browser.FormClose());
+  EXPECT_EQ(Bytes(dir / "$Bilan.qcm"), "en cours");
+  ::close(fd);
+}

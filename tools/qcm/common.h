@@ -77,5 +77,6 @@ int List(Args args);
 int Show(Args args);
 int Merge(Args args);
 int Stats(Args args);
+int Delete(Args args);
 
 }  // namespace qcm

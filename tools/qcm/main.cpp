@@ -17,6 +17,7 @@ constexpr const char* kUsage =
     "                                      lister les résultats, triés comme le navigateur\n"
     "  qcm show FICHIER.qcm N [--json]     montrer l'enregistrement N\n"
     "  qcm merge SORTIE.qcm ENTREE.qcm...  ajouter des fichiers de résultats à la fin d'un autre\n"
+    "  qcm delete FICHIER.qcm N [N...]     supprimer des enregistrements (numéros de qcm list)\n"
     "  qcm stats FICHIER.qcm [--json] [--names]\n"
     "                                      statistiques de groupe, un groupe par questionnaire\n"
     "\"qcm COMMANDE --help\" décrit une commande.\n";
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   else if (command == "show") rc = Show(args);
   else if (command == "merge") rc = Merge(args);
   else if (command == "stats") rc = Stats(args);
+  else if (command == "delete") rc = Delete(args);
   else {
     Fail("commande inconnue « " + command + " »");
     std::fputs(kUsage, stderr);

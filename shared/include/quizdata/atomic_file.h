@@ -1,13 +1,19 @@
 #pragma once
 // Files the browser rewrites go to a scratch file in the target's folder and
 // are renamed over the target only once complete: a crash or a full disk
-// leaves the old file whole.
+// leaves the old file whole. The new file keeps what the old one had: its
+// permissions, owner and group where the user may give them, and the link
+// that named it (the file a symbolic link names is the one rewritten).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "quizdata/errors.h"
 
 namespace quizdata {
 
@@ -15,10 +21,31 @@ namespace posix {
 class Fd;
 }
 
+// The scratch file every write-back of a result file goes through, in the
+// result file's folder; writers take turns on it.
+inline constexpr const char* kWriteBackScratchName = "$Bilan.qcm";
+
+// Nothing was written, for a reason other than a failing system call; the
+// message (French) says why.
+class WriteRefused : public IoError {
+ public:
+  enum class Reason {
+    SeveralLinks,  // the file has other names a new file would split from it
+    ListOutdated,  // the records the list was read from are no longer the same
+  };
+  WriteRefused(Reason reason, const std::string& message) : IoError(message), reason_(reason) {}
+  Reason Why() const { return reason_; }
+
+ private:
+  Reason reason_;
+};
+
 class AtomicFile {
  public:
-  // scratch names the temporary file (same folder as target); empty picks a
-  // unique name there. Throws IoError (French message).
+  // scratch: empty picks a unique name ".NAME.XXXXXX" beside the target;
+  // otherwise the last part of scratch names a file beside the target that
+  // writers share, each waiting for the lock on it in turn. Throws IoError
+  // (French message), WriteRefused when the target has several hard links.
   explicit AtomicFile(std::filesystem::path target, std::filesystem::path scratch = {});
   // Removes the scratch file unless committed.
   ~AtomicFile();
@@ -30,6 +57,8 @@ class AtomicFile {
   void Commit();
 
   const std::filesystem::path& ScratchPath() const { return scratch_; }
+  // The file rewritten: the target with its symbolic links followed.
+  const std::filesystem::path& Target() const { return target_; }
 
  private:
   std::filesystem::path target_;
@@ -41,16 +70,41 @@ class AtomicFile {
 // Replaces target with bytes through AtomicFile; throws IoError.
 void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
+// What a write-back checks before writing: the list was read from the first
+// Records whole records of the file, whose hash was Hash.
+struct ReadPart {
+  int64_t Records = 0;
+  uint64_t Hash = 0;
+};
+
 // Writes the records of source found at the 1-based positions given, in that
 // order, as the new content of target (which may be source itself), through
 // the scratch file. Records beyond the first keep_after ones of source (none
 // when keep_after is negative) follow them: runs a player appended since the
 // list was read. Rewriting in place holds the result file's lock until the
-// rename, so no append is lost in between. Returns the number of records
-// written. Throws IoError, leaving target as it was, when a record cannot be
-// read or the new file cannot be written.
+// rename, so no append is lost in between. With read, the first read.Records
+// records must still hash to read.Hash, else WriteRefused (ListOutdated).
+// written_hash, when given, receives the hash of the records written for the
+// positions (what a list of them would hash to once reloaded). Returns the
+// number of records written. Throws IoError, leaving target as it was, when a
+// record cannot be read or the new file cannot be written.
 size_t RewriteRecords(const std::filesystem::path& source, std::span<const int32_t> positions,
                       const std::filesystem::path& target, const std::filesystem::path& scratch = {},
-                      int64_t keep_after = -1);
+                      int64_t keep_after = -1, const ReadPart* read = nullptr, uint64_t* written_hash = nullptr);
+
+// Removes what killed writers left beside file (links followed): the shared
+// scratch file and unique ones of result files (".NAME.qcm.XXXXXX"). A file a
+// live writer holds is left alone. Best effort: failures are ignored.
+void RemoveStaleScratchFiles(const std::filesystem::path& file);
+
+// Removes records of a result file by their 1-based numbers, counted in the
+// file as it is once locked, through the same write-back as the browser's
+// save; the others keep their order and a cut last record is dropped.
+struct DeleteOutcome {
+  bool Ok = false;
+  size_t Removed = 0;
+  std::string Message;  // French, UTF-8; empty when Ok
+};
+DeleteOutcome DeleteRecords(const std::filesystem::path& file, const std::vector<std::string>& numbers);
 
 }  // namespace quizdata

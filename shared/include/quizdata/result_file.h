@@ -16,6 +16,21 @@ namespace posix {
 class Fd;
 }
 
+// A running hash of a file's bytes, to tell whether the part a list was read
+// from is still the same; quick enough to run on every record read.
+class RecordHash {
+ public:
+  // The value depends on the bytes only, however they are split between calls.
+  void Add(const void* data, size_t size);
+  uint64_t Value() const;
+
+ private:
+  // Four lanes take turns on 8-byte words, so the multiplications overlap.
+  uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  uint64_t count_ = 0;  // bytes added
+  uint64_t pending_ = 0;  // bytes of an unfinished word, low first
+};
+
 // Reads a result file record by record, in blocks of records straight from
 // the file: memory stays one block whatever the size of the file.
 class ResultFileReader {
@@ -36,6 +51,9 @@ class ResultFileReader {
   uint64_t RecordCount() const { return size_ / kRecordSize; }
   // Bytes after the last whole record: a record cut short.
   uint64_t TailBytes() const { return size_ % kRecordSize; }
+  // The hash of the whole records read from the file so far: of them all
+  // once Next gave nothing.
+  uint64_t ReadHash() const { return hash_.Value(); }
 
  private:
   std::unique_ptr<posix::Fd> fd_;
@@ -44,6 +62,7 @@ class ResultFileReader {
   uint64_t read_ = 0;  // whole records taken from the file so far
   std::vector<ResultRecord> block_;
   size_t in_block_ = 0, used_ = 0;
+  RecordHash hash_;
 };
 
 // Reads the records at the given 1-based positions, in the order given, and

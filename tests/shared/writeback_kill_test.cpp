@@ -1,0 +1,119 @@
+// Kill -9 at random moments of write-backs and copies: run by hand, too slow
+// for every build:
+//   build/tests/quizdata_tests --gtest_also_run_disabled_tests --gtest_filter='*KilledWriter*'
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <fstream>
+#include <random>
+
+#include "quizdata/atomic_file.h"
+#include "quizdata/result_file.h"
+#include "test_util.h"
+
+using namespace quizdata;
+using testutil::ReadAll;
+using testutil::TempDir;
+
+namespace {
+
+constexpr int kRecords = 40;
+constexpr int kTrials = 150;
+
+std::string Content(const std::string& prefix, bool reversed) {
+  std::string bytes;
+  for (int i = 0; i < kRecords; ++i) {
+    ResultRecord r;
+    r.SetStudentName(prefix + std::to_string(reversed ? kRecords - 1 - i : i));
+    r.SetQuestionCount(1);
+    bytes.append(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
+  }
+  return bytes;
+}
+
+void Put(const std::filesystem::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::vector<int32_t> Reversed() {
+  std::vector<int32_t> v;
+  for (int32_t r = kRecords; r >= 1; --r) v.push_back(r);
+  return v;
+}
+
+size_t Leftovers(const std::filesystem::path& dir) {
+  size_t n = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name == kWriteBackScratchName || name[0] == '.') ++n;
+  }
+  return n;
+}
+
+// Kills a child that runs write again and again after a random delay; the
+// target must then hold one of the two contents whole.
+void KillTrials(const char* what, const std::function<void(const TempDir&)>& prepare,
+                const std::function<void(const TempDir&)>& write, const std::filesystem::path& target_name,
+                const std::string& a, const std::string& b) {
+  std::mt19937 rng(12345);
+  int as_a = 0, as_b = 0, left = 0;
+  for (int t = 0; t < kTrials; ++t) {
+    TempDir dir;
+    prepare(dir);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (;;) write(dir);
+    }
+    usleep(std::uniform_int_distribution<useconds_t>(0, 40000)(rng));
+    kill(pid, SIGKILL);
+    int st = 0;
+    waitpid(pid, &st, 0);
+    const std::string now = ReadAll(dir / target_name);
+    ASSERT_TRUE(now == a || now == b) << what << " trial " << t << ": " << now.size() << " bytes";
+    (now == a ? as_a : as_b)++;
+    const size_t stale = Leftovers(dir.path());
+    left += stale > 0;
+    // The next write in the folder cleans what the killed one left.
+    write(dir);
+    EXPECT_EQ(Leftovers(dir.path()), 0u) << what << " trial " << t;
+  }
+  std::printf("%s: %d kills, %d old or first, %d new or second, %d left a scratch file (then removed)\n", what,
+              kTrials, as_a, as_b, left);
+}
+
+}  // namespace
+
+TEST(KilledWriter, DISABLED_WriteBackLeavesTheOldOrTheNewFile) {
+  const std::string a = Content("N", false), b = Content("N", true);
+  KillTrials(
+      "write-back", [&](const TempDir& dir) { Put(dir / "r.qcm", a); },
+      [](const TempDir& dir) { RewriteRecords(dir / "r.qcm", Reversed(), dir / "r.qcm", dir / kWriteBackScratchName, kRecords); },
+      "r.qcm", a, b);
+}
+
+TEST(KilledWriter, DISABLED_SaveAsLeavesTheOldOrTheNewFile) {
+  const std::string source = Content("S", false), old = Content("T", false), copy = Content("S", true);
+  KillTrials(
+      "save-as",
+      [&](const TempDir& dir) {
+        Put(dir / "s.qcm", source);
+        Put(dir / "t.qcm", old);
+      },
+      [](const TempDir& dir) { RewriteRecords(dir / "s.qcm", Reversed(), dir / "t.qcm"); }, "t.qcm", old, copy);
+}
+
+TEST(KilledWriter, DISABLED_DeleteLeavesTheOldOrTheNewFile) {
+  const std::string a = Content("N", false);
+  std::string b = a.substr(kRecordSize);
+  KillTrials(
+      "qcm delete", [&](const TempDir& dir) { Put(dir / "r.qcm", a); },
+      [&](const TempDir& dir) {
+        // Deletes the first record once, then writes the same file back again and again.
+        if (std::filesystem::file_size(dir / "r.qcm") == a.size()) DeleteRecords(dir / "r.qcm", {"1"});
+        else DeleteRecords(dir / "r.qcm", {});
+      },
+      "r.qcm", a, b);
+}

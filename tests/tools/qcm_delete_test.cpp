@@ -1,0 +1,91 @@
+// qcm delete as a script would use it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "quizdata/result_file.h"
+#include "support/qcm_runner.h"
+#include "support/temp_dir.h"
+
+using namespace quizdata;
+using testsupport::RunQcm;
+
+namespace {
+
+void WriteNames(const std::filesystem::path& file, const std::vector<std::string>& names) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  for (const std::string& n : names) {
+    ResultRecord r;
+    r.SetStudentName(n);
+    r.SetQuestionCount(1);
+    for (int k = 1; k <= kEntryCount; ++k) r.SetStatus(k, status::EndMarker);
+    out.write(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
+  }
+}
+
+std::vector<std::string> NamesIn(const std::filesystem::path& file) {
+  ResultFileReader reader(file);
+  std::vector<std::string> out;
+  ResultRecord r;
+  while (reader.Next(r)) out.push_back(r.StudentName());
+  return out;
+}
+
+std::string Bytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+
+}  // namespace
+
+TEST(QcmDelete, RemovesTheRecordsNumberedAsListGivesThem) {
+  testsupport::TempDir dir;
+  const auto file = dir / "r.qcm";
+  WriteNames(file, {"A", "B", "C", "D", "E"});
+  const auto out = RunQcm({"delete", Q(file), "2", "5", "2"});
+  EXPECT_EQ(out.Code, 0) << out.Err.toStdString();
+  EXPECT_EQ(out.Out, QStringLiteral("2 enregistrement(s) supprimé(s) de ") + Q(file) + "\n");
+  EXPECT_EQ(NamesIn(file), (std::vector<std::string>{"A", "C", "D"}));
+  EXPECT_FALSE(std::filesystem::exists(dir / "$Bilan.qcm"));
+
+  const auto all = RunQcm({"delete", Q(file), "3", "1", "2"});
+  EXPECT_EQ(all.Code, 0);
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST(QcmDelete, ABadNumberChangesNothing) {
+  testsupport::TempDir dir;
+  const auto file = dir / "r.qcm";
+  WriteNames(file, {"A", "B", "C"});
+  const std::string before = Bytes(file);
+  for (const char* bad : {"0", "-1", "abc", "99999", "4"}) {
+    const auto out = RunQcm({"delete", Q(file), "1", QString::fromLatin1(bad)});
+    EXPECT_EQ(out.Code, 1) << bad;
+    EXPECT_TRUE(out.Out.isEmpty()) << bad;
+    EXPECT_TRUE(out.Err.contains(QStringLiteral("« ") + QString::fromLatin1(bad) + QStringLiteral(" »"))) << out.Err.toStdString();
+    EXPECT_TRUE(out.Err.contains(QStringLiteral("Rien n'a été supprimé."))) << out.Err.toStdString();
+    EXPECT_EQ(Bytes(file), before) << bad;
+  }
+  const auto usage = RunQcm({"delete", Q(file)});
+  EXPECT_EQ(usage.Code, 1);
+  EXPECT_TRUE(usage.Err.contains(QStringLiteral("usage : qcm delete")));
+
+  const auto missing = RunQcm({"delete", Q(dir / "absent.qcm"), "1"});
+  EXPECT_EQ(missing.Code, 1);
+  EXPECT_TRUE(missing.Err.contains(QStringLiteral("n'a pas été modifié"))) << missing.Err.toStdString();
+  EXPECT_FALSE(std::filesystem::exists(dir / "absent.qcm"));
+}
+
+TEST(QcmDelete, AHardLinkedFileIsRefused) {
+  testsupport::TempDir dir;
+  const auto file = dir / "r.qcm";
+  WriteNames(file, {"A", "B"});
+  std::filesystem::create_hard_link(file, dir / "autre.qcm");
+  const auto out = RunQcm({"delete", Q(file), "1"});
+  EXPECT_EQ(out.Code, 1);
+  EXPECT_TRUE(out.Err.contains(QStringLiteral("liens physiques"))) << out.Err.toStdString();
+  EXPECT_EQ(NamesIn(dir / "autre.qcm"), (std::vector<std::string>{"A", "B"}));
+}
