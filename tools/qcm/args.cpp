@@ -30,8 +30,12 @@ void PrintHelp(const CommandSpec& spec) {
   }
   out << "\nOptions :\n";
   for (const OptionSpec& o : spec.Options) {
-    std::string left = "--" + std::string(o.Name);
-    if (!o.ValueName.empty()) left += " " + std::string(o.ValueName);
+    std::string left = "--";
+    left += o.Name;
+    if (!o.ValueName.empty()) {
+      left += ' ';
+      left += o.ValueName;
+    }
     row(left, Utf8Length(left), o.Help);
   }
   row("-h, --help", 10, "cette aide");

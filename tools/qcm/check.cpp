@@ -105,14 +105,14 @@ int Check(Args args) {
                                        {"statements", std::move(statements)}});
     }
     Json::Array warnings(r.Warnings.begin(), r.Warnings.end());
-    out << Json(Json::Object{{"file", file},
+    Json(Json::Object{{"file", file},
                              {"title", Ansi(r.Title)},
                              {"real_count", r.RealCount},
                              {"graded_count", r.GradedCount},
                              {"settings", SettingsJson(r.Settings)},
                              {"questions", std::move(questions)},
                              {"warnings", std::move(warnings)}})
-               .Document();
+        .WriteDocument(out);
     return 0;
   }
 

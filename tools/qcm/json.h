@@ -8,6 +8,8 @@
 
 namespace qcm {
 
+class FastOut;
+
 class Json {
  public:
   using Array = std::vector<Json>;
@@ -23,11 +25,12 @@ class Json {
   Json(Array a) : kind_(Kind::List), array_(std::move(a)) {}
   Json(Object o) : kind_(Kind::Map), object_(std::move(o)) {}
 
-  // The indented text of the whole document, ending with a line end.
-  std::string Document() const;
+  // The indented text of the whole document, ending with a line end,
+  // written as it goes: a document is never held twice in memory.
+  void WriteDocument(FastOut& out) const;
 
  private:
-  void Write(std::string& out, int indent) const;
+  void Write(FastOut& out, int indent) const;
   enum class Kind { Null, Bool, Integer, Real, Text, List, Map };
   Kind kind_ = Kind::Null;
   long long integer_ = 0;

@@ -89,7 +89,7 @@ int Show(Args args) {
                                      {"statement_codes", std::move(codes)},
                                      {"answer_text", Ansi(e.AnswerText)}});
     }
-    out << Json(Json::Object{{"index", static_cast<long long>(n)},
+    Json(Json::Object{{"index", static_cast<long long>(n)},
                              {"start", OleToIso(rec.StartTime())},
                              {"start_ole", rec.StartTime()},
                              {"end", OleToIso(rec.EndTime())},
@@ -109,7 +109,7 @@ int Show(Args args) {
                              {"mark", g.MarkText},
                              {"percent", static_cast<int>(g.Percent)},
                              {"entries", std::move(entries)}})
-               .Document();
+        .WriteDocument(out);
     return 0;
   }
 
