@@ -67,18 +67,31 @@ std::vector<Cp1252String> TextLines(Cp1252View bytes) {
   return lines;
 }
 
+namespace {
+
+// Line 0 is the questionnaire's first line; for each question, the lines up
+// to its own are copied, then the question adds what it marks or counts.
+template <class EachQuestion>
+PrintDocument BuildDocument(std::span<const Cp1252String> lines, EachQuestion each_question) {
+  PrintDocument doc;
+  if (!lines.empty()) {
+    doc.push_back({.Text = lines[0]});
+    LineFeed feed(lines.subspan(1), doc);
+    for (int32_t q = 1; feed.Remain(); ++q) {
+      feed.CopyThroughQuestion(q);
+      each_question(q, feed, doc);
+    }
+  }
+  doc.push_back({.Text = kDocumentEnd});
+  return doc;
+}
+
+}  // namespace
+
 PrintDocument BuildIndividualDocument(std::span<const Cp1252String> lines, const quizdata::ResultRecord& record) {
   namespace st = quizdata::status;
-  PrintDocument doc;
-  if (lines.empty()) {
-    doc.push_back({.Text = kDocumentEnd});
-    return doc;
-  }
-  doc.push_back({.Text = lines[0]});
-  LineFeed feed(lines.subspan(1), doc);
-  for (int32_t q = 1; feed.Remain(); ++q) {
-    feed.CopyThroughQuestion(q);
-    if (q > quizdata::kEntryCount) continue;  // a record holds 100 questions
+  return BuildDocument(lines, [&record](int32_t q, LineFeed& feed, PrintDocument& doc) {
+    if (q > quizdata::kEntryCount) return;  // a record holds 100 questions
     const quizdata::QuestionEntry e = record.Entry(q);
     const uint8_t s = e.Status();
     if (s == st::NoAnswer || s == st::Skipped || s == st::TimedOut) {
@@ -107,22 +120,12 @@ PrintDocument BuildIndividualDocument(std::span<const Cp1252String> lines, const
         line.Black = chosen;
       }
     }
-  }
-  doc.push_back({.Text = kDocumentEnd});
-  return doc;
+  });
 }
 
 PrintDocument BuildGroupDocument(std::span<const Cp1252String> lines, const GroupStats& stats) {
-  PrintDocument doc;
-  if (lines.empty()) {
-    doc.push_back({.Text = kDocumentEnd});
-    return doc;
-  }
-  doc.push_back({.Text = lines[0]});
-  LineFeed feed(lines.subspan(1), doc);
-  static const QuestionStats kNone;
-  for (int32_t q = 1; feed.Remain(); ++q) {
-    feed.CopyThroughQuestion(q);
+  return BuildDocument(lines, [&stats](int32_t q, LineFeed& feed, PrintDocument& doc) {
+    static const QuestionStats kNone;
     const QuestionStats& question = q <= quizdata::kEntryCount ? stats.Questions[static_cast<size_t>(q - 1)] : kNone;
     // The answer lines end at a blank line or, when none separates them, at
     // the next question's line, which must stay that question's.
@@ -145,9 +148,7 @@ PrintDocument BuildGroupDocument(std::span<const Cp1252String> lines, const Grou
         doc.push_back({.Black = true, .Count = entry.Count, .Text = *entry.Typed});
       }
     }
-  }
-  doc.push_back({.Text = kDocumentEnd});
-  return doc;
+  });
 }
 
 Cp1252String FitLine(Cp1252View text) {

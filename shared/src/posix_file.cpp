@@ -269,8 +269,12 @@ int ApplyOwnerAndMode(int fd, const Owner& owner, mode_t mode) {
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-int OpenExistingNoFollow(const std::filesystem::path& file, Fd& fd) {
-  const int raw = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+namespace {
+
+// Read and write, never through a link, never blocking on a pipe; only a
+// regular file is kept.
+int OpenRegularNoFollow(const std::filesystem::path& file, int extra_flags, mode_t mode, Fd& fd) {
+  const int raw = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extra_flags, mode);
   if (raw < 0) return errno;
   Fd opened(raw);
   struct stat st {};
@@ -280,15 +284,12 @@ int OpenExistingNoFollow(const std::filesystem::path& file, Fd& fd) {
   return 0;
 }
 
+}  // namespace
+
+int OpenExistingNoFollow(const std::filesystem::path& file, Fd& fd) { return OpenRegularNoFollow(file, 0, 0, fd); }
+
 int OpenOrCreateNoFollow(const std::filesystem::path& file, mode_t mode, Fd& fd) {
-  const int raw = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
-  if (raw < 0) return errno;
-  Fd opened(raw);
-  struct stat st {};
-  if (::fstat(raw, &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return EINVAL;
-  fd = std::move(opened);
-  return 0;
+  return OpenRegularNoFollow(file, O_CREAT, mode, fd);
 }
 
 int TryLockWhole(int fd) {
