@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QPrinterInfo>
 #include <QTest>
 #include <QToolTip>
 #include <QLineEdit>
@@ -724,6 +725,32 @@ TEST_F(ResultsViews, OneResultPrintedToPdfHasItsTextAndMarksInPlace) {
   EXPECT_GT(dark_in(QRect(51, 31 + 3 * 20, 23, 20), green), 5);
   EXPECT_GT(dark_in(QRect(51, 31 + 4 * 20, 23, 20), red), 5);
   EXPECT_GT(dark_in(QRect(28, 31 + 4 * 20, 23, 20), dark), 5);
+}
+
+// With no printer installed, "&Imprimer" says so and writes the pages to
+// the PDF file the user names; cancelling that dialog prints nothing.
+TEST_F(ResultsViews, WithoutAPrinterTheListGoesToAPdfFileTheUserNames) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "a printer is installed here";
+  Write(dir / "r.qcm", Names({"A", "B"}));
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 1);
+  dialogs.SaveAnswers.push_back(std::nullopt);
+  Act("fiImprimer")->trigger();
+  EXPECT_EQ(dialogs.TextsOf("save").size(), 1u);
+  EXPECT_EQ(Panel(1), QStringLiteral("Liste"));
+  const std::string pdf = dir / "liste.pdf";
+  dialogs.SaveAnswers.push_back(pdf);
+  Act("fiImprimer")->trigger();
+  EXPECT_TRUE(std::filesystem::exists(pdf));
+  EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  const auto infos = dialogs.TextsOf("information");
+  EXPECT_EQ(std::count(infos.begin(), infos.end(),
+                       "Aucune imprimante n'est install\u00e9e : l'impression sera enregistr\u00e9e dans un fichier PDF."),
+            2);
+  // The next print asks again rather than overwrite this one.
+  dialogs.SaveAnswers.push_back(std::nullopt);
+  Act("fiImprimer")->trigger();
+  EXPECT_EQ(dialogs.TextsOf("save").size(), 3u);
 }
 
 TEST(QtDateTimeFormats, FrenchIsWhatTheModelTestsUse) {
