@@ -77,6 +77,7 @@ void ResultsWindow::PrinterSetup() {
   if (auto* box = dialog.findChild<QDialogButtonBox*>())
     if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   dialog.exec();
+  printer_->KeepDrawingSetup();
 }
 
 }  // namespace results::ui

@@ -28,6 +28,8 @@ class QtPrinter : public Printer {
   QPrinter& Device() { return printer_; }
   // Every print from now on goes to this PDF file.
   void PrintToFile(const QString& pdf_file);
+  // 600 dots per inch from the paper's corner again, after a dialog changed the device.
+  void KeepDrawingSetup();
 
   // With no printer installed, where the pages go instead: a PDF file the
   // user names (nothing: the print is cancelled).
@@ -37,7 +39,6 @@ class QtPrinter : public Printer {
 
  private:
   void ForgetPdfInstead();
-  void KeepDrawingSetup();
   bool pdf_instead_ = false;
   QPrinter printer_;
   QPainter painter_;
