@@ -727,6 +727,42 @@ TEST_F(ResultsViews, OneResultPrintedToPdfHasItsTextAndMarksInPlace) {
   EXPECT_GT(dark_in(QRect(28, 31 + 4 * 20, 23, 20), dark), 5);
 }
 
+// A questionnaire longer than a page: page 2 starts with the continuation
+// header and goes on with the next line.
+TEST_F(ResultsViews, ALongResultPrintsOnTwoPagesUnderTheContinuationHeader) {
+  {
+    std::ofstream out(dir / "long.txt", std::ios::binary);
+    out << "Long\r\n";
+    for (int q = 1; q <= 30; ++q) out << q << ") Question " << q << "\r\nOui\r\nNon\r\n";
+  }
+  Write(dir / "r.qcm", {Answered(dir / "long.txt", {.Name = "MARTIN"}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 0);
+  Results();
+  const std::string pdf = dir / "long.pdf";
+  window.Printer().PrintToFile(QString::fromStdString(pdf));
+  Act("fiImprimer")->trigger();
+  QApplication::processEvents();
+  const std::string prefix = dir / "long";
+  ASSERT_EQ(std::system(("pdftoppm -r 150 -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
+  QImage page2;
+  for (const char* name : {"long-2.png", "long-02.png", "long-002.png"})
+    if (page2.load(QString::fromStdString(dir / name))) break;
+  ASSERT_FALSE(page2.isNull()) << "a second page";
+  if (const char* keep = std::getenv("QCM_KEEP_PRINT2")) page2.save(QString::fromLatin1(keep));
+  QImage page3;
+  for (const char* name : {"long-3.png", "long-03.png", "long-003.png"})
+    if (page3.load(QString::fromStdString(dir / name))) break;
+  EXPECT_TRUE(page3.isNull()) << "92 document lines hold on two pages of 85";
+  int header = 0, band0 = 0;
+  for (int y = 9; y < 23; ++y)
+    for (int x = 28; x < 300; ++x) header += page2.pixelColor(x, y).lightness() < 200;
+  for (int y = 31; y < 46; ++y)
+    for (int x = 77; x < 200; ++x) band0 += page2.pixelColor(x, y).lightness() < 160;
+  EXPECT_GT(header, 30);
+  EXPECT_GT(band0, 10);
+}
+
 // With no printer installed, "&Imprimer" says so and writes the pages to
 // the PDF file the user names; cancelling that dialog prints nothing.
 TEST_F(ResultsViews, WithoutAPrinterTheListGoesToAPdfFileTheUserNames) {
