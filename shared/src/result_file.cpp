@@ -1,5 +1,9 @@
 #include "quizdata/result_file.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -38,59 +42,75 @@ static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight in
 }  // namespace
 
 namespace {
-inline uint64_t Mix(uint64_t lane, uint64_t word) {
-  lane ^= word * 0xBF58476D1CE4E5B9ull;
-  return ((lane << 27) | (lane >> 37)) * 0x94D049BB133111EBull;
+
+// Odd 32-bit keys, one per word of a block.
+constexpr std::array<uint32_t, RecordHash::kBlock / 4> BlockKeys() {
+  std::array<uint32_t, RecordHash::kBlock / 4> keys{};
+  uint64_t x = 0x243F6A8885A308D3ull;
+  for (uint32_t& k : keys) {
+    x = x * 6364136223846793005ull + 1442695040888963407ull;
+    k = static_cast<uint32_t>(x >> 32) | 1u;
+  }
+  return keys;
 }
+constexpr std::array<uint32_t, RecordHash::kBlock / 4> kKeys = BlockKeys();
+
+uint64_t Chain(uint64_t state, uint64_t sum) {
+  state ^= sum;
+  state = (state << 29) | (state >> 35);
+  return state * 0x94D049BB133111EBull;
+}
+
 }  // namespace
+
+void RecordHash::AddBlock(const uint8_t* block) {
+  // The sum of (w[2i] + k[2i]) * (w[2i+1] + k[2i+1]) over the block's words.
+#if defined(__SSE2__)
+  __m128i acc = _mm_setzero_si128();
+  for (size_t i = 0; i < kBlock / 16; ++i) {
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
+    const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeys.data() + 4 * i));
+    const __m128i v = _mm_add_epi32(w, k);
+    acc = _mm_add_epi64(acc, _mm_mul_epu32(v, _mm_srli_epi64(v, 32)));
+  }
+  uint64_t lanes[2];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), acc);
+  const uint64_t sum = lanes[0] + lanes[1];
+#else
+  uint64_t sum = 0;
+  for (size_t i = 0; i < kBlock / 4; i += 2) {
+    uint32_t a, b;
+    std::memcpy(&a, block + 4 * i, 4);
+    std::memcpy(&b, block + 4 * i + 4, 4);
+    sum += static_cast<uint64_t>(static_cast<uint32_t>(a + kKeys[i])) * static_cast<uint32_t>(b + kKeys[i + 1]);
+  }
+#endif
+  state_ = Chain(state_, sum);
+}
 
 void RecordHash::Add(const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
-  size_t i = 0;
-  auto word = [this](uint64_t w) {
-    uint64_t& lane = lanes_[(count_ / 8) % 4];
-    lane = Mix(lane, w);
-  };
-  // Finish a word a previous call began.
-  while (count_ % 8 != 0 && i < size) {
-    pending_ |= static_cast<uint64_t>(p[i++]) << (8 * (count_ % 8));
-    if (++count_ % 8 == 0) {
-      count_ -= 8;
-      word(pending_);
-      count_ += 8;
-      pending_ = 0;
-    }
+  size_t used = count_ % kBlock;
+  count_ += size;
+  if (used != 0) {
+    const size_t take = std::min(size, kBlock - used);
+    std::memcpy(pending_ + used, p, take);
+    p += take;
+    size -= take;
+    if (used + take < kBlock) return;
+    AddBlock(pending_);
   }
-  while (i + 8 <= size && (count_ / 8) % 4 != 0) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    word(w);
-    count_ += 8;
-    i += 8;
-  }
-  uint64_t a = lanes_[0], b = lanes_[1], c = lanes_[2], d = lanes_[3];
-  for (; i + 32 <= size; i += 32, count_ += 32) {
-    uint64_t w[4];
-    std::memcpy(w, p + i, 32);
-    a = Mix(a, w[0]);
-    b = Mix(b, w[1]);
-    c = Mix(c, w[2]);
-    d = Mix(d, w[3]);
-  }
-  lanes_[0] = a, lanes_[1] = b, lanes_[2] = c, lanes_[3] = d;
-  for (; i + 8 <= size; i += 8) {
-    uint64_t w;
-    std::memcpy(&w, p + i, 8);
-    word(w);
-    count_ += 8;
-  }
-  for (; i < size; ++i) pending_ |= static_cast<uint64_t>(p[i]) << (8 * (count_++ % 8));
+  for (; size >= kBlock; p += kBlock, size -= kBlock) AddBlock(p);
+  std::memcpy(pending_, p, size);
 }
 
 uint64_t RecordHash::Value() const {
-  uint64_t h = count_;
-  for (const uint64_t lane : lanes_) h = Mix(h, lane);
-  return Mix(h, pending_);
+  uint8_t last[kBlock] = {};
+  const size_t used = count_ % kBlock;
+  std::memcpy(last, pending_, used);
+  RecordHash end = *this;
+  end.AddBlock(last);
+  return Chain(end.state_, count_);
 }
 
 ResultFileReader::ResultFileReader(const std::filesystem::path& file)

@@ -24,11 +24,16 @@ class RecordHash {
   void Add(const void* data, size_t size);
   uint64_t Value() const;
 
+  static constexpr size_t kBlock = 256;
+
  private:
-  // Four lanes take turns on 8-byte words, so the multiplications overlap.
-  uint64_t lanes_[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+  // Blocks of 256 bytes are summed as products of word pairs (which vector
+  // units compute several at a time) and chained: hashing keeps up with
+  // reading a file from the cache.
+  void AddBlock(const uint8_t* block);
+  uint64_t state_ = 0x9E3779B97F4A7C15ull;
   uint64_t count_ = 0;  // bytes added
-  uint64_t pending_ = 0;  // bytes of an unfinished word, low first
+  uint8_t pending_[kBlock] = {};  // the start of an unfinished block
 };
 
 // Reads a result file record by record, in blocks of records straight from
