@@ -1,6 +1,8 @@
 #include "quizdata/result_file.h"
 
-#if defined(__SSE2__)
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -63,11 +65,29 @@ uint64_t Chain(uint64_t state, uint64_t sum) {
 
 }  // namespace
 
-void RecordHash::AddBlock(const uint8_t* block) {
-  // The sum of (w[2i] + k[2i]) * (w[2i+1] + k[2i+1]) over the block's words.
+namespace {
+
+// The sum of (w[2i] + k[2i]) * (w[2i+1] + k[2i+1]) over a block's words:
+// the same value from every version below.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) uint64_t BlockSumWide(const uint8_t* block) {
+  __m256i acc = _mm256_setzero_si256();
+  for (size_t i = 0; i < RecordHash::kBlock / 32; ++i) {
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + 32 * i));
+    const __m256i k = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kKeys.data() + 8 * i));
+    const __m256i v = _mm256_add_epi32(w, k);
+    acc = _mm256_add_epi64(acc, _mm256_mul_epu32(v, _mm256_srli_epi64(v, 32)));
+  }
+  uint64_t lanes[4];
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes), acc);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3];
+}
+#endif
+
+uint64_t BlockSum(const uint8_t* block) {
 #if defined(__SSE2__)
   __m128i acc = _mm_setzero_si128();
-  for (size_t i = 0; i < kBlock / 16; ++i) {
+  for (size_t i = 0; i < RecordHash::kBlock / 16; ++i) {
     const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * i));
     const __m128i k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kKeys.data() + 4 * i));
     const __m128i v = _mm_add_epi32(w, k);
@@ -75,18 +95,32 @@ void RecordHash::AddBlock(const uint8_t* block) {
   }
   uint64_t lanes[2];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes), acc);
-  const uint64_t sum = lanes[0] + lanes[1];
+  return lanes[0] + lanes[1];
 #else
   uint64_t sum = 0;
-  for (size_t i = 0; i < kBlock / 4; i += 2) {
+  for (size_t i = 0; i < RecordHash::kBlock / 4; i += 2) {
     uint32_t a, b;
     std::memcpy(&a, block + 4 * i, 4);
     std::memcpy(&b, block + 4 * i + 4, 4);
     sum += static_cast<uint64_t>(static_cast<uint32_t>(a + kKeys[i])) * static_cast<uint32_t>(b + kKeys[i + 1]);
   }
+  return sum;
 #endif
-  state_ = Chain(state_, sum);
 }
+
+using BlockSumFunction = uint64_t (*)(const uint8_t*);
+BlockSumFunction ChooseBlockSum() {
+#if defined(__x86_64__) && defined(__GNUC__)
+  __builtin_cpu_init();  // chosen while statics are made, before main
+  if (__builtin_cpu_supports("avx2")) return BlockSumWide;
+#endif
+  return BlockSum;
+}
+const BlockSumFunction kBlockSum = ChooseBlockSum();
+
+}  // namespace
+
+void RecordHash::AddBlock(const uint8_t* block) { state_ = Chain(state_, kBlockSum(block)); }
 
 void RecordHash::Add(const void* data, size_t size) {
   const auto* p = static_cast<const uint8_t*>(data);
