@@ -32,7 +32,7 @@ void Browser::ReadPageMetrics() {
 }
 
 void Browser::BoApClick(int selection_top, int selection_bottom) {
-  const bool from_list = status_[1] == "Liste";
+  const bool from_list = view_mode_ == ViewMode::List;
   SetViewMode(ViewMode::PreviewIndividual);
   if (from_list) Enable(Command::ResultsView, false);
   // The editor's wrapping is switched off here once the editor exists, so
@@ -155,8 +155,8 @@ void Browser::ImprimeClick() {
 
 void Browser::fiImprimerClick(int selection_top, int selection_bottom) {
   // The questionnaire's own text prints from the editor, which comes later.
-  if (status_[1] == "Questionnaire") return;
-  if (status_[1] == "Liste" || status_[1] == "Global" || status_[1] == "Individuel")
+  if (view_mode_ == ViewMode::Questionnaire) return;
+  if (view_mode_ == ViewMode::List || view_mode_ == ViewMode::Group || view_mode_ == ViewMode::Individual)
     BoApClick(selection_top, selection_bottom);
   if (!IsPreview(view_mode_)) return;
   ImprimeClick();

@@ -59,7 +59,7 @@ void PrintPreview::ScrollVertically(int position) {
   vertical_ = position;
   const double h = geometry_.PageHeight, gap = Gap();
   const double at = (position - gap) / (gap + h);
-  const int top_page = static_cast<int>(std::trunc(at)) + 1;
+  const int top_page = PagesAbove() + 1;
   shown_page_ = std::clamp(RoundEven(at) + 1, 1, geometry_.PageCount);
   PreviewPanel& first = top_page % 2 == 1 ? geometry_.Odd : geometry_.Even;
   PreviewPanel& second = top_page % 2 == 1 ? geometry_.Even : geometry_.Odd;
@@ -77,13 +77,17 @@ std::string PrintPreview::PageStatus() const {
   return "Page " + std::to_string(shown_page_) + "/" + std::to_string(geometry_.PageCount);
 }
 
+int PrintPreview::PagesAbove() const {
+  return static_cast<int>(std::trunc((vertical_ - Gap()) / (Gap() + geometry_.PageHeight)));
+}
+
 int PrintPreview::OddPage() const {
-  const int d = static_cast<int>(std::trunc((vertical_ - Gap()) / (Gap() + geometry_.PageHeight)));
+  const int d = PagesAbove();
   return d % 2 != 0 ? d + 2 : d + 1;
 }
 
 int PrintPreview::EvenPage() const {
-  const int d = static_cast<int>(std::trunc((vertical_ - Gap()) / (Gap() + geometry_.PageHeight)));
+  const int d = PagesAbove();
   return d % 2 != 0 ? d + 1 : d + 2;
 }
 

@@ -64,6 +64,8 @@ class PrintPreview {
 
  private:
   double Gap() const { return geometry_.PageHeight * metrics_.PageGap(); }
+  // Whole pages (with their gaps) scrolled past the top of the view.
+  int PagesAbove() const;
   PageMetrics metrics_;
   PreviewGeometry geometry_;
   int zoom_ = 0;  // 0 until the first layout

@@ -639,6 +639,18 @@ TEST_F(ResultsViews, MissingQuestionnaireIsSearchedForOrTheViewStays) {
   EXPECT_EQ(List("ListBox1")->count(), 4);
 }
 
+// Page n of a PDF rendered at 150 dpi (pdftoppm); empty when there is no
+// such page or it cannot be rendered.
+QImage PdfPage(const std::filesystem::path& pdf, int page) {
+  const std::filesystem::path png = pdf.parent_path() / ("page" + std::to_string(page));
+  const std::string n = std::to_string(page);
+  const std::string command = "pdftoppm -r 150 -png -singlefile -f " + n + " -l " + n + " '" + pdf.string() + "' '" +
+                              png.string() + "' 2>/dev/null";
+  QImage image;
+  if (std::system(command.c_str()) == 0) image.load(QString::fromStdString(png.string() + ".png"));
+  return image;
+}
+
 // The preview on screen: the page panels, zoom by mouse, "Page s/n", and
 // the way back to the list.
 TEST_F(ResultsViews, PreviewShowsThePagesAndZoomsByMouse) {
@@ -694,13 +706,8 @@ TEST_F(ResultsViews, OneResultPrintedToPdfHasItsTextAndMarksInPlace) {
   EXPECT_EQ(Panel(1), QStringLiteral("Individuel"));
   ASSERT_TRUE(std::filesystem::exists(pdf));
   // 150 dpi: a quarter of the layout's 600-dpi pixels.
-  const std::string prefix = dir / "page";
-  ASSERT_EQ(std::system(("pdftoppm -r 150 -png -f 1 -l 1 '" + pdf + "' '" + prefix + "'").c_str()), 0)
-      << "pdftoppm (poppler-utils) is needed";
-  QImage image;
-  for (const char* name : {"page-1.png", "page-01.png", "page-001.png"})
-    if (image.load(QString::fromStdString(dir / name))) break;
-  ASSERT_FALSE(image.isNull());
+  const QImage image = PdfPage(pdf, 1);
+  ASSERT_FALSE(image.isNull()) << "pdftoppm (poppler-utils) is needed";
   if (const char* keep = std::getenv("QCM_KEEP_PRINT")) image.save(QString::fromLatin1(keep));
   EXPECT_NEAR(image.width(), 1240, 2);  // A4
   const auto dark_in = [&](QRect box, auto is) {
@@ -743,17 +750,10 @@ TEST_F(ResultsViews, ALongResultPrintsOnTwoPagesUnderTheContinuationHeader) {
   window.Printer().PrintToFile(QString::fromStdString(pdf));
   Act("fiImprimer")->trigger();
   QApplication::processEvents();
-  const std::string prefix = dir / "long";
-  ASSERT_EQ(std::system(("pdftoppm -r 150 -png '" + pdf + "' '" + prefix + "'").c_str()), 0);
-  QImage page2;
-  for (const char* name : {"long-2.png", "long-02.png", "long-002.png"})
-    if (page2.load(QString::fromStdString(dir / name))) break;
+  const QImage page2 = PdfPage(pdf, 2);
   ASSERT_FALSE(page2.isNull()) << "a second page";
   if (const char* keep = std::getenv("QCM_KEEP_PRINT2")) page2.save(QString::fromLatin1(keep));
-  QImage page3;
-  for (const char* name : {"long-3.png", "long-03.png", "long-003.png"})
-    if (page3.load(QString::fromStdString(dir / name))) break;
-  EXPECT_TRUE(page3.isNull()) << "92 document lines hold on two pages of 85";
+  EXPECT_TRUE(PdfPage(pdf, 3).isNull()) << "92 document lines hold on two pages of 85";
   int header = 0, band0 = 0;
   for (int y = 9; y < 23; ++y)
     for (int x = 28; x < 300; ++x) header += page2.pixelColor(x, y).lightness() < 200;
