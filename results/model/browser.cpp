@@ -94,6 +94,7 @@ void Browser::SetViewMode(ViewMode mode) {
   enabled_ = s.Enabled & kWorkingCommands;
   // Results and prints need a row to show: a list without one does not offer them.
   if (list_.RowCount() == 0) {
+    enabled_.Set(Command::QuestionnaireView, false);
     enabled_.Set(Command::ResultsView, false);
     enabled_.Set(Command::PreviewView, false);
     enabled_.Set(Command::Print, false);
@@ -102,7 +103,9 @@ void Browser::SetViewMode(ViewMode mode) {
 }
 
 void Browser::BoListeClick(int selection_top, int selection_bottom) {
-  SetStatusText(0, "");
+  if (EditorTextModified() && !EditorTextClosed()) return;  // the editor stays, with its text
+  SetEditorState(EditorState::Unchanged);
+  view_.ShowTutorial(false);
   SetViewMode(ViewMode::List);
   if (selection_bottom > selection_top) Enable(Command::PrintSeveral, true);
   SetCaptionFile(current_file_);

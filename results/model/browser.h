@@ -4,12 +4,14 @@
 // forwards its events here and renders what it is told through BrowserView.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "model/answer_graph.h"
 #include "model/commands.h"
+#include "model/editor_text.h"
 #include "model/group_stats.h"
 #include "model/print_preview.h"
 #include "model/question_list.h"
@@ -52,7 +54,39 @@ class BrowserView {
   }
   // The printer setup dialog ("PrinterSetupDialog1").
   virtual void PrinterSetup() {}
+
+  // The editor's text control (Edit1): UTF-8, lines joined by '\n'. The
+  // program's own changes come through here; the user's edits come back
+  // through Browser::Edit1Change.
+  virtual void SetEditorText(const std::string& text) { (void)text; }
+  virtual std::string EditorText() { return {}; }
+  virtual void SetEditorWordWrap(bool on) { (void)on; }
+  // A disabled editor is greyed and takes no typing: no text is open.
+  virtual void SetEditorEnabled(bool on) { (void)on; }
+  virtual void FocusEditor() {}
+  virtual bool ClipboardHasText() { return false; }
+  virtual void EditorCut() {}
+  virtual void EditorCopy() {}
+  virtual void EditorPaste() {}
+  // The check marks of "&Retour à la ligne automatique" and "&Affichage du tutoriel".
+  virtual void EditorChecksChanged() {}
+  virtual void ShowTutorial(bool shown) { (void)shown; }
+  virtual bool TutorialShown() { return false; }
+  // The checker's report under the text; nothing hides it.
+  virtual void ShowCheckReport(const std::vector<CheckLine>* report) { (void)report; }
 };
+
+// Status panel 0: what the editor's text is to its file.
+enum class EditorState {
+  Unchanged,   // "": as loaded or last saved
+  Modified,    // "Modifié": the user changed it
+  Cancelled,   // "Annuler": changed, and the user cancelled the question whether to save it
+  Rewrapping,  // "Renvoi à la ligne": the program itself is changing it
+};
+const char* EditorStateText(EditorState state);
+
+// Where the questionnaire the editor opens comes from.
+enum class EditorSource { ResultRow, New, OpenDialog, Recent };
 
 enum class RecentKind { Qcm, Bilan };
 
@@ -161,9 +195,39 @@ class Browser {
   void fiImprimerClick(int selection_top, int selection_bottom);
   void fiImprimerplusieursClick(int selection_top, int selection_bottom);
   void fiOptionsClick();
+  // The editor's text on the printer, in its own font.
+  void PrintEditorText();
   const PrintPreview& Preview() const { return preview_; }
   const PrintDocument& Document() const { return document_; }
   const PageMetrics& Metrics() const { return preview_.Metrics(); }
+
+  // The questionnaire editor.
+  // "Questionnaire": opens the questionnaire of the current row, a new one,
+  // or the file given (chosen in the open dialog or a recent one).
+  void BoQuestClick(EditorSource source = EditorSource::ResultRow, const std::string& path = {});
+  void Edit1Change();
+  void Edit1SelectionChange();
+  void fiNouveauClick();
+  void fiOuvrirClick();
+  void fiFermerClick(int selection_top, int selection_bottom) { BoListeClick(selection_top, selection_bottom); }
+  // True when the text is now in its file.
+  bool fiEnregistrerClick();
+  bool fiEnregistrersousClick();
+  void fiMemClick(int k);  // 1..5
+  // False when the window must stay open with the text.
+  bool FormCloseQuery();
+  void edCouperClick();
+  void edCopierClick();
+  void edCollerClick();
+  void edRetourClick();
+  void afTutorClick();
+  void ClipboardChanged();
+  // "&Vérifier le questionnaire": the checker's warnings on the text as it stands.
+  void edVerifierClick();
+  EditorState EditorStatus() const { return editor_state_; }
+  bool WrapChecked() const { return wrap_checked_; }
+  bool TutorialChecked() const { return tutorial_checked_; }
+  const std::vector<CheckLine>& CheckReport() const { return check_report_; }
 
   // Settings.
   void ReadSettings(const std::filesystem::path& file);
@@ -229,6 +293,21 @@ class Browser {
   void ShowQuestion(int index);
   void ShowAs(bool graph);
   void RenderResults();
+  // The editor.
+  std::string CaptionTitle() const;  // up to and including the first "-"
+  std::string CaptionFile() const;   // after the first "-", trimmed
+  void SetEditorState(EditorState state);
+  bool EditorTextModified() const;
+  // The program's own change of the text or of its wrapping: no user edit.
+  // rewrap: the state goes through "Renvoi à la ligne" back to empty.
+  void ProgramChange(bool rewrap, const std::function<void()>& change);
+  // Asks whether to save a modified text; true when it is saved or discarded.
+  bool Fermeture();
+  void DiscardEditorText();
+  // Asks about a modified text first; false when the user kept it.
+  bool EditorTextClosed();
+  bool LoadEditorFile(const std::string& path, std::string& text);
+  bool SaveEditorTo(const std::string& path);
   int PreviewLines() const;
   std::string PrintedFileName() const;
 
@@ -263,6 +342,14 @@ class Browser {
   Grouping groups_;
   GroupStats stats_;
   ResultsScreen screen_;
+
+  EditorState editor_state_ = EditorState::Unchanged;
+  bool in_program_change_ = false;
+  bool wrap_checked_ = false;
+  bool tutorial_checked_ = true;
+  bool editor_enabled_ = false;
+  std::string last_questionnaire_;  // proposed by the save dialog
+  std::vector<CheckLine> check_report_;
 
   platform::Printer* printer_ = nullptr;
   PrintPreview preview_;

@@ -35,10 +35,11 @@ void Browser::BoApClick(int selection_top, int selection_bottom) {
   const bool from_list = view_mode_ == ViewMode::List;
   SetViewMode(ViewMode::PreviewIndividual);
   if (from_list) Enable(Command::ResultsView, false);
-  // The editor's wrapping is switched off here once the editor exists, so
-  // that its lines are the file's lines.
+  // The editor's lines are the file's lines while a print is laid out; the
+  // editor wraps again when it is next opened.
+  if (wrap_checked_) ProgramChange(false, [this] { view_.SetEditorWordWrap(false); });
   document_.clear();
-  SetStatusText(0, "");
+  SetEditorState(EditorState::Unchanged);
   SetStatusText(3, "");
   if (from_list) {
     SetStatusText(1, kPreviewList);
@@ -154,8 +155,10 @@ void Browser::ImprimeClick() {
 }
 
 void Browser::fiImprimerClick(int selection_top, int selection_bottom) {
-  // The questionnaire's own text prints from the editor, which comes later.
-  if (view_mode_ == ViewMode::Questionnaire) return;
+  if (view_mode_ == ViewMode::Questionnaire) {
+    PrintEditorText();
+    return;
+  }
   if (view_mode_ == ViewMode::List || view_mode_ == ViewMode::Group || view_mode_ == ViewMode::Individual)
     BoApClick(selection_top, selection_bottom);
   if (!IsPreview(view_mode_)) return;

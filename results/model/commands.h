@@ -30,6 +30,7 @@ enum class Command {
   DeleteByCriterion,
   SortMenu,
   WordWrap,
+  CheckQuestionnaire,  // the checker's warnings on the editor's text
   ManageResultFiles,
   ManageQuestionnaires,
   LiteralView,
@@ -65,14 +66,17 @@ class CommandSet {
   uint64_t bits_ = 0;
 };
 
-// The commands that do something so far. The others stay disabled whatever
-// the view, until the feature behind them is built and added here.
+// The commands that do something. "Gestion des &questionnaires ..." has
+// nothing behind it and stays disabled whatever the view.
 inline constexpr CommandSet kWorkingCommands = {
-    Command::ListView,     Command::ResultsView,       Command::ResultFilesMenu, Command::Quit,
-    Command::UndoDelete,   Command::DeleteRows,        Command::DeleteByCriterion, Command::SortMenu,
-    Command::ManageResultFiles, Command::LiteralView,  Command::GraphView,       Command::HelpContents,
-    Command::HelpIndex,    Command::About,             Command::PreviewView,     Command::Print,
-    Command::PrintOptions, Command::PrintSeveral};
+    Command::ListView,     Command::QuestionnaireView,  Command::ResultsView,       Command::PreviewView,
+    Command::NewQuestionnaire, Command::OpenQuestionnaire, Command::CloseQuestionnaire, Command::SaveQuestionnaire,
+    Command::SaveQuestionnaireAs, Command::ResultFilesMenu, Command::PrintSeveral,  Command::Print,
+    Command::PrintOptions, Command::Quit,               Command::UndoDelete,        Command::Cut,
+    Command::Copy,         Command::Paste,              Command::DeleteRows,        Command::DeleteByCriterion,
+    Command::SortMenu,     Command::WordWrap,           Command::CheckQuestionnaire, Command::ManageResultFiles,
+    Command::LiteralView,  Command::GraphView,          Command::Tutorial,          Command::HelpContents,
+    Command::HelpIndex,    Command::About};
 
 // The client area shows one of these at a time.
 enum class Panel { List, Questionnaire, Results, Preview };

@@ -19,7 +19,8 @@ constexpr CommandSet kEmptyList = {C::NewQuestionnaire, C::OpenQuestionnaire, C:
 constexpr CommandSet kQuestionnaire = {C::ListView,          C::NewQuestionnaire, C::OpenQuestionnaire,
                                        C::CloseQuestionnaire, C::SaveQuestionnaire, C::SaveQuestionnaireAs,
                                        C::Print,              C::PrintOptions,     C::Cut,
-                                       C::Copy,               C::Paste,            C::WordWrap};
+                                       C::Copy,               C::Paste,            C::WordWrap,
+                                       C::CheckQuestionnaire};
 constexpr CommandSet kPreview = {C::ListView, C::ResultsView, C::Print};
 constexpr CommandSet kResults = {C::ListView, C::PreviewView, C::Print, C::PrintOptions};
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -46,9 +47,11 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   BuildToolBar();
   BuildMenus();
   BuildPanels();
+  BuildEditor();
   BuildPreview();
   MapCommands();
   ConnectPrinting();
+  ConnectEditor();
   criterion_dialog_ = new DeleteByCriterionDialog(this);
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
@@ -198,6 +201,9 @@ bool ResultsWindow::eventFilter(QObject* watched, QEvent* e) {
   } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
     services_.Help.Context(20);
     return true;
+  } else if (watched == static_cast<QObject*>(editor_) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+    services_.Help.Context(10);
+    return true;
   }
   return QMainWindow::eventFilter(watched, e);
 }
@@ -218,7 +224,12 @@ void ResultsWindow::showEvent(QShowEvent* e) {
 
 void ResultsWindow::closeEvent(QCloseEvent* e) {
   if (criterion_dialog_->isVisible()) criterion_dialog_->close();
+  if (!browser_->FormCloseQuery()) {
+    e->ignore();
+    return;
+  }
   if (browser_->FormClose()) {
+    if (tutorial_) tutorial_->close();
     services_.Help.Close();
     e->accept();
   } else {
@@ -294,7 +305,6 @@ void ResultsWindow::ToolButton1Click() {
 }
 
 void ResultsWindow::ShowPanel(Panel panel) {
-  // The editor is not built: the commands that lead there stay disabled.
   if (QWidget* w = panel_widgets_[static_cast<size_t>(panel)]) panels_->setCurrentWidget(w);
 }
 

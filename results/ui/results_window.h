@@ -15,6 +15,8 @@
 
 class QAction;
 class QLabel;
+class QListWidget;
+class QPlainTextEdit;
 class QMenu;
 class QStackedWidget;
 class QTableView;
@@ -28,6 +30,7 @@ class FileManagementDialog;
 class ResultTableModel;
 class PreviewPanel;
 class ResultsPanel;
+class TutorialWindow;
 
 struct Services {
   platform::Dialogs& Dialogs;
@@ -63,6 +66,19 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   std::pair<std::array<int, kListColumns>, int> ListColumnWidths() override;
   void SelectRows(int top, int bottom) override;
   void PrinterSetup() override;
+  void SetEditorText(const std::string& text) override;
+  std::string EditorText() override;
+  void SetEditorWordWrap(bool on) override;
+  void SetEditorEnabled(bool on) override;
+  void FocusEditor() override;
+  bool ClipboardHasText() override;
+  void EditorCut() override;
+  void EditorCopy() override;
+  void EditorPaste() override;
+  void EditorChecksChanged() override;
+  void ShowTutorial(bool shown) override;
+  bool TutorialShown() override;
+  void ShowCheckReport(const std::vector<CheckLine>* report) override;
 
   // Where prints go; tests point it at a PDF file.
   platform::qt::QtPrinter& Printer() { return *printer_; }
@@ -82,6 +98,10 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void MapCommands();  // each Command to its buttons and entries, by objectName
 
   void BuildPanels();
+  // results_window_editor.cpp
+  void BuildEditor();
+  void ConnectEditor();
+  void GoToLine(int line);  // from 1
   // results_window_print.cpp
   void BuildPreview();
   void ConnectPrinting();
@@ -111,6 +131,10 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   ResultTableModel* table_ = nullptr;
   ResultsPanel* results_panel_ = nullptr;
   PreviewPanel* preview_panel_ = nullptr;
+  QPlainTextEdit* editor_ = nullptr;
+  QWidget* check_panel_ = nullptr;
+  QListWidget* check_list_ = nullptr;
+  QWidget* tutorial_ = nullptr;
   std::unique_ptr<platform::qt::QtPrinter> printer_;
   std::array<QLabel*, 4> status_panels_{};
   std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};

@@ -44,6 +44,7 @@ const CommandControls kCommandControls[] = {
     {Command::DeleteByCriterion, {"edSupprimercritere"}},
     {Command::SortMenu, {"edMnTrier"}},
     {Command::WordWrap, {"edRetour"}},
+    {Command::CheckQuestionnaire, {"edVerifier"}},
     {Command::ManageResultFiles, {"opGestionfichier"}},
     {Command::ManageQuestionnaires, {"opGestionQCM"}},
     {Command::LiteralView, {"afLitteral"}},
@@ -113,8 +114,7 @@ void ResultsWindow::BuildMenus() {
     return m;
   };
 
-  // Entries without a handler here are the editor's and the printing's: the
-  // view-mode switch keeps them disabled until those are built.
+  // The editor's entries are connected with the editor, the printing's with the printing.
   QMenu* fichier = menu("mnFichier", QStringLiteral("&Fichier"));
   Action(fichier, "fiNouveau", QStringLiteral("&Nouveau questionnaire"));
   Action(fichier, "fiOuvrir", QStringLiteral("&Ouvrir un questionnaire"));
@@ -144,9 +144,7 @@ void ResultsWindow::BuildMenus() {
   recent_questionnaires_separator_->setObjectName(QStringLiteral("fiL5"));
   for (int k = 1; k <= 5; ++k) {
     const std::string name = "fiMem" + std::to_string(k);
-    // Shown as the settings list them; opening a questionnaire is the editor's.
     QAction* a = Action(fichier, name.c_str(), QStringLiteral("&%1 ").arg(k));
-    a->setEnabled(false);
     recent_questionnaire_entries_[static_cast<size_t>(k - 1)] = a;
   }
 
@@ -169,7 +167,8 @@ void ResultsWindow::BuildMenus() {
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, [this, i] { browser_->SortClick(i); });
   }
-  Action(edition, "edRetour", QStringLiteral("&Retour à la ligne automatique"));
+  Action(edition, "edRetour", QStringLiteral("&Retour à la ligne automatique"))->setCheckable(true);
+  Action(edition, "edVerifier", QStringLiteral("&Vérifier le questionnaire"))->setShortcut(QKeySequence(Qt::Key_F9));
 
   QMenu* options = menu("mnOptions", QStringLiteral("&Options"));
   connect(Action(options, "opGestionfichier", QStringLiteral("Gestion des fichiers &bilans ...")), &QAction::triggered,

@@ -2,6 +2,7 @@
 
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
+#include "quizdata/text_file.h"
 
 namespace quizdata {
 namespace {
@@ -56,7 +57,8 @@ void ScanLines(const std::filesystem::path& file, int32_t real, QuestionnaireRep
 
 // The header's result file names, as the player would find them when the run
 // ends: a name it cannot take, or a file it would refuse to write to.
-void CheckResultFileOptions(const std::filesystem::path& file, QuestionnaireReport& report) {
+void CheckResultFileOptions(const std::filesystem::path& file, const std::filesystem::path& located,
+                            QuestionnaireReport& report) {
   QuestionnaireReader r;
   r.Open(file);
   r.ReadLine();
@@ -67,7 +69,7 @@ void CheckResultFileOptions(const std::filesystem::path& file, QuestionnaireRepo
       const Cp1252String value = OptionValue(form);
       const std::string line = "Ligne " + std::to_string(r.LineNumber) + " : ";
       std::filesystem::path target(Cp1252ToUtf8(value));
-      if (target.is_relative()) target = file.parent_path() / target;
+      if (target.is_relative()) target = located.parent_path() / target;
       if (value.find('\0') != std::string::npos) {
         report.Warnings.push_back(line + "le nom du fichier bilan contient un caract\xC3\xA8re nul ; il est refus\xC3\xA9 "
                                   "et les r\xC3\xA9sultats iront dans " + fallback + ".");
@@ -93,12 +95,17 @@ void CheckResultFileOptions(const std::filesystem::path& file, QuestionnaireRepo
 
 }  // namespace
 
-QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSettings settings) {
+namespace {
+
+// file is read; located is where the questionnaire stands, which relative
+// names are taken from.
+QuestionnaireReport Check(const std::filesystem::path& file, const std::filesystem::path& located,
+                          RunSettings settings) {
   QuestionnaireReport report;
   QuestionnaireReader reader;
   reader.Open(file);
-  const std::string folder = file.parent_path().string();
-  PrepareRunSettings(settings, file.string());
+  const std::string folder = located.parent_path().string();
+  PrepareRunSettings(settings, located.string());
   report.GradedCount = reader.NbQuestion();
   report.RealCount = reader.NbReelQuestion();
   report.Title = reader.ReadLine();
@@ -121,7 +128,7 @@ QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSet
                                 " premi\xC3\xA8res sont pos\xC3\xA9" "es.");
     if (!q->PictureName.empty()) {
       std::filesystem::path picture(q->PictureName);
-      if (picture.is_relative()) picture = file.parent_path() / picture;
+      if (picture.is_relative()) picture = located.parent_path() / picture;
       std::error_code ec;
       if (!std::filesystem::is_regular_file(picture, ec))
         report.Warnings.push_back("Question " + std::to_string(q->Number) + " : l'image " +
@@ -135,8 +142,20 @@ QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSet
                               " questions ; seules les " + std::to_string(kMaxQuestions) +
                               " premi\xC3\xA8res sont pos\xC3\xA9" "es.");
   ScanLines(file, report.RealCount, report);
-  CheckResultFileOptions(file, report);
+  CheckResultFileOptions(file, located, report);
   return report;
+}
+
+}  // namespace
+
+QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSettings settings) {
+  return Check(file, file, settings);
+}
+
+QuestionnaireReport CheckQuestionnaireText(Cp1252View bytes, const std::filesystem::path& located,
+                                           RunSettings settings) {
+  const TemporaryFile copy(bytes);
+  return Check(copy.Path(), located, settings);
 }
 
 }  // namespace quizdata

@@ -148,6 +148,7 @@ class FakePrinter : public platform::Printer {
 
   int PageWidth() override { return Width; }
   int PageHeight() override { return Height; }
+  int DotsPerInch() override { return 600; }
   platform::Canvas& PageCanvas() override { return Canvas; }
   bool BeginDoc(const std::string& title) override {
     if (!Starts) return false;

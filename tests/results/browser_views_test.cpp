@@ -17,7 +17,8 @@ namespace {
 using C = Command;
 
 // Offered in every view.
-const CommandSet kHelpAndQuit = {C::Quit, C::LiteralView, C::GraphView, C::HelpContents, C::HelpIndex, C::About};
+const CommandSet kHelpAndQuit = {C::Quit,         C::LiteralView, C::GraphView, C::Tutorial,
+                                 C::HelpContents, C::HelpIndex,   C::About};
 
 struct Views : ::testing::Test {
   TempDir dir;
@@ -41,10 +42,16 @@ struct Views : ::testing::Test {
 
 TEST_F(Views, EachStepOffersWhatWorksThere) {
   const CommandSet prints = {C::PreviewView, C::Print, C::PrintOptions};
-  const CommandSet list = kHelpAndQuit | prints |
-                          CommandSet{C::ResultsView, C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows,
-                                     C::DeleteByCriterion, C::SortMenu};
-  const CommandSet empty = kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::PrintOptions};
+  const CommandSet open = {C::NewQuestionnaire, C::OpenQuestionnaire};
+  const CommandSet list = kHelpAndQuit | prints | open |
+                          CommandSet{C::ResultsView, C::QuestionnaireView, C::ResultFilesMenu, C::ManageResultFiles,
+                                     C::DeleteRows, C::DeleteByCriterion, C::SortMenu};
+  const CommandSet empty = kHelpAndQuit | open | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::PrintOptions};
+  // The clipboard is empty: nothing to paste.
+  const CommandSet editor =
+      kHelpAndQuit | open |
+      CommandSet{C::ListView, C::CloseQuestionnaire, C::SaveQuestionnaire, C::SaveQuestionnaireAs, C::Print,
+                 C::PrintOptions, C::Cut, C::Copy, C::WordWrap, C::CheckQuestionnaire};
   const CommandSet results_view = kHelpAndQuit | prints | CommandSet{C::ListView};
   const CommandSet preview = kHelpAndQuit | CommandSet{C::ListView, C::ResultsView, C::Print};
   { std::ofstream(dir / "q.txt") << "1. Q\nBon\nMauvais\nfin\n"; }
@@ -56,11 +63,10 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
     std::function<void(Views&)> act;
     CommandSet offered;
   };
-  // Steps run in order on one browser. The questionnaire view and the
-  // editor's entries are offered by none of them yet.
+  // Steps run in order on one browser.
   const Case cases[] = {
       // Nothing listed yet: no result to show.
-      {"start", [](Views& t) { t.browser.FormCreate(); }, kHelpAndQuit | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu, C::PrintOptions}},
+      {"start", [](Views& t) { t.browser.FormCreate(); }, kHelpAndQuit | open | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu, C::PrintOptions}},
       {"a file with records", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
       {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list | CommandSet{C::PrintSeveral}},
       {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); },
@@ -79,6 +85,8 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
        },
        kHelpAndQuit | CommandSet{C::ListView, C::Print}},
       {"back to the list again", [](Views& t) { t.browser.BoListeClick(1, 1); }, list},
+      {"the row's questionnaire", [](Views& t) { t.browser.BoQuestClick(); }, editor},
+      {"back from the editor", [](Views& t) { t.browser.BoListeClick(1, 1); }, list},
       {"an empty file",
        [](Views& t) {
          t.dialogs.QuestionAnswers.push_back(platform::Choice::Non);

@@ -206,15 +206,16 @@ TEST_F(Window, DeleteByCriterionDialog) {
 
 TEST_F(Window, EachViewOffersOnlyWhatWorks) {
   // Always there: the result files, sorting, help, the player, the literal
-  // or graphic switch, the printer's options; the editor is not built yet
-  // and so not offered.
+  // or graphic switch, the printer's options, a new or another questionnaire,
+  // the tutorial.
   const std::set<std::string> common = {
       "fiMnBilan", "biOuvrir", "biAjouter", "biEnregistrersous", "fiQuitter", "opGestionfichier", "triDate",
       "triDuree", "triTitre", "triGroupe", "triNom", "triNote", "triPourcentage", "aidSommaire", "aidIndex",
-      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique", "fiOptions"};
+      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique", "fiOptions", "fiNouveau",
+      "fiOuvrir", "afTutor"};
   std::set<std::string> list = common;
   list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu", "BoAp",
-               "afApercu", "fiImprimer"});
+               "afApercu", "fiImprimer", "BoQuest", "afQuestionnaire"});
   std::set<std::string> empty = common;
   empty.insert({"biMem1", "biMem2"});
 

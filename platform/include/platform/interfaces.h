@@ -74,6 +74,8 @@ class Printer {
   virtual ~Printer() = default;
   virtual int PageWidth() = 0;   // device pixels
   virtual int PageHeight() = 0;
+  // Device pixels per inch, for texts set in points.
+  virtual int DotsPerInch() = 0;
   virtual Canvas& PageCanvas() = 0;
   virtual bool BeginDoc(const std::string& title) = 0;
   virtual void NewPage() = 0;

@@ -31,6 +31,7 @@ QtPrinter::~QtPrinter() {
 
 int QtPrinter::PageWidth() { return printer_.width(); }
 int QtPrinter::PageHeight() { return printer_.height(); }
+int QtPrinter::DotsPerInch() { return printer_.resolution(); }
 
 bool QtPrinter::BeginDoc(const std::string& title) {
   const bool to_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();

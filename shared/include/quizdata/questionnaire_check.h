@@ -23,5 +23,9 @@ struct QuestionnaireReport {
 // Throws IoError when the file cannot be read and ConversionError when a line
 // starts with a number too large to be a question number.
 QuestionnaireReport CheckQuestionnaire(const std::filesystem::path& file, RunSettings settings = {});
+// The same for a text not saved yet, as if it were the file located (which
+// need not exist): pictures and result files are looked for beside it.
+QuestionnaireReport CheckQuestionnaireText(Cp1252View bytes, const std::filesystem::path& located,
+                                           RunSettings settings = {});
 
 }  // namespace quizdata

@@ -20,6 +20,7 @@ class QtPrinter : public Printer {
 
   int PageWidth() override;
   int PageHeight() override;
+  int DotsPerInch() override;
   Canvas& PageCanvas() override { return canvas_; }
   bool BeginDoc(const std::string& title) override;
   void NewPage() override;

@@ -1,0 +1,319 @@
+// The browser's questionnaire editor: where its text comes from, when it
+// counts as changed, and the questions asked before a changed text is lost.
+#include <algorithm>
+
+#include "model/browser.h"
+#include "model/text_print.h"
+#include "quizdata/atomic_file.h"
+#include "quizdata/errors.h"
+#include "quizdata/result_file.h"
+#include "quizdata/text.h"
+#include "quizdata/text_file.h"
+
+namespace results {
+namespace {
+
+constexpr const char* kQuestionnaire = "Questionnaire";
+constexpr const char* kNewQuestionnaire = "Nouveau questionnaire";
+constexpr const char* kSaveFilter = "Questionnaire|*.txt|tous les fichiers|*.*";
+constexpr const char* kModifiedQuestion = "Le fichier a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?";
+
+}  // namespace
+
+const char* EditorStateText(EditorState state) {
+  switch (state) {
+    case EditorState::Unchanged: return "";
+    case EditorState::Modified: return "Modifi\u00e9";
+    case EditorState::Cancelled: return "Annuler";
+    case EditorState::Rewrapping: return "Renvoi \u00e0 la ligne";
+  }
+  return "";
+}
+
+std::string Browser::CaptionTitle() const {
+  const size_t dash = caption_.find('-');
+  return dash == std::string::npos ? caption_ : caption_.substr(0, dash + 1);
+}
+
+std::string Browser::CaptionFile() const {
+  const size_t dash = caption_.find('-');
+  return quizdata::Trim(dash == std::string::npos ? caption_ : caption_.substr(dash + 1));
+}
+
+void Browser::SetEditorState(EditorState state) {
+  editor_state_ = state;
+  SetStatusText(0, EditorStateText(state));
+}
+
+bool Browser::EditorTextModified() const {
+  return editor_state_ == EditorState::Modified || editor_state_ == EditorState::Cancelled;
+}
+
+void Browser::ProgramChange(bool rewrap, const std::function<void()>& change) {
+  if (rewrap) SetEditorState(EditorState::Rewrapping);
+  in_program_change_ = true;
+  change();
+  in_program_change_ = false;
+  // The change's own notification ends the re-wrapping; a view that sent
+  // none must not leave the next user edit uncounted.
+  if (editor_state_ == EditorState::Rewrapping) SetEditorState(EditorState::Unchanged);
+}
+
+void Browser::Edit1Change() {
+  if (in_program_change_) {
+    if (editor_state_ == EditorState::Rewrapping) SetEditorState(EditorState::Unchanged);
+    return;
+  }
+  SetEditorState(view_mode_ == ViewMode::Questionnaire ? EditorState::Modified : EditorState::Unchanged);
+}
+
+void Browser::Edit1SelectionChange() {
+  if (view_mode_ != ViewMode::Questionnaire) return;
+  Enable(Command::Cut, true);
+  Enable(Command::Copy, true);
+}
+
+bool Browser::LoadEditorFile(const std::string& path, std::string& text) {
+  quizdata::Cp1252String bytes;
+  try {
+    bytes = quizdata::ReadWholeFile(path, kMaxQuestionnaireBytes);
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(e.what());
+    return false;
+  }
+  if (const std::string why = NotEditableReason(bytes, path); !why.empty()) {
+    dialogs_.Error(why);
+    return false;
+  }
+  text = EditorTextFromFile(bytes);
+  return true;
+}
+
+void Browser::BoQuestClick(EditorSource source, const std::string& given) {
+  std::string path = given;
+  if (source == EditorSource::ResultRow) {
+    if (current_row_ < 1 || current_row_ > list_.RowCount()) return;
+    if (!Exists(current_file_)) {
+      dialogs_.Information(NotFoundMessage(current_file_));
+      return;
+    }
+    try {
+      const int32_t position = list_.RowToRecord(current_row_);
+      quizdata::ReadRecordsAt(current_file_, std::span(&position, 1),
+                              [this](int32_t, const quizdata::ResultRecord& r) { record_ = r; });
+    } catch (const quizdata::IoError& e) {
+      dialogs_.Error(e.what());
+      return;
+    }
+    const quizdata::Cp1252String stored = record_.QuestionnairePath();
+    const std::filesystem::path location = QuestionnaireLocation(stored, ResultFolder());
+    if (!ExistingQuestionnaire(location, {})) {
+      dialogs_.Information(NotFoundMessage(quizdata::Cp1252ToUtf8(stored)));
+      return;
+    }
+    path = location.string();
+  }
+  // Read before anything changes: a file that cannot be edited leaves the view as it was.
+  std::string text;
+  if (source != EditorSource::New && !LoadEditorFile(path, text)) return;
+
+  SetViewMode(ViewMode::Questionnaire);
+  SetStatusText(1, kQuestionnaire);
+  SetStatusText(3, "");
+  editor_enabled_ = true;
+  view_.SetEditorEnabled(true);
+  check_report_.clear();
+  view_.ShowCheckReport(nullptr);
+  ProgramChange(true, [&] {
+    view_.SetEditorWordWrap(wrap_checked_);
+    Enable(Command::Paste, view_.ClipboardHasText());
+    if (source == EditorSource::New) {
+      SetCaptionFile(kNewQuestionnaire);
+      view_.SetEditorText("");
+    } else {
+      SetCaptionFile(path);
+      view_.SetEditorText(text);
+      AddRecentFile(path, RecentKind::Qcm);
+      last_questionnaire_ = path;
+    }
+  });
+  if (tutorial_checked_) view_.ShowTutorial(true);
+  view_.FocusEditor();
+}
+
+bool Browser::Fermeture() {
+  switch (dialogs_.Question(kModifiedQuestion, true)) {
+    case platform::Choice::Oui:
+      if (fiEnregistrerClick()) return true;
+      // Not saved (no name chosen, or the file refused it): the text stays, still changed.
+      SetEditorState(EditorState::Cancelled);
+      view_.FocusEditor();
+      return false;
+    case platform::Choice::Non: DiscardEditorText(); return true;
+    case platform::Choice::Annuler: break;
+  }
+  SetEditorState(EditorState::Cancelled);
+  view_.FocusEditor();
+  return false;
+}
+
+void Browser::DiscardEditorText() {
+  ProgramChange(true, [this] { view_.SetEditorText(""); });
+  SetEditorState(EditorState::Unchanged);
+  caption_ = CaptionTitle();
+  view_.SetCaption(caption_);
+  editor_enabled_ = false;
+  view_.SetEditorEnabled(false);
+  for (Command c : {Command::CloseQuestionnaire, Command::SaveQuestionnaire, Command::SaveQuestionnaireAs,
+                    Command::Print})
+    Enable(c, false);
+}
+
+bool Browser::EditorTextClosed() {
+  // A text whose question was cancelled is still a changed text: asked again.
+  if (editor_state_ == EditorState::Cancelled) SetEditorState(EditorState::Modified);
+  if (editor_state_ == EditorState::Modified) Fermeture();
+  return !EditorTextModified();
+}
+
+void Browser::fiNouveauClick() {
+  if (EditorTextClosed()) BoQuestClick(EditorSource::New);
+}
+
+void Browser::fiOuvrirClick() {
+  if (!EditorTextClosed()) return;
+  const std::string folder = last_questionnaire_.empty() ? program_folder_.string()
+                                                         : std::filesystem::path(last_questionnaire_).parent_path().string();
+  const auto chosen = dialogs_.OpenFile("Ouvrir un questionnaire", kQuestionnaireFilter, folder);
+  if (!chosen) return;
+  if (view_mode_ != ViewMode::Questionnaire) {
+    BoQuestClick(EditorSource::OpenDialog, *chosen);
+    return;
+  }
+  std::string text;
+  if (!LoadEditorFile(*chosen, text)) return;
+  editor_enabled_ = true;
+  view_.SetEditorEnabled(true);
+  check_report_.clear();
+  view_.ShowCheckReport(nullptr);
+  ProgramChange(true, [&] { view_.SetEditorText(text); });
+  view_.ShowPanel(Panel::Questionnaire);
+  last_questionnaire_ = *chosen;
+  SetCaptionFile(*chosen);
+  AddRecentFile(*chosen, RecentKind::Qcm);
+  for (Command c : {Command::CloseQuestionnaire, Command::SaveQuestionnaire, Command::SaveQuestionnaireAs,
+                    Command::Print})
+    Enable(c, true);
+  view_.FocusEditor();
+}
+
+void Browser::fiMemClick(int k) {
+  const std::vector<std::string>& paths = recent_qcm_.Paths();
+  if (k < 1 || k > static_cast<int>(paths.size())) return;
+  const std::string path = paths[static_cast<size_t>(k - 1)];
+  if (!Exists(path)) {
+    dialogs_.Information(NotFoundMessage(path));
+    return;
+  }
+  if (EditorTextClosed()) BoQuestClick(EditorSource::Recent, path);
+}
+
+bool Browser::fiEnregistrerClick() {
+  const std::string name = CaptionFile();
+  if (name == kNewQuestionnaire || name.empty()) return fiEnregistrersousClick();
+  return SaveEditorTo(name);
+}
+
+bool Browser::fiEnregistrersousClick() {
+  const std::filesystem::path last(last_questionnaire_);
+  const std::string folder = last.empty() ? program_folder_.string() : last.parent_path().string();
+  const auto chosen =
+      dialogs_.SaveFile("Enregistrer le questionnaire sous", kSaveFilter, folder, last.filename().string());
+  if (!chosen) return false;
+  // The caption names the file only once the text is in it.
+  if (!SaveEditorTo(*chosen)) return false;
+  SetCaptionFile(*chosen);
+  last_questionnaire_ = *chosen;
+  return true;
+}
+
+bool Browser::SaveEditorTo(const std::string& path) {
+  // Lines are the text's own lines whatever the wrapping; the wrapping goes
+  // off until the next opening or toggle, as the lines are written.
+  ProgramChange(false, [this] { view_.SetEditorWordWrap(false); });
+  const EditorFileBytes file = FileBytesFromEditor(view_.EditorText());
+  if (!file.Unmappable.empty()) {
+    dialogs_.Error(UnmappableMessage(file));
+    return false;
+  }
+  try {
+    quizdata::WriteFileAtomically(path, file.Bytes);
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(std::string(e.what()) + "\nLe questionnaire n'a pas \u00e9t\u00e9 enregistr\u00e9.");
+    return false;
+  }
+  SetEditorState(EditorState::Unchanged);
+  return true;
+}
+
+bool Browser::FormCloseQuery() {
+  if (!EditorTextModified()) return true;
+  switch (dialogs_.Question(kModifiedQuestion, true)) {
+    case platform::Choice::Oui: return fiEnregistrerClick();  // not saved: the window stays, with the text
+    case platform::Choice::Non: return true;
+    case platform::Choice::Annuler: return false;
+  }
+  return false;
+}
+
+void Browser::edCouperClick() {
+  view_.EditorCut();
+  Enable(Command::Cut, false);
+  Enable(Command::Copy, false);
+  ClipboardChanged();
+}
+
+void Browser::edCopierClick() {
+  view_.EditorCopy();
+  ClipboardChanged();
+}
+
+void Browser::edCollerClick() { view_.EditorPaste(); }
+
+void Browser::ClipboardChanged() {
+  if (view_mode_ == ViewMode::Questionnaire) Enable(Command::Paste, view_.ClipboardHasText());
+}
+
+void Browser::edRetourClick() {
+  wrap_checked_ = !wrap_checked_;
+  view_.EditorChecksChanged();
+  ProgramChange(editor_state_ == EditorState::Unchanged, [this] { view_.SetEditorWordWrap(wrap_checked_); });
+}
+
+void Browser::afTutorClick() {
+  tutorial_checked_ = !view_.TutorialShown();
+  view_.ShowTutorial(tutorial_checked_);
+  view_.EditorChecksChanged();
+}
+
+void Browser::edVerifierClick() {
+  if (view_mode_ != ViewMode::Questionnaire) return;
+  std::filesystem::path located = CaptionFile();
+  if (CaptionFile() == kNewQuestionnaire || located.empty()) {
+    const std::filesystem::path last(last_questionnaire_);
+    located = (last.empty() ? program_folder_ : last.parent_path()) / "nouveau.txt";
+  }
+  check_report_ = CheckEditorText(view_.EditorText(), located);
+  view_.ShowCheckReport(&check_report_);
+}
+
+void Browser::PrintEditorText() {
+  if (!printer_ || !editor_enabled_) return;
+  // A printer that cannot start (or a PDF file not chosen) has said why.
+  if (!printer_->BeginDoc(CaptionFile())) return;
+  TextPages(printer_->PageCanvas(), printer_->PageWidth(), printer_->PageHeight(), printer_->DotsPerInch(),
+            view_.EditorText(), [this] { printer_->NewPage(); });
+  printer_->EndDoc();
+}
+
+}  // namespace results

@@ -1,0 +1,185 @@
+#include "model/editor_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "quizdata/errors.h"
+#include "quizdata/questionnaire.h"
+#include "quizdata/questionnaire_check.h"
+
+namespace results {
+namespace {
+
+// Splits at '\n' (a CR before it dropped when cr_lf); the last piece is kept
+// even when empty, so "a\n" is two lines.
+template <class Each>
+void ForEachLine(std::string_view text, bool cr_lf, Each each) {
+  size_t start = 0;
+  for (;;) {
+    const size_t lf = text.find('\n', start);
+    std::string_view line = text.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+    if (cr_lf && lf != std::string_view::npos && !line.empty() && line.back() == '\r') line.remove_suffix(1);
+    each(line);
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+}
+
+std::string CodePoint(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
+
+std::string Utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+// « → » (U+2192, ligne 3); controls and invisible characters by their code only.
+std::string Named(char32_t c, int line) {
+  const bool visible = c > 0xA0 && !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) && c != 0xFEFF;
+  std::string s = visible ? "\xC2\xAB " + Utf8Of(c) + " \xC2\xBB (" : "(";
+  return s + CodePoint(c) + ", ligne " + std::to_string(line) + ")";
+}
+
+int32_t SafeExtrait(quizdata::Cp1252View line) {
+  try {
+    return quizdata::Extrait(line);
+  } catch (const quizdata::ConversionError&) {
+    return 0;
+  }
+}
+
+// The number after word at the start of the warning ("Ligne 12 : ..."), or 0.
+int NumberAfter(std::string_view text, std::string_view word) {
+  if (!text.starts_with(word)) return 0;
+  int n = 0;
+  const char* first = text.data() + word.size();
+  const auto [end, ec] = std::from_chars(first, text.data() + text.size(), n);
+  return ec == std::errc() && end != first ? n : 0;
+}
+
+// The text line of question number, found as the reader finds it: question
+// 1's line first, then question 2's after it, and so on.
+int QuestionLine(quizdata::Cp1252View bytes, int number) {
+  int line = 0, found = 0, sought = 1;
+  ForEachLine(bytes, true, [&](std::string_view l) {
+    ++line;
+    if (found == 0 && SafeExtrait(l) == sought && sought++ == number) found = line;
+  });
+  return found;
+}
+
+int WarningLine(const std::string& warning, quizdata::Cp1252View bytes) {
+  if (const int n = NumberAfter(warning, "Ligne "); n > 0) return n;
+  for (std::string_view word : {"Question ", "La question "})
+    if (const int q = NumberAfter(warning, word); q > 0) return QuestionLine(bytes, q);
+  return 0;
+}
+
+}  // namespace
+
+std::string EditorTextFromFile(quizdata::Cp1252View bytes) {
+  if (!bytes.empty() && bytes.back() == '\n') {
+    bytes.remove_suffix(1);
+    if (!bytes.empty() && bytes.back() == '\r') bytes.remove_suffix(1);
+  }
+  quizdata::Cp1252String joined;
+  joined.reserve(bytes.size());
+  bool first = true;
+  ForEachLine(bytes, true, [&](std::string_view line) {
+    if (!first) joined += '\n';
+    first = false;
+    joined += line;
+  });
+  return quizdata::Cp1252ToUtf8(joined);
+}
+
+std::string NotEditableReason(quizdata::Cp1252View bytes, const std::string& file) {
+  if (bytes.find('\0') != quizdata::Cp1252View::npos)
+    return "Le fichier " + file +
+           " n'est pas un questionnaire : il contient des octets nuls (c'est peut-\xC3\xAAtre un fichier de "
+           "r\xC3\xA9sultats). Il n'a pas \xC3\xA9t\xC3\xA9 ouvert.";
+  return {};
+}
+
+EditorFileBytes FileBytesFromEditor(std::string_view text) {
+  EditorFileBytes out;
+  if (text.empty()) return out;
+  out.Bytes.reserve(text.size() + text.size() / 16);
+  int number = 0;
+  ForEachLine(text, false, [&](std::string_view line) {
+    ++number;
+    quizdata::Cp1252Conversion c = quizdata::Utf8ToCp1252(line);
+    for (char32_t u : c.Unmappable) {
+      if (std::find(out.Unmappable.begin(), out.Unmappable.end(), u) != out.Unmappable.end()) continue;
+      out.Unmappable.push_back(u);
+      out.UnmappableLines.push_back(number);
+    }
+    out.Bytes += c.Bytes;
+    out.Bytes += "\r\n";
+  });
+  return out;
+}
+
+std::string UnmappableMessage(const EditorFileBytes& bytes) {
+  constexpr size_t kNamed = 12;
+  std::string s =
+      "Le questionnaire n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9 : ces caract\xC3\xA8res ne peuvent pas "
+      "s'\xC3\xA9" "crire dans un fichier de questionnaire (Windows-1252) : ";
+  for (size_t i = 0; i < bytes.Unmappable.size() && i < kNamed; ++i)
+    s += (i ? ", " : "") + Named(bytes.Unmappable[i], bytes.UnmappableLines[i]);
+  if (bytes.Unmappable.size() > kNamed) s += " \xE2\x80\xA6 et " + std::to_string(bytes.Unmappable.size() - kNamed) + " autre(s)";
+  return s + ". Remplacez-les, puis enregistrez de nouveau.";
+}
+
+std::vector<CheckLine> CheckEditorText(std::string_view text, const std::filesystem::path& located) {
+  const EditorFileBytes file = FileBytesFromEditor(text);
+  std::vector<CheckLine> out;
+  std::vector<CheckLine> warnings;
+  if (!file.Unmappable.empty()) {
+    std::string w = "Caract\xC3\xA8res impossibles \xC3\xA0 enregistrer : ";
+    for (size_t i = 0; i < file.Unmappable.size() && i < 12; ++i)
+      w += (i ? ", " : "") + Named(file.Unmappable[i], file.UnmappableLines[i]);
+    warnings.push_back({w + ".", file.UnmappableLines.front()});
+  }
+  try {
+    const quizdata::QuestionnaireReport r = quizdata::CheckQuestionnaireText(file.Bytes, located);
+    out.push_back({"\xC2\xAB " + quizdata::Cp1252ToUtf8(quizdata::Trim(r.Title)) + " \xC2\xBB : " +
+                       std::to_string(r.RealCount) + " question" + (r.RealCount > 1 ? "s" : "") + ", dont " +
+                       std::to_string(r.GradedCount) + " pour la note.",
+                   0});
+    for (const std::string& w : r.Warnings) warnings.push_back({w, WarningLine(w, file.Bytes)});
+  } catch (const quizdata::ConversionError& e) {
+    int line = 0, number = 0;
+    ForEachLine(file.Bytes, true, [&](std::string_view l) {
+      ++number;
+      if (line == 0 && !e.Text().empty() && quizdata::TrimView(l).starts_with(e.Text())) line = number;
+    });
+    warnings.push_back({std::string("Le questionnaire ne se lit pas : ") + e.what(), line});
+  } catch (const std::exception& e) {
+    warnings.push_back({e.what(), 0});
+  }
+  if (warnings.empty()) out.push_back({"Aucun avertissement.", 0});
+  out.insert(out.end(), warnings.begin(), warnings.end());
+  return out;
+}
+
+}  // namespace results

@@ -1,0 +1,43 @@
+#pragma once
+// The questionnaire editor's text and its file: the file's Windows-1252 lines
+// shown as one UTF-8 text, and back, every line whole; and the checker's
+// warnings about a text not saved yet.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quizdata/text.h"
+
+namespace results {
+
+// Larger files are not questionnaires; the editor refuses them rather than
+// freezing on them.
+inline constexpr uint64_t kMaxQuestionnaireBytes = 16u << 20;
+
+// The file's lines (LF or CR LF ends; a final line break makes no extra empty
+// line), joined by '\n'.
+std::string EditorTextFromFile(quizdata::Cp1252View bytes);
+// Why the bytes cannot be edited as a questionnaire (French), or empty.
+std::string NotEditableReason(quizdata::Cp1252View bytes, const std::string& file);
+
+struct EditorFileBytes {
+  quizdata::Cp1252String Bytes;         // every line followed by CR LF
+  std::vector<char32_t> Unmappable;     // each character with no Windows-1252 form, once, in order
+  std::vector<int> UnmappableLines;     // the line (from 1) of each one's first use
+};
+EditorFileBytes FileBytesFromEditor(std::string_view text);
+// The message that names the characters a save cannot write.
+std::string UnmappableMessage(const EditorFileBytes& bytes);
+
+struct CheckLine {
+  std::string Text;  // UTF-8
+  int Line = 0;      // the text line it is about (from 1), 0 for none
+  bool operator==(const CheckLine&) const = default;
+};
+// The checker's report on the text as if saved at located: a summary line,
+// then each warning with the line it is about.
+std::vector<CheckLine> CheckEditorText(std::string_view text, const std::filesystem::path& located);
+
+}  // namespace results

@@ -1,0 +1,444 @@
+// The questionnaire editor as a teacher meets it: opening, changing, leaving,
+// saving, closing the program, and the texts a file holds.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "model/browser.h"
+#include "model/editor_text.h"
+#include "model/text_print.h"
+
+using namespace testing_results;
+using platform::Choice;
+using results::Command;
+using results::EditorSource;
+using results::EditorState;
+
+namespace {
+
+constexpr const char* kCaption = "Acc\u00e8s aux r\u00e9sultats de Testivo -";
+constexpr const char* kQuestion = "Le fichier a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?";
+
+// A text control as the window has one: the program's changes and the
+// user's typing both notify the browser, as the widget does.
+class EditorView : public RecordingView {
+ public:
+  results::Browser* Model = nullptr;
+  std::string Text;
+  bool Wrap = false;
+  bool EditorOn = true;
+  bool Clipboard = false;
+  bool TutorialOn = false;
+  int TextSets = 0;
+  const std::vector<results::CheckLine>* Report = nullptr;
+
+  void SetEditorText(const std::string& text) override {
+    Text = text;
+    ++TextSets;
+    Model->Edit1Change();
+  }
+  std::string EditorText() override { return Text; }
+  // Qt's wrapping changes no text and sends no notification.
+  void SetEditorWordWrap(bool on) override { Wrap = on; }
+  void SetEditorEnabled(bool on) override { EditorOn = on; }
+  bool ClipboardHasText() override { return Clipboard; }
+  void ShowTutorial(bool shown) override { TutorialOn = shown; }
+  bool TutorialShown() override { return TutorialOn; }
+  void ShowCheckReport(const std::vector<results::CheckLine>* report) override { Report = report; }
+
+  void Type(const std::string& s) {
+    Text += s;
+    Model->Edit1Change();
+  }
+};
+
+struct Editor : ::testing::Test {
+  TempDir dir;
+  EditorView view;
+  fakes::FakeDialogs dialogs;
+  results::Browser browser{view, dialogs, dir.path(), French()};
+  std::string q;
+
+  void SetUp() override {
+    view.Model = &browser;
+    q = dir / "capitales.txt";
+    { std::ofstream(q, std::ios::binary) << "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n"; }
+    browser.FormCreate();
+  }
+
+  void Open(const std::string& file) {
+    dialogs.OpenAnswers.push_back(file);
+    browser.fiOuvrirClick();
+  }
+  size_t Questions() const { return dialogs.TextsOf("question").size(); }
+  EditorState State() const { return browser.EditorStatus(); }
+};
+
+TEST_F(Editor, ReturningToTheListAsksOnlyAboutAChangedText) {
+  Open(q);
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(view.Status[1], "Questionnaire");
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
+  EXPECT_EQ(view.Text, "Les capitales\n1. Capitale de l'Italie ?\nRome\nMilan");
+  EXPECT_EQ(State(), EditorState::Unchanged);
+  EXPECT_EQ(browser.Recent(results::RecentKind::Qcm).Paths(), std::vector<std::string>{q});
+
+  browser.BoListeClick(0, 0);  // nothing changed: no question
+  EXPECT_EQ(Questions(), 0u);
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+
+  Open(q);
+  view.Type("x");
+  EXPECT_EQ(view.Status[0], "Modifi\u00e9");
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  browser.BoListeClick(0, 0);
+  EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{kQuestion});
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(view.Status[0], "Annuler");
+  EXPECT_EQ(view.Text.back(), 'x');
+
+  // Asked again, not left silently in the editor.
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  browser.BoListeClick(0, 0);
+  EXPECT_EQ(Questions(), 2u);
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(view.Text, "");
+  EXPECT_EQ(view.Status[0], "");
+  EXPECT_EQ(Bytes(q), "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n");  // "Non" writes nothing
+}
+
+TEST_F(Editor, OuiSavesTheTextAndLeavesForTheList) {
+  Open(q);
+  view.Type("\nParis");
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  browser.BoListeClick(0, 0);
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(Bytes(q), "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\nParis\r\n");
+}
+
+TEST_F(Editor, ANewQuestionnaireIsSavedThroughSaveAsThenInPlace) {
+  browser.fiNouveauClick();
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " Nouveau questionnaire");
+  EXPECT_EQ(view.Text, "");
+  EXPECT_EQ(State(), EditorState::Unchanged);
+  view.Type("Titre\n1. Question ?\nOui\nNon");
+  const std::string target = dir / "nouveau.txt";
+  dialogs.SaveAnswers.push_back(target);
+  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_EQ(dialogs.TextsOf("save"), std::vector<std::string>{"Enregistrer le questionnaire sous"});
+  EXPECT_EQ(Bytes(target), "Titre\r\n1. Question ?\r\nOui\r\nNon\r\n");
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + target);
+  EXPECT_EQ(State(), EditorState::Unchanged);
+
+  view.Type("\n");
+  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_EQ(dialogs.TextsOf("save").size(), 1u);  // no second dialog
+  EXPECT_EQ(Bytes(target), "Titre\r\n1. Question ?\r\nOui\r\nNon\r\n\r\n");
+}
+
+TEST_F(Editor, TogglingWrapIsNoChangeButTheNextKeystrokeIs) {
+  Open(q);
+  browser.edRetourClick();
+  EXPECT_TRUE(browser.WrapChecked());
+  EXPECT_TRUE(view.Wrap);
+  EXPECT_EQ(State(), EditorState::Unchanged);
+  // Qt sends no notification for wrapping: the state must not wait for one.
+  view.Type("y");
+  EXPECT_EQ(State(), EditorState::Modified);
+  browser.edRetourClick();
+  EXPECT_FALSE(view.Wrap);
+  EXPECT_EQ(State(), EditorState::Modified);
+}
+
+TEST_F(Editor, WrapFollowsItsCheckMarkAtEachOpening) {
+  browser.edRetourClick();  // checked while in the list
+  Open(q);
+  EXPECT_TRUE(view.Wrap);
+  view.Type("z");
+  dialogs.SaveAnswers.clear();
+  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_FALSE(view.Wrap);  // saving writes the text's own lines, unwrapped
+  EXPECT_TRUE(browser.WrapChecked());
+}
+
+TEST_F(Editor, ClosingWithAChangedNewTextKeepsTheProgramWhenNothingIsSaved) {
+  browser.fiNouveauClick();
+  view.Type("Un texte");
+  // "Oui", then the save dialog cancelled: nothing saved, so the window stays.
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.SaveAnswers.push_back(std::nullopt);
+  EXPECT_FALSE(browser.FormCloseQuery());
+  EXPECT_EQ(view.Text, "Un texte");
+  EXPECT_EQ(State(), EditorState::Modified);
+
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  EXPECT_FALSE(browser.FormCloseQuery());
+
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  EXPECT_TRUE(browser.FormCloseQuery());
+}
+
+TEST_F(Editor, AnUnchangedTextClosesWithoutAQuestion) {
+  Open(q);
+  EXPECT_TRUE(browser.FormCloseQuery());
+  EXPECT_EQ(Questions(), 0u);
+}
+
+TEST_F(Editor, ACancelledQuestionStillGuardsTheText) {
+  Open(q);
+  view.Type("!");
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  browser.BoListeClick(0, 0);
+  ASSERT_EQ(State(), EditorState::Cancelled);
+  // Closing the program now asks too, rather than dropping the text.
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  EXPECT_FALSE(browser.FormCloseQuery());
+  EXPECT_EQ(Questions(), 2u);
+}
+
+TEST_F(Editor, NewOpenAndRecentAskFirstAboutAChangedText) {
+  const std::string other = dir / "autre.txt";
+  { std::ofstream(other, std::ios::binary) << "Autre\r\n"; }
+  Open(other);
+  Open(q);
+  view.Type("1");
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  browser.fiNouveauClick();
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);  // stayed
+  EXPECT_EQ(State(), EditorState::Cancelled);
+
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  browser.fiMemClick(2);  // the other questionnaire, second in the list
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
+
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  browser.fiMemClick(2);
+  EXPECT_EQ(Questions(), 3u);
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + other);
+  EXPECT_EQ(view.Text, "Autre");
+  EXPECT_EQ(browser.Recent(results::RecentKind::Qcm).Paths().front(), other);
+}
+
+TEST_F(Editor, AMissingRecentQuestionnaireIsNamedAndNothingChanges) {
+  const std::string gone = dir / "parti.txt";
+  { std::ofstream(gone) << "x\n"; }
+  Open(gone);
+  Open(q);
+  std::filesystem::remove(gone);
+  browser.fiMemClick(2);
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + gone + " n'a pu \u00eatre trouv\u00e9 !"});
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
+}
+
+TEST_F(Editor, DiscardingThenCancellingTheOpenDialogLeavesNoTextToSave) {
+  Open(q);
+  view.Type("?");
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  dialogs.OpenAnswers.push_back(std::nullopt);
+  browser.fiOuvrirClick();
+  EXPECT_EQ(view.Text, "");
+  EXPECT_FALSE(view.EditorOn);
+  EXPECT_EQ(view.Caption, kCaption);
+  for (Command c : {Command::CloseQuestionnaire, Command::SaveQuestionnaire, Command::SaveQuestionnaireAs,
+                    Command::Print})
+    EXPECT_FALSE(browser.Enabled(c));
+  EXPECT_TRUE(browser.Enabled(Command::OpenQuestionnaire));
+
+  Open(q);  // from the editor view: the text comes back, and its commands
+  EXPECT_TRUE(view.EditorOn);
+  EXPECT_TRUE(browser.Enabled(Command::SaveQuestionnaire));
+  EXPECT_EQ(State(), EditorState::Unchanged);
+}
+
+TEST_F(Editor, TheRowsQuestionnaireOpensOrIsReportedMissing) {
+  const std::string missing = dir / "absent.txt";
+  Write(dir / "bilan.qcm", {Answered("ARNAUD", q, {{1}}), Answered("BLANC", missing, {{1}})});
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "bilan.qcm"});
+  browser.biOuvrirClick();
+  ASSERT_EQ(browser.List().RowCount(), 2);
+  ASSERT_TRUE(browser.Enabled(Command::QuestionnaireView));
+
+  browser.StringGrid1SelectCell(0, 2);
+  browser.BoQuestClick();
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + missing + " n'a pu \u00eatre trouv\u00e9 !"});
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+
+  browser.StringGrid1SelectCell(0, 1);
+  view.Clipboard = true;
+  browser.BoQuestClick();
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
+  EXPECT_TRUE(browser.Enabled(Command::Paste));
+  EXPECT_TRUE(view.TutorialOn);  // checked at start
+  EXPECT_FALSE(browser.Enabled(Command::ManageQuestionnaires));
+
+  browser.BoListeClick(1, 1);
+  EXPECT_FALSE(view.TutorialOn);
+  EXPECT_TRUE(browser.TutorialChecked());
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + (dir / "bilan.qcm").string());
+}
+
+TEST_F(Editor, TheTutorialEntryTogglesItsCheckMark) {
+  browser.afTutorClick();  // hidden at start: shown and checked
+  EXPECT_TRUE(view.TutorialOn);
+  browser.afTutorClick();
+  EXPECT_FALSE(view.TutorialOn);
+  EXPECT_FALSE(browser.TutorialChecked());
+  Open(q);
+  EXPECT_FALSE(view.TutorialOn);
+}
+
+TEST_F(Editor, CutWaitsForTheNextSelectionAndFeedsPaste) {
+  Open(q);
+  browser.Edit1SelectionChange();
+  EXPECT_TRUE(browser.Enabled(Command::Cut));
+  view.Clipboard = true;
+  browser.edCouperClick();
+  EXPECT_FALSE(browser.Enabled(Command::Cut));
+  EXPECT_FALSE(browser.Enabled(Command::Copy));
+  EXPECT_TRUE(browser.Enabled(Command::Paste));
+}
+
+TEST_F(Editor, ATextWindows1252CannotHoldIsNotSavedAndItsCharactersAreNamed) {
+  Open(q);
+  view.Type("\n2. Fl\u00e8che \u2192 ou \u0153uvre \U0001F600 ?");
+  EXPECT_FALSE(browser.fiEnregistrerClick());
+  ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
+  const std::string message = dialogs.TextsOf("error")[0];
+  EXPECT_NE(message.find("\u00ab \u2192 \u00bb (U+2192, ligne 5)"), std::string::npos) << message;
+  EXPECT_NE(message.find("U+1F600"), std::string::npos) << message;
+  EXPECT_EQ(message.find("\u0153"), std::string::npos) << message;  // œ is in Windows-1252
+  EXPECT_EQ(Bytes(q), "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n");
+  EXPECT_EQ(State(), EditorState::Modified);
+}
+
+TEST_F(Editor, AFileThatCannotBeWrittenKeepsTheTextModified) {
+  Open(q);
+  view.Type(".");
+  std::filesystem::remove(q);
+  std::filesystem::create_directory(q);  // the name is now a folder
+  EXPECT_FALSE(browser.fiEnregistrerClick());
+  ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
+  EXPECT_NE(dialogs.TextsOf("error")[0].find("n'a pas \u00e9t\u00e9 enregistr\u00e9"), std::string::npos);
+  EXPECT_EQ(State(), EditorState::Modified);
+}
+
+TEST_F(Editor, FilesThatAreNoQuestionnaireAreRefusedBeforeTheViewChanges) {
+  const std::string result_file = dir / "bilan.qcm";
+  Write(result_file, Names({"ARNAUD"}));
+  const std::string huge = dir / "enorme.txt";
+  { std::ofstream(huge) << "x"; }
+  std::filesystem::resize_file(huge, results::kMaxQuestionnaireBytes + 1);  // sparse: quick
+  for (const std::string& f : {result_file, huge, (dir / "absent.txt").string()}) {
+    SCOPED_TRACE(f);
+    dialogs.Calls.clear();
+    Open(f);
+    EXPECT_EQ(dialogs.TextsOf("error").size(), 1u);
+    EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+    EXPECT_EQ(view.TextSets, 0);
+  }
+}
+
+// Lines go back to their file whole, whatever their length and their bytes.
+TEST(EditorText, EveryLineAndEveryByteComesBack) {
+  std::string all;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\r' && b != '\n') all += static_cast<char>(b);
+  const std::string long_line(100000, 'a');
+  const std::string file = "Titre\r\n" + all + "\r\n" + long_line + "\r\n\r\nfin\r\n";
+  const std::string text = results::EditorTextFromFile(file);
+  const results::EditorFileBytes back = results::FileBytesFromEditor(text);
+  EXPECT_TRUE(back.Unmappable.empty());
+  EXPECT_EQ(back.Bytes, file);
+}
+
+TEST(EditorText, LineEndsAsAPlainTextFileHasThem) {
+  struct Case {
+    std::string File, Text, Saved;
+  };
+  const Case cases[] = {
+      {"", "", ""},
+      {"a", "a", "a\r\n"},
+      {"a\nb\n", "a\nb", "a\r\nb\r\n"},
+      {"a\r\nb", "a\nb", "a\r\nb\r\n"},
+      {"a\r\n\r\n", "a\n", "a\r\n\r\n"},
+      {"\r\n", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(results::EditorTextFromFile(c.File), c.Text);
+    EXPECT_EQ(results::FileBytesFromEditor(c.Text).Bytes, c.Saved);
+  }
+}
+
+TEST(EditorText, TheCheckerPointsAtTheLinesOfItsWarnings) {
+  TempDir dir;
+  const std::string text =
+      "Les couleurs\n"
+      "1. Le ciel est ?\n"
+      "bleu\n"
+      "vert\n"
+      "2. L'herbe est ?\n"  // no blank line: swallowed as a third answer
+      "verte\n"
+      "\n"
+      "3. Ciel \u2192 ?\n"
+      "oui\n"
+      "non\n";
+  const std::vector<results::CheckLine> report = results::CheckEditorText(text, dir / "couleurs.txt");
+  ASSERT_GE(report.size(), 3u);
+  EXPECT_EQ(report[0].Text.rfind("\u00ab Les couleurs \u00bb : ", 0), 0u) << report[0].Text;
+  const auto at = [&](const std::string& part) {
+    const auto it = std::find_if(report.begin(), report.end(),
+                                 [&](const results::CheckLine& l) { return l.Text.find(part) != std::string::npos; });
+    return it == report.end() ? -1 : it->Line;
+  };
+  EXPECT_EQ(at("U+2192"), 8);
+  EXPECT_EQ(at("devient une troisi\u00e8me r\u00e9ponse"), 2);
+
+  const std::vector<results::CheckLine> clean =
+      results::CheckEditorText("Titre\n1. Oui ou non ?\noui\nnon\n", dir / "propre.txt");
+  ASSERT_EQ(clean.size(), 2u);
+  EXPECT_EQ(clean[1].Text, "Aucun avertissement.");
+}
+
+TEST_F(Editor, TheCheckCommandReportsOnTheTextAsItStands) {
+  Open(q);
+  browser.edVerifierClick();
+  ASSERT_NE(view.Report, nullptr);
+  EXPECT_EQ((*view.Report)[0].Text.rfind("\u00ab Les capitales \u00bb : 1 question, dont 1 pour la note.", 0), 0u)
+      << (*view.Report)[0].Text;
+  EXPECT_EQ(State(), EditorState::Unchanged);  // checking changes nothing
+  Open(q);
+  EXPECT_EQ(view.Report, nullptr);  // a new text hides the old report
+}
+
+TEST(TextPrint, LongLinesGoOnBelowBetweenWords) {
+  fakes::RecordingCanvas canvas;  // 7 pixels a character
+  EXPECT_EQ(results::WrapLine(canvas, "un deux trois quatre", 70),
+            (std::vector<std::string>{"un deux ", "trois ", "quatre"}));
+  EXPECT_EQ(results::WrapLine(canvas, "abcdefghijklmnop", 35), (std::vector<std::string>{"abcde", "fghij", "klmno", "p"}));
+  EXPECT_EQ(results::WrapLine(canvas, "", 35), std::vector<std::string>{""});
+  EXPECT_EQ(results::WrapLine(canvas, "\u00e9t\u00e9", 7), (std::vector<std::string>{"\u00e9", "t", "\u00e9"}));
+}
+
+TEST_F(Editor, PrintingTheEditorPrintsItsTextUnderItsName) {
+  fakes::FakePrinter printer;
+  browser.SetPrinter(&printer);
+  Open(q);
+  std::string many;
+  for (int i = 1; i <= 80; ++i) many += "\nLigne " + std::to_string(i);
+  view.Type(many);
+  browser.fiImprimerClick(0, 0);
+  EXPECT_EQ(printer.Titles, std::vector<std::string>{q});
+  EXPECT_TRUE(dialogs.TextsOf("information").empty());  // no "Envoi de" box for the editor
+  const auto& ops = printer.Canvas.Ops;
+  EXPECT_EQ(ops[1], "font Times New Roman 92");  // 11 points at 600 dpi
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "newpage"), 1);
+  EXPECT_NE(std::find(ops.begin(), ops.end(), "text 354 354 Les capitales"), ops.end());
+  EXPECT_EQ(ops.back(), "end");
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+}
+
+}  // namespace
