@@ -79,7 +79,7 @@ TEST(HelpPage, EveryInternalLinkHasItsAnchor) {
 // The contents at the top lead to every section of the page.
 TEST(HelpPage, ContentsLinkEverySection) {
   const std::string html = ReadPage();
-  const size_t contents_end = html.find("</ul>\n\n<h2>");
+  const size_t contents_end = html.find("<h2><a name=");
   ASSERT_NE(contents_end, std::string::npos);
   const std::set<std::string> listed = InternalLinks(html.substr(0, contents_end));
   const std::set<std::string> sections =
