@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 #include "fakes/fakes.h"
@@ -810,6 +812,97 @@ TEST(QtDialogsFilters, PipeFiltersBecomeQtFiltersWithTheirExtension) {
             QStringLiteral("bilan (*.qcm);;tous les fichiers (*)"));
   EXPECT_EQ(QtDialogs::DefaultSuffix("bilan|*.qcm|tous les fichiers|*.*"), QStringLiteral("qcm"));
   EXPECT_EQ(QtDialogs::DefaultSuffix("tous les fichiers|*.*"), QString());
+}
+
+}  // namespace
+
+
+namespace {
+
+// Typing as a keyboard does, accents included (QTest's key table is ASCII).
+void Type(QWidget* w, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &release);
+  }
+}
+
+struct EditorWindow : Window {
+  QPlainTextEdit* Edit() { return window.findChild<QPlainTextEdit*>(QStringLiteral("Edit1")); }
+  QWidget* Shown() { return window.findChild<QStackedWidget*>()->currentWidget(); }
+};
+
+TEST_F(EditorWindow, ATeacherOpensTypesLeavesAndCannotLoseTheText) {
+  const std::string q = dir / "q.txt";
+  { std::ofstream(q, std::ios::binary) << "Titre\r\n1. Oui ?\r\noui\r\nnon\r\n"; }
+  dialogs.OpenAnswers.push_back(q);
+  Act("fiOuvrir")->trigger();
+  ASSERT_EQ(Shown()->objectName(), QStringLiteral("panQuest"));
+  EXPECT_EQ(Edit()->toPlainText(), QStringLiteral("Titre\n1. Oui ?\noui\nnon"));
+  EXPECT_EQ(Panel(0), QString());
+  EXPECT_TRUE(Act("fiMem1")->isVisible());
+  EXPECT_TRUE(Act("fiMem1")->isEnabled());
+
+  Edit()->moveCursor(QTextCursor::End);
+  Type(Edit(), QStringLiteral("\u00a0!"));  // a no-break space, kept as typed
+  EXPECT_EQ(Panel(0), QStringLiteral("Modifié"));
+  dialogs.QuestionAnswers.push_back(Choice::Annuler);
+  window.findChild<QToolButton*>(QStringLiteral("BoListe"))->click();
+  EXPECT_EQ(Shown()->objectName(), QStringLiteral("panQuest"));
+  EXPECT_EQ(Panel(0), QStringLiteral("Annuler"));
+
+  // Closing: "Oui", then the file cannot be written (a folder took its name): the window stays.
+  std::filesystem::remove(q);
+  std::filesystem::create_directory(q);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  EXPECT_FALSE(window.close());
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_TRUE(window.EditorText().ends_with("\u00a0!"));
+
+  std::filesystem::remove(q);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  EXPECT_TRUE(window.close());
+  EXPECT_EQ(Bytes(q), "Titre\r\n1. Oui ?\r\noui\r\nnon\xA0!\r\n");
+}
+
+TEST_F(EditorWindow, ASoftLineBreakIsSavedAsALineAndWrapIsOnlyShown) {
+  Act("fiNouveau")->trigger();
+  ASSERT_EQ(Shown()->objectName(), QStringLiteral("panQuest"));
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("Accès aux résultats de Testivo - Nouveau questionnaire"));
+  QTest::keyClicks(Edit(), QStringLiteral("Titre"));
+  QTest::keyClick(Edit(), Qt::Key_Return, Qt::ShiftModifier);
+  Type(Edit(), QStringLiteral("1. Une question tr\u00e8s longue qui d\u00e9passe la largeur de la fen\u00eatre d'un bon bout de texte ?"));
+  Act("edRetour")->trigger();
+  EXPECT_TRUE(Act("edRetour")->isChecked());
+  EXPECT_EQ(Edit()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(Panel(0), QStringLiteral("Modifié"));
+  const std::string target = dir / "nouveau.txt";
+  dialogs.SaveAnswers.push_back(target);
+  Act("fiEnregistrer")->trigger();
+  EXPECT_EQ(Bytes(target),
+            "Titre\r\n1. Une question tr\xE8s longue qui d\xE9passe la largeur de la fen\xEAtre d'un bon bout de texte ?\r\n");
+  EXPECT_EQ(window.windowTitle(), QString::fromStdString("Accès aux résultats de Testivo - " + target));
+  EXPECT_EQ(Panel(0), QString());
+}
+
+TEST_F(EditorWindow, TheCheckPanelListsWarningsAndLeadsToTheirLine) {
+  Act("fiNouveau")->trigger();
+  Edit()->setPlainText(QStringLiteral("Titre\n1. Capitale ?\nRome\nMilan\n2. Suivante ?\noui\n\nnon"));
+  Act("edVerifier")->trigger();
+  auto* panel = window.findChild<QWidget*>(QStringLiteral("panVerif"));
+  auto* list = window.findChild<QListWidget*>(QStringLiteral("ListeVerif"));
+  ASSERT_TRUE(panel->isVisible());
+  ASSERT_GE(list->count(), 2);
+  QListWidgetItem* warning = list->item(1);
+  EXPECT_TRUE(warning->text().contains(QStringLiteral("troisième réponse"))) << warning->text().toStdString();
+  emit list->itemActivated(warning);
+  EXPECT_EQ(Edit()->textCursor().blockNumber(), 1);  // the question's line
+  QTest::keyClick(Edit(), Qt::Key_F1);
+  EXPECT_EQ(help.Contexts, std::vector<int>{10});
+  window.findChild<QToolButton*>(QStringLiteral("FermerVerif"))->click();
+  EXPECT_FALSE(panel->isVisible());
 }
 
 }  // namespace
