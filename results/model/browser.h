@@ -309,6 +309,8 @@ class Browser {
   bool LoadEditorFile(const std::string& path, std::string& text);
   bool SaveEditorTo(const std::string& path);
   int PreviewLines() const;
+  // Each row's individual print, to the printer one by one or all into one PDF file.
+  void PrintSeveral(int selection_top, int selection_bottom, const std::optional<std::string>& pdf);
   std::string PrintedFileName() const;
 
   BrowserView& view_;
@@ -334,6 +336,7 @@ class Browser {
   RecentFiles recent_qcm_, recent_bilan_;
 
   bool graph_checked_ = false;
+  bool individual_shown_ = false;  // the last individual view found its record and questionnaire
   std::string decimal_separator_ = ",";
   int selection_top_ = 0, selection_bottom_ = 0;
   int current_question_ = 0;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "model/browser.h"
+#include "model/corrected_copies.h"
 #include "quizdata/text.h"
 
 namespace results {
@@ -173,17 +174,52 @@ void Browser::fiImprimerplusieursClick(int selection_top, int selection_bottom) 
     message += quizdata::Cp1252ToUtf8(list_.Cell(row, 4)) + " ; ";
   view_.SelectRows(selection_top, selection_top);
   if (dialogs_.Question(message, false) == platform::Choice::Oui) {
-    for (int row = selection_top; row <= selection_bottom && row <= list_.RowCount(); ++row) {
-      view_.SelectRows(row, row);
-      current_row_ = row;
-      BoResClick(row, row);
-      BoApClick(row, row);
-      Enable(Command::PrintSeveral, true);  // no "Envoi de" box for each of them
-      fiImprimerClick(row, row);
-      BoListeClick(row, row);
-    }
+    // One PDF of every copy, or each copy sent to the printer in turn.
+    const platform::Choice destination = dialogs_.Question(
+        "R\u00e9unir ces copies corrig\u00e9es dans un seul fichier PDF, chaque \u00e9l\u00e8ve sur une nouvelle page ?\n"
+        "Non : les envoyer une par une \u00e0 l'imprimante.",
+        true);
+    std::optional<std::string> pdf;
+    if (destination == platform::Choice::Oui)
+      pdf = dialogs_.SaveFile("Enregistrer les copies corrig\u00e9es", "Documents PDF|*.pdf",
+                              FolderOf(current_file_).string(), "copies-corrigees.pdf");
+    if (destination == platform::Choice::Non || pdf) PrintSeveral(selection_top, selection_bottom, pdf);
   }
   view_.SelectRows(selection_top, selection_bottom);
+}
+
+void Browser::PrintSeveral(int selection_top, int selection_bottom, const std::optional<std::string>& pdf) {
+  std::vector<CorrectedCopy> copies;
+  std::vector<std::string> missed;
+  for (int row = selection_top; row <= selection_bottom && row <= list_.RowCount(); ++row) {
+    view_.SelectRows(row, row);
+    current_row_ = row;
+    BoResClick(row, row);
+    // A row whose record or questionnaire could not be read has no copy of
+    // its own: the last one shown must not print under its name.
+    if (!individual_shown_) {
+      missed.push_back(quizdata::Cp1252ToUtf8(list_.Cell(row, 4)));
+      BoListeClick(row, row);
+      continue;
+    }
+    BoApClick(row, row);
+    Enable(Command::PrintSeveral, true);  // no "Envoi de" box for each of them
+    if (pdf) {
+      copies.push_back({screen_.Header, document_});
+    } else {
+      fiImprimerClick(row, row);
+    }
+    BoListeClick(row, row);
+  }
+  if (pdf && !copies.empty() && printer_)
+    PrintCorrectedCopies(*printer_, copies,
+                         "Copies corrig\u00e9es \u2013 " + std::filesystem::path(current_file_).filename().string(), *pdf);
+  if (!missed.empty()) {
+    std::string text = "Ces r\u00e9sultats n'ont pas \u00e9t\u00e9 imprim\u00e9s, faute de leur questionnaire ou de leur "
+                       "enregistrement :";
+    for (const std::string& name : missed) text += "\n" + name;
+    dialogs_.Information(text);
+  }
 }
 
 void Browser::fiOptionsClick() {

@@ -42,6 +42,7 @@ void Browser::BoResClick(int selection_top, int selection_bottom) {
   current_row_ = selection_top;
   selection_top_ = selection_top;
   selection_bottom_ = selection_bottom;
+  individual_shown_ = false;
   if (one_row) Individuel();
   else Globaux(selection_top, selection_bottom);
   RenderResults();
@@ -83,6 +84,7 @@ void Browser::Individuel() {
   if (!LoadQuestionList(path, replacement, shown)) return;
   screen_.Header = IndividualHeader(record_, list_.Texts(), list_.Cell(current_row_, 6), list_.Cell(current_row_, 7));
   screen_.HeaderShown = true;
+  individual_shown_ = true;
   ShowQuestion(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
 }
 

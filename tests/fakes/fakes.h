@@ -156,6 +156,12 @@ class FakePrinter : public platform::Printer {
     Canvas.Ops.push_back("begin " + title);
     return true;
   }
+  bool BeginPdf(const std::string& file, const std::string& title) override {
+    if (!Starts) return false;
+    Titles.push_back(title);
+    Canvas.Ops.push_back("begin pdf " + file + " " + title);
+    return true;
+  }
   void NewPage() override { Canvas.Ops.push_back("newpage"); }
   void EndDoc() override { Canvas.Ops.push_back("end"); }
 };

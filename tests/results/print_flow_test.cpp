@@ -115,9 +115,10 @@ TEST_F(Printing, AGroupPrintsItsCounts) {
 TEST_F(Printing, SeveralResultsAreAskedForOnceAndPrintedOneByOne) {
   browser.SelectionSpan(1, 3);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Non);  // to the printer, not into one PDF
   browser.fiImprimerplusieursClick(1, 3);
-  EXPECT_EQ(dialogs.TextsOf("question"),
-            std::vector<std::string>{"Impression des questionnaires : ARNAUD ; BLANC ; COLIN ; "});
+  ASSERT_EQ(dialogs.TextsOf("question").size(), 2u);
+  EXPECT_EQ(dialogs.TextsOf("question")[0], "Impression des questionnaires : ARNAUD ; BLANC ; COLIN ; ");
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
   EXPECT_EQ(printer.Titles.size(), 3u);
   for (const char* name : {"ARNAUD", "BLANC", "COLIN"})
@@ -132,6 +133,61 @@ TEST_F(Printing, SeveralResultsAreAskedForOnceAndPrintedOneByOne) {
   browser.fiImprimerplusieursClick(1, 3);
   EXPECT_EQ(printer.Titles.size(), 3u);
   EXPECT_EQ(view.Selections.back(), std::make_pair(1, 3));
+}
+
+TEST_F(Printing, SeveralResultsGoIntoOnePdfEachFromANewPage) {
+  browser.SelectionSpan(1, 3);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  const std::string pdf = dir / "copies.pdf";
+  dialogs.SaveAnswers.push_back(pdf);
+  browser.fiImprimerplusieursClick(1, 3);
+  EXPECT_EQ(printer.Titles, std::vector<std::string>{"Copies corrig\u00e9es \u2013 r.qcm"});
+  const auto& ops = printer.Canvas.Ops;
+  EXPECT_EQ(ops.front(), "begin pdf " + pdf + " Copies corrig\u00e9es \u2013 r.qcm");
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "newpage"), 2);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "end"), 1);
+  // Each student's header opens a page: after the start or after a new page.
+  std::vector<std::string> opened;
+  for (size_t i = 0; i < ops.size(); ++i)
+    if (ops[i].find("Nom : ") != std::string::npos) {
+      const auto before = std::find_if(ops.rbegin() + static_cast<long>(ops.size() - i), ops.rend(), [](const std::string& op) {
+        return op == "newpage" || op.rfind("begin", 0) == 0 || op.find("Nom : ") != std::string::npos;
+      });
+      ASSERT_NE(before, ops.rend());
+      EXPECT_EQ(before->find("Nom : "), std::string::npos) << ops[i];
+      opened.push_back(ops[i].substr(ops[i].find("Nom : ") + 6, 6));
+    }
+  EXPECT_EQ(opened, (std::vector<std::string>{"ARNAUD", "BLANC,", "COLIN,"}));
+  EXPECT_EQ(view.Status[1], "Liste");
+  EXPECT_EQ(view.Selections.back(), std::make_pair(1, 3));
+
+  // The file dialog cancelled: nothing printed.
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.SaveAnswers.push_back(std::nullopt);
+  browser.fiImprimerplusieursClick(1, 3);
+  EXPECT_EQ(printer.Titles.size(), 1u);
+}
+
+// A student whose questionnaire is gone gets no copy, rather than the
+// previous student's questionnaire under their name.
+TEST_F(Printing, ARowWithoutItsQuestionnaireIsLeftOutAndNamed) {
+  const std::string gone = dir / "parti.txt";
+  { std::ofstream(gone, std::ios::binary) << "Autre\r\n1. Autre ?\r\nA\r\nB\r\n"; }
+  Write(dir / "r.qcm", {Answered("ARNAUD", dir / "q.txt", {{1}}), Answered("DUPONT", gone, {{1}})});
+  std::filesystem::remove(gone);
+  int row = results::kOpenRow;
+  browser.LoadList(row, dir / "r.qcm");
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  dialogs.QuestionAnswers.push_back(Choice::Non);  // not searched for
+  browser.fiImprimerplusieursClick(1, 2);
+  EXPECT_EQ(printer.Titles.size(), 1u);
+  EXPECT_FALSE(HasText(printer.Canvas.Ops, "DUPONT"));
+  ASSERT_FALSE(dialogs.TextsOf("information").empty());
+  const std::string last = dialogs.TextsOf("information").back();
+  EXPECT_NE(last.find("\nDUPONT"), std::string::npos) << last;
 }
 
 TEST_F(Printing, APrinterThatCannotStartPrintsNothingAndTheViewComesBack) {

@@ -78,6 +78,9 @@ class Printer {
   virtual int DotsPerInch() = 0;
   virtual Canvas& PageCanvas() = 0;
   virtual bool BeginDoc(const std::string& title) = 0;
+  // One document into this PDF file, whatever the printer; the printer's
+  // own output comes back with EndDoc.
+  virtual bool BeginPdf(const std::string& file, const std::string& title) = 0;
   virtual void NewPage() = 0;
   virtual void EndDoc() = 0;
 };

@@ -1,6 +1,11 @@
 #include "platform/qt/qt_printer.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
+
+#include <filesystem>
 #include <QPrinterInfo>
 
 namespace platform::qt {
@@ -43,11 +48,30 @@ bool QtPrinter::BeginDoc(const std::string& title) {
     pdf_instead_ = true;
     KeepDrawingSetup();
   }
+  return Begin(title);
+}
+
+bool QtPrinter::BeginPdf(const std::string& file, const std::string& title) {
+  restore_ = std::make_pair(printer_.outputFormat(), printer_.outputFileName());
+  pdf_target_ = QString::fromStdString(file);
+  const QFileInfo target(pdf_target_);
+  pdf_scratch_ = target.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
+  printer_.setOutputFormat(QPrinter::PdfFormat);
+  printer_.setOutputFileName(pdf_scratch_);
+  KeepDrawingSetup();
+  if (Begin(title)) return true;
+  EndDoc();
+  return false;
+}
+
+bool QtPrinter::Begin(const std::string& title) {
   printer_.setDocName(QString::fromStdString(title));
   if (!painter_.begin(&printer_)) {
     if (ReportError)
       ReportError("L'impression n'a pas pu commencer (" +
-                  (printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName())
+                  (!pdf_target_.isEmpty()                  ? pdf_target_
+                   : printer_.outputFileName().isEmpty() ? printer_.printerName()
+                                                         : printer_.outputFileName())
                       .toStdString() +
                   ").");
     ForgetPdfInstead();
@@ -60,9 +84,25 @@ bool QtPrinter::BeginDoc(const std::string& title) {
 void QtPrinter::NewPage() { printer_.newPage(); }
 
 void QtPrinter::EndDoc() {
-  if (painter_.isActive()) painter_.end();
+  const bool ended = painter_.isActive() && painter_.end();
   canvas_.SetPainter(nullptr);
+  if (!pdf_scratch_.isEmpty()) {
+    std::error_code ec;
+    if (ended) std::filesystem::rename(pdf_scratch_.toStdString(), pdf_target_.toStdString(), ec);
+    if (!ended || ec) {
+      std::filesystem::remove(pdf_scratch_.toStdString(), ec);
+      if (ReportError && ended) ReportError("Le fichier " + pdf_target_.toStdString() + " n'a pas pu \u00eatre \u00e9crit.");
+    }
+    pdf_scratch_.clear();
+    pdf_target_.clear();
+  }
   ForgetPdfInstead();
+  if (restore_) {
+    printer_.setOutputFormat(restore_->first);
+    printer_.setOutputFileName(restore_->second);
+    restore_.reset();
+    KeepDrawingSetup();
+  }
 }
 
 // The next print asks again for its file: one print never overwrites another.

@@ -23,6 +23,7 @@ class QtPrinter : public Printer {
   int DotsPerInch() override;
   Canvas& PageCanvas() override { return canvas_; }
   bool BeginDoc(const std::string& title) override;
+  bool BeginPdf(const std::string& file, const std::string& title) override;
   void NewPage() override;
   void EndDoc() override;
 
@@ -40,7 +41,12 @@ class QtPrinter : public Printer {
 
  private:
   void ForgetPdfInstead();
+  bool Begin(const std::string& title);
   bool pdf_instead_ = false;
+  // The output a one-document PDF replaced, given back by EndDoc.
+  std::optional<std::pair<QPrinter::OutputFormat, QString>> restore_;
+  // A one-document PDF is written beside its file and renamed over it whole.
+  QString pdf_scratch_, pdf_target_;
   QPrinter printer_;
   QPainter painter_;
   QtCanvas canvas_;
