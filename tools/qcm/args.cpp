@@ -30,7 +30,7 @@ void PrintHelp(const CommandSpec& spec) {
   }
   out << "\nOptions :\n";
   for (const OptionSpec& o : spec.Options) {
-    std::string left = "--";
+    std::string left = o.Name.size() == 1 ? "-" : "--";
     left += o.Name;
     if (!o.ValueName.empty()) {
       left += ' ';
@@ -72,11 +72,13 @@ struct ArgParser {
       const std::string name(word.substr(0, equals));
       const auto spec_of = std::find_if(spec.Options.begin(), spec.Options.end(),
                                         [&](const OptionSpec& o) { return o.Name == name; });
-      if (a.rfind("--", 0) != 0 || spec_of == spec.Options.end())
-        return {std::nullopt, Refuse(spec, "option inconnue « " + a + " »")};
+      // A one-letter option is written "-o", every other one "--name".
+      const bool dashes_right = spec_of != spec.Options.end() && (a.rfind("--", 0) == 0) == (name.size() > 1);
+      if (!dashes_right) return {std::nullopt, Refuse(spec, "option inconnue « " + a + " »")};
+      const std::string spelled = (name.size() == 1 ? "-" : "--") + name;
       if (spec_of->ValueName.empty()) {
         if (equals != std::string_view::npos)
-          return {std::nullopt, Refuse(spec, "l'option --" + name + " ne prend pas de valeur")};
+          return {std::nullopt, Refuse(spec, "l'option " + spelled + " ne prend pas de valeur")};
         parsed.switches_.insert(name);
         continue;
       }
@@ -86,7 +88,7 @@ struct ArgParser {
         parsed.values_[name] = args[++i];
       } else {
         return {std::nullopt,
-                Refuse(spec, "l'option --" + name + " attend une valeur (" + std::string(spec_of->ValueName) + ")")};
+                Refuse(spec, "l'option " + spelled + " attend une valeur (" + std::string(spec_of->ValueName) + ")")};
       }
     }
     if (parsed.Positionals.size() < spec.MinPositionals || parsed.Positionals.size() > spec.MaxPositionals)
