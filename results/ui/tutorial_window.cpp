@@ -91,6 +91,8 @@ TutorialWindow::TutorialWindow(std::filesystem::path rules_file, std::filesystem
   header_->setSectionsClickable(true);
   header_->setHighlightSections(false);
   header_->setStretchLastSection(false);
+  // A header is a scroll area: its least height would otherwise leave room for scroll bars.
+  header_->setFixedHeight(header_->sizeHint().height() + 4);
   header_->setMinimumSectionSize(1);
   header_->resizeSection(0, 117);
   header_->resizeSection(1, 116);

@@ -64,6 +64,8 @@ TEST(TutorialWindow, LooksAsItShould) {
   EXPECT_EQ(t.Caption(1), "Aide");
   EXPECT_EQ(t.Header()->sectionSize(0), 117);
   EXPECT_EQ(t.Header()->sectionSize(1), 116);
+  // A bar of one text line, not a scroll area's least height.
+  EXPECT_LT(t.Header()->height(), 2 * t.Header()->fontMetrics().height());
   for (int s = 0; s < 2; ++s) {
     EXPECT_EQ(t.Header()->model()->headerData(s, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
   }
