@@ -12,7 +12,6 @@
 
 #include <algorithm>
 
-#include "model/tutorial_placement.h"
 
 namespace results::ui {
 
@@ -126,16 +125,31 @@ TutorialWindow::TutorialWindow(std::filesystem::path rules_file, std::filesystem
 void TutorialWindow::ShowBeside(const QRect& main_frame, const QRect& screen) {
   const WindowRect r = TutorialPlacement({main_frame.x(), main_frame.y(), main_frame.width(), main_frame.height()},
                                          {screen.x(), screen.y(), screen.width(), screen.height()});
-  // The placement is for the whole frame; the size Qt sets is the inside.
-  const auto place = [this, r] {
-    const QSize border = frameGeometry().size() - geometry().size();
-    resize(std::max(1, r.Width - border.width()), std::max(1, r.Height - border.height()));
-    move(r.Left, r.Top);
-  };
-  place();
+  Place(r);
   show();
   raise();
-  place();
+  Place(r);
+  // A window manager frames a new window after it is shown: its frame is known only then.
+  pending_placement_.reset();
+  if (frameGeometry() == geometry()) pending_placement_ = r;
+}
+
+// The placement is for the whole frame; the size Qt sets is the inside.
+void TutorialWindow::Place(const WindowRect& frame) {
+  const QSize border = frameGeometry().size() - geometry().size();
+  resize(std::max(1, frame.Width - border.width()), std::max(1, frame.Height - border.height()));
+  move(frame.Left, frame.Top);
+}
+
+bool TutorialWindow::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (pending_placement_ && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+      frameGeometry() != geometry()) {
+    const WindowRect r = *pending_placement_;
+    pending_placement_.reset();
+    Place(r);
+  }
+  return handled;
 }
 
 bool TutorialWindow::eventFilter(QObject* watched, QEvent* event) {

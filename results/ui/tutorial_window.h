@@ -4,8 +4,10 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 
 #include "model/rtf_reader.h"
+#include "model/tutorial_placement.h"
 #include "platform/interfaces.h"
 
 class QHeaderView;
@@ -29,9 +31,11 @@ class TutorialWindow : public QWidget {
   void ShowBeside(const QRect& main_frame, const QRect& screen);
 
  protected:
+  bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Place(const WindowRect& frame);
   void HeaderControl1SectionClick(int section);
   // Leaves the text as it is when the file is missing or unreadable.
   void LoadPage(const std::filesystem::path& file);
@@ -42,6 +46,8 @@ class TutorialWindow : public QWidget {
   QStandardItemModel* sections_ = nullptr;
   QHeaderView* header_ = nullptr;
   QTextEdit* rich_edit_ = nullptr;
+  // Placed again once the window manager has framed the window.
+  std::optional<WindowRect> pending_placement_;
 };
 
 }  // namespace results::ui
