@@ -4,7 +4,7 @@ BUILD_DIR := build
 JOBS ?= 2
 RUN_DIR := run
 
-.PHONY: all deps configure build test test-asan run run-ovrix bench fuzz clean
+.PHONY: all deps configure build test test-asan run run-ovrix install bench fuzz clean
 
 all: build
 
@@ -42,6 +42,11 @@ run: build
 	  while [ $$n -lt 10 ]; do n=$$((n+1)); printf ' {}\r\n'; done; \
 	} > $(RUN_DIR)/Velto.ini
 	@cd $(RUN_DIR) && $(CURDIR)/$(BUILD_DIR)/bin/testivo
+
+# Programs in $(PREFIX)/bin, their data in $(PREFIX)/share (sudo for a system prefix).
+PREFIX ?= /usr/local
+install: build
+	@cmake --install $(BUILD_DIR) --prefix $(PREFIX)
 
 run-ovrix: build
 	@mkdir -p $(RUN_DIR)

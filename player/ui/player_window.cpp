@@ -47,11 +47,9 @@ QPixmap DefaultPicture() {
   return pm;
 }
 
-// The help page in the folder current at start, else the one installed beside the program.
+// The help page in the folder current at start, else the one installed with the program.
 QString HelpFile(const std::string& start_folder) {
-  const QString here = QDir(Q(start_folder)).filePath("testivo.html");
-  if (QFileInfo::exists(here)) return here;
-  return QDir(QCoreApplication::applicationDirPath()).filePath("testivo.html");
+  return platform::qt::DataFile(QStringLiteral("testivo.html"), QStringLiteral("testivo"), Q(start_folder));
 }
 
 }  // namespace

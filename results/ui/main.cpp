@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include "platform/qt/qt_date_time_formats.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_help.h"
@@ -12,16 +14,29 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ovrix"));
-  platform::qt::InstallFrenchTranslations(app);
   // The folder current at start holds the settings and the default result
-  // file; the player and the help are the ones installed beside this program.
+  // file; the player and the help are the ones installed with this program.
   const QString folder = QDir::currentPath();
   const QString beside = QCoreApplication::applicationDirPath();
-  QString help_file = QDir(folder).filePath(QStringLiteral("ovrix.html"));
-  if (!QFileInfo::exists(help_file)) help_file = QDir(beside).filePath(QStringLiteral("ovrix.html"));
+  const auto data = [&](const char* name) {
+    return platform::qt::DataFile(QString::fromLatin1(name), QStringLiteral("ovrix"), folder);
+  };
+  // "--donnees": where the program finds its help and tutorial, for whoever installs it.
+  if (QApplication::arguments().contains(QStringLiteral("--donnees"))) {
+    bool all = true;
+    for (const auto& [label, name] : {std::pair{"aide", "ovrix.html"}, std::pair{"tutoriel", "Regles.rtf"},
+                                      std::pair{"exemple", "Exemple.rtf"}}) {
+      const QString path = data(name);
+      const bool found = QFileInfo(path).isFile();
+      all = all && found;
+      std::printf("%s : %s%s\n", label, found ? "" : "introuvable, ", qPrintable(path));
+    }
+    return all ? 0 : 1;
+  }
+  platform::qt::InstallFrenchTranslations(app);
 
   platform::qt::QtDialogs dialogs;
-  platform::qt::QtHelp help(help_file);
+  platform::qt::QtHelp help(data("ovrix.html"));
   platform::qt::QtShell shell;
   const platform::qt::QtDateTimeFormats formats;
   results::ui::ResultsWindow window({dialogs, help, shell}, folder.toStdString(),

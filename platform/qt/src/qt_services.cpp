@@ -1,6 +1,8 @@
 #include "platform/qt/qt_services.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QProcess>
 #include <QStringList>
@@ -14,6 +16,15 @@ bool QtShell::Start(const std::string& program, const std::vector<std::string>& 
   QStringList args;
   for (const std::string& a : arguments) args << QString::fromStdString(a);
   return QProcess::startDetached(QString::fromStdString(program), args);
+}
+
+QString DataFile(const QString& name, const QString& program, const QString& start_folder) {
+  const QDir beside(QCoreApplication::applicationDirPath());
+  const QString candidates[] = {QDir(start_folder).filePath(name), beside.filePath(name),
+                                beside.filePath(QStringLiteral("../share/%1/%2").arg(program, name))};
+  for (const QString& c : candidates)
+    if (QFileInfo(c).isFile()) return QDir::cleanPath(c);
+  return candidates[0];
 }
 
 void QtSound::Beep() { QApplication::beep(); }

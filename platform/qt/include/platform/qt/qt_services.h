@@ -4,12 +4,19 @@
 #include "platform/interfaces.h"
 
 class QApplication;
+class QString;
 
 namespace platform::qt {
 
 // The toolkit's own texts (file dialogs, standard buttons) in French, like
 // everything else the programs show.
 void InstallFrenchTranslations(QApplication& app);
+
+// A read-only data file of a program (help page, tutorial page): in the folder
+// current at start, else beside the program, else in the installed data
+// folder, "../share/<program>/" from the program. When none exists, the
+// first place looked, so that a message can name it.
+QString DataFile(const QString& name, const QString& program, const QString& start_folder);
 
 class QtShell : public Shell {
  public:
