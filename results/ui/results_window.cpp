@@ -25,6 +25,7 @@
 #include "ui/file_management_dialog.h"
 #include "ui/result_table_model.h"
 #include "ui/results_panel.h"
+#include "ui/tutorial_window.h"
 
 namespace results::ui {
 namespace {

@@ -102,6 +102,10 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void BuildEditor();
   void ConnectEditor();
   void GoToLine(int line);  // from 1
+ public:
+  TutorialWindow* Tutorial() { return tutorial_; }
+
+ private:
   // results_window_print.cpp
   void BuildPreview();
   void ConnectPrinting();
@@ -134,7 +138,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   QPlainTextEdit* editor_ = nullptr;
   QWidget* check_panel_ = nullptr;
   QListWidget* check_list_ = nullptr;
-  QWidget* tutorial_ = nullptr;
+  TutorialWindow* tutorial_ = nullptr;
   std::unique_ptr<platform::qt::QtPrinter> printer_;
   std::array<QLabel*, 4> status_panels_{};
   std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};

@@ -14,8 +14,11 @@
 #include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
+#include "platform/qt/qt_services.h"
 #include "ui/results_window.h"
+#include "ui/tutorial_window.h"
 
 namespace results::ui {
 namespace {
@@ -88,6 +91,14 @@ void ResultsWindow::BuildEditor() {
 }
 
 void ResultsWindow::ConnectEditor() {
+  // Created with the window; the pages are the program's own, in the folder
+  // current at start or installed with it.
+  const QString folder = QString::fromStdString(browser_->ProgramFolder().string());
+  const auto page = [&](const char* name) {
+    return platform::qt::DataFile(QString::fromLatin1(name), QStringLiteral("ovrix"), folder).toStdString();
+  };
+  tutorial_ = new TutorialWindow(page("Regles.rtf"), page("Exemple.rtf"), services_.Help, this);
+
   connect(editor_, &QPlainTextEdit::textChanged, this, [this] { browser_->Edit1Change(); });
   connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] { browser_->Edit1SelectionChange(); });
   connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { browser_->ClipboardChanged(); });
@@ -157,7 +168,8 @@ void ResultsWindow::ShowTutorial(bool shown) {
     tutorial_->hide();
     return;
   }
-  tutorial_->show();
+  const QScreen* screen = windowHandle() ? windowHandle()->screen() : QApplication::primaryScreen();
+  tutorial_->ShowBeside(frameGeometry(), screen ? screen->availableGeometry() : QRect());
 }
 
 bool ResultsWindow::TutorialShown() { return tutorial_ && tutorial_->isVisible(); }
