@@ -887,6 +887,24 @@ TEST_F(EditorWindow, ASoftLineBreakIsSavedAsALineAndWrapIsOnlyShown) {
   EXPECT_EQ(Panel(0), QString());
 }
 
+TEST_F(EditorWindow, TheTutorialComesWithTheEditorAndGoesWithTheList) {
+  Act("fiNouveau")->trigger();
+  QWidget* tutorial = window.findChild<QWidget*>(QStringLiteral("Ttutor"));
+  ASSERT_NE(tutorial, nullptr);
+  EXPECT_TRUE(tutorial->isVisible());
+  EXPECT_EQ(tutorial->frameGeometry().height(), window.frameGeometry().height());
+  window.findChild<QToolButton*>(QStringLiteral("BoListe"))->click();
+  EXPECT_FALSE(tutorial->isVisible());
+  EXPECT_TRUE(Act("afTutor")->isChecked());
+  Act("afTutor")->trigger();  // shown from the list too, on demand
+  EXPECT_TRUE(tutorial->isVisible());
+  Act("afTutor")->trigger();
+  EXPECT_FALSE(tutorial->isVisible());
+  EXPECT_FALSE(Act("afTutor")->isChecked());
+  Act("fiNouveau")->trigger();
+  EXPECT_FALSE(tutorial->isVisible());
+}
+
 TEST_F(EditorWindow, TheCheckPanelListsWarningsAndLeadsToTheirLine) {
   Act("fiNouveau")->trigger();
   Edit()->setPlainText(QStringLiteral("Titre\n1. Capitale ?\nRome\nMilan\n2. Suivante ?\noui\n\nnon"));
