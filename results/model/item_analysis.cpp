@@ -24,19 +24,24 @@ const uint8_t* EntryAt(const quizdata::ResultRecord& record, int number) {
 
 bool Stops(uint8_t s) { return s == st::StoppedHere || s == st::EndMarker; }
 
-// The score of one reached entry; NaN when it has none.
-double EntryScore(const uint8_t* e) {
+// The score of one reached entry as a fraction; a zero denominator when it has none.
+struct Fraction {
+  uint8_t Num = 0, Den = 0;
+};
+Fraction EntryScore(const uint8_t* e) {
   const uint8_t s = e[0];
-  if (s == st::RightChoice) return 1;
-  if (s >= st::WrongChoice2 && s <= st::TimedOut) return 0;
-  if (s < 10) return kNone;  // nothing recorded, a typed answer, or a code no player writes
-  int t = 0, c = 0;
+  if (s == st::RightChoice) return {1, 1};
+  if (s >= st::WrongChoice2 && s <= st::TimedOut) return {0, 1};
+  if (s < 10) return {};  // nothing recorded, a typed answer, or a code no player writes
+  uint8_t t = 0, c = 0;
   for (int k = 0; k < quizdata::kStatementSlots && e[k] != 0; ++k) {
     if (e[k] == st::TrueTicked || e[k] == st::TrueUnticked) ++t;
     if (e[k] == st::TrueTicked) ++c;
   }
-  return t == 0 ? 0.0 : static_cast<double>(c) / t;
+  return t == 0 ? Fraction{0, 1} : Fraction{c, t};
 }
+
+double Value(uint8_t num, uint8_t den) { return den ? static_cast<double>(num) / den : kNone; }
 
 double Mean(std::span<const double> v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); }
 
@@ -66,28 +71,26 @@ std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number
   if (number < 1 || number > quizdata::kEntryCount) return std::nullopt;
   for (int k = 1; k <= number; ++k)
     if (Stops(EntryAt(record, k)[0])) return std::nullopt;
-  const double s = EntryScore(EntryAt(record, number));
-  if (std::isnan(s)) return std::nullopt;
-  return s;
+  const Fraction f = EntryScore(EntryAt(record, number));
+  if (!f.Den) return std::nullopt;
+  return Value(f.Num, f.Den);
 }
 
 void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record) {
   Row row;
   bool any = false;
-  for (int i = 0; i < quizdata::kEntryCount; ++i) {
-    row.Score[i] = kNone;
-    row.Chosen[i] = 0;
-  }
   for (int n = 1; n <= quizdata::kEntryCount; ++n) {
     const uint8_t* e = EntryAt(record, n);
     const uint8_t s = e[0];
     if (Stops(s)) break;
-    const double score = EntryScore(e);
-    if (std::isnan(score)) continue;
+    const Fraction f = EntryScore(e);
+    if (!f.Den) continue;
     const auto i = static_cast<size_t>(n - 1);
+    Cell& cell = row.Q[i];
     any = true;
-    row.Score[i] = score;
-    row.Total += score;
+    cell.Num = f.Num;
+    cell.Den = f.Den;
+    row.Total += Value(f.Num, f.Den);
     const bool list = s >= 10;
     if (!kind_known_[i]) {
       kind_known_[i] = true;
@@ -96,10 +99,10 @@ void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record) {
     if (list) {
       int count = 0;
       for (; count < quizdata::kStatementSlots && e[count] != 0; ++count)
-        if (e[count] == st::TrueTicked || e[count] == st::FalseTicked) row.Chosen[i] |= static_cast<uint16_t>(1u << count);
+        if (e[count] == st::TrueTicked || e[count] == st::FalseTicked) cell.Chosen |= static_cast<uint16_t>(1u << count);
       lines_[i] = std::max(lines_[i], count);
     } else {
-      if (s <= st::WrongChoice3) row.Chosen[i] = static_cast<uint16_t>(1u << (s - 1));
+      if (s <= st::WrongChoice3) cell.Chosen = static_cast<uint16_t>(1u << (s - 1));
       const int offered = std::min<int>(e[1], quizdata::kStatementSlots);
       lines_[i] = std::max({lines_[i], offered, s <= st::WrongChoice3 ? static_cast<int>(s) : 0});
     }
@@ -134,13 +137,28 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
 
   std::vector<int> items;
   std::vector<double> x, y, xs, ys;
+  std::vector<int32_t> top_chose, bottom_chose;
   for (int q = 0; q < quizdata::kEntryCount; ++q) {
     x.clear();
     y.clear();
-    for (const Row& row : rows_) {
-      if (std::isnan(row.Score[q])) continue;
-      x.push_back(row.Score[q]);
-      y.push_back(row.Total - row.Score[q]);
+    const size_t lines = static_cast<size_t>(lines_[q]);
+    top_chose.assign(lines, 0);
+    bottom_chose.assign(lines, 0);
+    int32_t top = 0, bottom = 0;
+    for (size_t r = 0; r < n; ++r) {
+      const Cell& c = rows_[r].Q[q];
+      if (!c.Den) continue;
+      const double score = Value(c.Num, c.Den);
+      x.push_back(score);
+      y.push_back(rows_[r].Total - score);
+      top += in_top[r];
+      bottom += in_bottom[r];
+      if (!in_top[r] && !in_bottom[r]) continue;
+      for (size_t j = 0; j < lines; ++j) {
+        const int chose = (c.Chosen >> j) & 1;
+        if (in_top[r]) top_chose[j] += chose;
+        if (in_bottom[r]) bottom_chose[j] += chose;
+      }
     }
     if (x.empty()) continue;
     items.push_back(q);
@@ -161,17 +179,10 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
       const double most = CoSum(xs, ys);
       if (most > kNoVariance) item.Efficiency = sxy / most * 100;
     }
-    item.Lines.resize(static_cast<size_t>(lines_[q]));
-    for (size_t j = 0; j < item.Lines.size(); ++j) {
-      int top = 0, top_chose = 0, bottom = 0, bottom_chose = 0;
-      for (size_t r = 0; r < n; ++r) {
-        if (std::isnan(rows_[r].Score[q])) continue;
-        const bool chose = (rows_[r].Chosen[q] >> j) & 1u;
-        if (in_top[r]) top += 1, top_chose += chose;
-        if (in_bottom[r]) bottom += 1, bottom_chose += chose;
-      }
-      if (top) item.Lines[j].Top = 100.0 * top_chose / top;
-      if (bottom) item.Lines[j].Bottom = 100.0 * bottom_chose / bottom;
+    item.Lines.resize(lines);
+    for (size_t j = 0; j < lines; ++j) {
+      if (top) item.Lines[j].Top = 100.0 * top_chose[j] / top;
+      if (bottom) item.Lines[j].Bottom = 100.0 * bottom_chose[j] / bottom;
     }
     out.Items.push_back(std::move(item));
   }
@@ -180,7 +191,7 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
   // Alpha on the records that answered every item: no guessing of the others.
   std::vector<size_t> complete;
   for (size_t r = 0; r < n; ++r)
-    if (std::all_of(items.begin(), items.end(), [&](int q) { return !std::isnan(rows_[r].Score[q]); }))
+    if (std::all_of(items.begin(), items.end(), [&](int q) { return rows_[r].Q[q].Den != 0; }))
       complete.push_back(r);
   test.AlphaRecords = static_cast<int32_t>(complete.size());
   const size_t k = items.size();
@@ -188,7 +199,10 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
     std::vector<double> v(complete.size());
     double item_variances = 0;
     for (const int q : items) {
-      for (size_t i = 0; i < complete.size(); ++i) v[i] = rows_[complete[i]].Score[q];
+      for (size_t i = 0; i < complete.size(); ++i) {
+        const Cell& c = rows_[complete[i]].Q[q];
+        v[i] = Value(c.Num, c.Den);
+      }
       item_variances += CoSum(v, v);
     }
     for (size_t i = 0; i < complete.size(); ++i) v[i] = totals[complete[i]];

@@ -82,7 +82,7 @@ struct ItemAnalysis {
   std::vector<ItemStats> Items;  // by question number, items only
 };
 
-// Gathers records one by one (about a kilobyte kept per record), then
+// Gathers records one by one (about 400 bytes kept per record), then
 // analyses them. The caller picks the records: those of one questionnaire.
 class ItemAnalysisBuilder {
  public:
@@ -90,9 +90,13 @@ class ItemAnalysisBuilder {
   ItemAnalysis Result() const;
 
  private:
+  // A score is a fraction of at most 10 statements: two bytes keep it exact.
+  struct Cell {
+    uint8_t Num = 0, Den = 0;  // Den 0: no item score
+    uint16_t Chosen = 0;       // bit j: line or statement j + 1 chosen
+  };
   struct Row {
-    double Score[quizdata::kEntryCount];  // NaN: no item score
-    uint16_t Chosen[quizdata::kEntryCount];  // bit j: line or statement j + 1 chosen
+    Cell Q[quizdata::kEntryCount];
     double Total = 0;
   };
   std::vector<Row> rows_;

@@ -92,13 +92,24 @@ class OdsWriter {
       columns_written_ = true;
     }
     content_ += "<table:table-row>";
+    size_t empty = 0;  // a run of empty cells goes out as one
+    const auto flush_empty = [&] {
+      if (empty == 1) content_ += "<table:table-cell/>";
+      else if (empty > 1)
+        content_ += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(empty) + "\"/>";
+      empty = 0;
+    };
     for (const SheetCell& c : cells) {
+      if (c.Empty()) {
+        ++empty;
+        continue;
+      }
+      flush_empty();
       if (c.Number) {
-        const std::string v = NumberText(*c.Number);
-        content_ += "<table:table-cell office:value-type=\"float\" office:value=\"" + v + "\"><text:p>" +
-                    CommaNumber(*c.Number) + "</text:p></table:table-cell>";
-      } else if (c.Text.empty()) {
-        content_ += "<table:table-cell/>";
+        // The value alone: a spreadsheet shows it in its own number format.
+        content_ += "<table:table-cell office:value-type=\"float\" office:value=\"";
+        content_ += NumberText(*c.Number);
+        content_ += "\"/>";
       } else {
         content_ += "<table:table-cell office:value-type=\"string\"><text:p>";
         // One paragraph a line: a line break inside text:p would be read as a blank.
@@ -117,6 +128,7 @@ class OdsWriter {
         content_ += "</text:p></table:table-cell>";
       }
     }
+    flush_empty();
     content_ += "</table:table-row>";
   }
   std::string Take() {
@@ -189,8 +201,9 @@ std::string OdsWriter::Zip(const std::string& content) {
       fail();
     }
     const bool stored = std::string_view(name) == "mimetype";
+    // The fastest deflate: the cells repeat so much that it still takes off nearly all.
     if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 0) != 0)
+                                 stored ? 0 : 1) != 0)
       fail();
   }
   if (zip_close(archive) != 0) fail();

@@ -206,7 +206,8 @@ std::vector<std::vector<OdsCell>> ReadTable(const std::string& xml) {
       const std::string tag = xml.substr(c, tag_end - c + 1);
       OdsCell cell{Attribute(tag, "office:value-type"), Attribute(tag, "office:value"), {}};
       if (tag.ends_with("/>")) {
-        row.push_back(cell);
+        const std::string repeated = Attribute(tag, "table:number-columns-repeated");
+        row.insert(row.end(), repeated.empty() ? 1 : std::stoul(repeated), cell);
         c = tag_end;
         continue;
       }
