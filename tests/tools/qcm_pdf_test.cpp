@@ -128,7 +128,7 @@ TEST_F(QcmPdf, WrongWordsWriteNothing) {
       {{"pdf", Q(results), "0", "-o", Q(pdf)}, "« 0 » n'est pas un numéro d'enregistrement"},
       {{"pdf", Q(results), "4", "-o", Q(pdf)}, "pas d'enregistrement 4 : le fichier en a 3"},
       {{"pdf", Q(dir / "absent.qcm"), "-o", Q(pdf)}, "introuvable"},
-      {{"pdf", Q(results), "--o", Q(pdf)}, "option inconnue « --o »"},
+      {{"pdf", Q(results), "--sortie", Q(pdf)}, "option inconnue « --sortie »"},
   };
   for (const Case& c : cases) {
     const auto out = RunQcm(c.Args);

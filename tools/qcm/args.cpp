@@ -20,7 +20,8 @@ void PrintHelp(const CommandSpec& spec) {
   size_t width = 10;  // "-h, --help"
   for (const PositionalSpec& p : spec.Positionals) width = std::max(width, Utf8Length(p.Name));
   for (const OptionSpec& o : spec.Options)
-    width = std::max(width, Utf8Length(o.Name) + 2 + (o.ValueName.empty() ? 0 : Utf8Length(o.ValueName) + 1));
+    width = std::max(width, Utf8Length(o.Name) + 2 + (o.ValueName.empty() ? 0 : Utf8Length(o.ValueName) + 1) +
+                                (o.Short ? 4 : 0));
   const auto row = [&](std::string_view left, size_t left_length, std::string_view help) {
     out << "  " << left << std::string(width - left_length + 2, ' ') << help << "\n";
   };
@@ -30,7 +31,7 @@ void PrintHelp(const CommandSpec& spec) {
   }
   out << "\nOptions :\n";
   for (const OptionSpec& o : spec.Options) {
-    std::string left = o.Name.size() == 1 ? "-" : "--";
+    std::string left = o.Short ? std::string{'-', o.Short} + ", --" : "--";
     left += o.Name;
     if (!o.ValueName.empty()) {
       left += ' ';
@@ -67,18 +68,20 @@ struct ArgParser {
         PrintHelp(spec);
         return {std::nullopt, 0};
       }
-      const std::string_view word = std::string_view(a).substr(a.rfind("--", 0) == 0 ? 2 : 1);
+      const bool is_long = a.rfind("--", 0) == 0;
+      const std::string_view word = std::string_view(a).substr(is_long ? 2 : 1);
       const size_t equals = word.find('=');
-      const std::string name(word.substr(0, equals));
-      const auto spec_of = std::find_if(spec.Options.begin(), spec.Options.end(),
-                                        [&](const OptionSpec& o) { return o.Name == name; });
-      // A one-letter option is written "-o", every other one "--name".
-      const bool dashes_right = spec_of != spec.Options.end() && (a.rfind("--", 0) == 0) == (name.size() > 1);
-      if (!dashes_right) return {std::nullopt, Refuse(spec, "option inconnue « " + a + " »")};
-      const std::string spelled = (name.size() == 1 ? "-" : "--") + name;
+      std::string name(word.substr(0, equals));
+      // "-o" stands for its long form; "-o=X" and "-oX" are refused like any unknown word.
+      const auto spec_of = std::find_if(spec.Options.begin(), spec.Options.end(), [&](const OptionSpec& o) {
+        return is_long ? o.Name == name : (o.Short && a.size() == 2 && a[1] == o.Short);
+      });
+      if (spec_of != spec.Options.end()) name = std::string(spec_of->Name);
+      if (spec_of == spec.Options.end())
+        return {std::nullopt, Refuse(spec, "option inconnue « " + a + " »")};
       if (spec_of->ValueName.empty()) {
         if (equals != std::string_view::npos)
-          return {std::nullopt, Refuse(spec, "l'option " + spelled + " ne prend pas de valeur")};
+          return {std::nullopt, Refuse(spec, "l'option --" + name + " ne prend pas de valeur")};
         parsed.switches_.insert(name);
         continue;
       }
@@ -88,7 +91,7 @@ struct ArgParser {
         parsed.values_[name] = args[++i];
       } else {
         return {std::nullopt,
-                Refuse(spec, "l'option " + spelled + " attend une valeur (" + std::string(spec_of->ValueName) + ")")};
+                Refuse(spec, "l'option --" + name + " attend une valeur (" + std::string(spec_of->ValueName) + ")")};
       }
     }
     if (parsed.Positionals.size() < spec.MinPositionals || parsed.Positionals.size() > spec.MaxPositionals)

@@ -15,6 +15,7 @@ struct OptionSpec {
   std::string_view Name;       // without the leading "--"
   std::string_view ValueName;  // empty for a switch
   std::string_view Help;
+  char Short = 0;  // a one-letter form ("-o"); 0: none
 };
 
 struct PositionalSpec {

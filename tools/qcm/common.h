@@ -79,5 +79,6 @@ int Merge(Args args);
 int Stats(Args args);
 int Delete(Args args);
 int Pdf(Args args);
+int Export(Args args);
 
 }  // namespace qcm

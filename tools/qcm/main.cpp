@@ -22,6 +22,8 @@ constexpr const char* kUsage =
     "                                      statistiques de groupe, un groupe par questionnaire\n"
     "  qcm pdf FICHIER.qcm [N...] -o SORTIE.pdf\n"
     "                                      copies corrigées dans un seul PDF\n"
+    "  qcm export FICHIER.qcm [N...] (--csv|--ods) -o SORTIE\n"
+    "                                      exporter des résultats vers un tableur\n"
     "\"qcm COMMANDE --help\" décrit une commande.\n";
 
 }  // namespace
@@ -47,6 +49,7 @@ int main(int argc, char** argv) {
   else if (command == "stats") rc = Stats(args);
   else if (command == "delete") rc = Delete(args);
   else if (command == "pdf") rc = Pdf(args);
+  else if (command == "export") rc = Export(args);
   else {
     Fail("commande inconnue « " + command + " »");
     std::fputs(kUsage, stderr);

@@ -34,12 +34,12 @@ int Pdf(Args args) {
       "l'impression d'un résultat individuel du navigateur.",
       {{"FICHIER.qcm", "le fichier de résultats"},
        {"N...", "les numéros des enregistrements (comme qcm list les donne) ; sans numéro, tous"}},
-      {{"o", "SORTIE.pdf", "le fichier PDF à écrire"}},
+      {{"output", "SORTIE.pdf", "le fichier PDF à écrire (remplacé s'il existe)", 'o'}},
       1,
       SIZE_MAX};
   const ParseOutcome parsed = ParseArgs(spec, args);
   if (!parsed.Args) return parsed.ExitCode;
-  const std::optional<std::string> out = parsed.Args->Value("o");
+  const std::optional<std::string> out = parsed.Args->Value("output");
   if (!out || out->empty()) return Fail("il manque le fichier PDF à écrire : -o SORTIE.pdf");
   const std::vector<std::string>& pos = parsed.Args->Positionals;
   for (size_t i = 1; i < pos.size(); ++i)

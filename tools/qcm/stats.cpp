@@ -8,6 +8,7 @@
 
 #include "args.h"
 #include "model/group_stats.h"
+#include "model/item_analysis.h"
 #include "model/question_list.h"
 #include "quizdata/errors.h"
 #include "quizdata/grading.h"
@@ -23,6 +24,7 @@ struct Group {
   Cp1252String Title;  // of the group's first record
   Cp1252String Path;   // as stored
   results::GroupStats Stats;
+  results::ItemAnalysisBuilder Analysis;
 };
 
 // Every record of the file, in one pass, each in the group of its stored
@@ -41,6 +43,7 @@ std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool
       at->second = groups.back().get();
     }
     at->second->Stats.Add(*rec);
+    at->second->Analysis.Add(*rec);
   }
   return groups;
 }
@@ -68,6 +71,50 @@ std::vector<int32_t> CountsOf(const results::QuestionStats& q, int32_t number,
   std::vector<int32_t> counts(lines, 0);
   for (size_t i = 0; i < lines && i < q.Entries.size(); ++i) counts[i] = q.Entries[i].Count;
   return counts;
+}
+
+// A value of the analysis; null where it has no meaning (one record, no variance).
+void Value(FastOut& out, const std::optional<double>& v) {
+  if (v && std::isfinite(*v)) out.Double(*v);
+  else out << "null";
+}
+
+void WriteAnalysisJson(FastOut& out, const results::ItemAnalysis& a) {
+  const std::string in = "\n                ";
+  const results::TestStats& t = a.Test;
+  out << "{" << in << "\"records\": " << t.Records << "," << in << "\"items\": " << t.Items << "," << in
+      << "\"third_size\": " << t.ThirdSize << "," << in << "\"mean\": ";
+  Value(out, t.Mean);
+  out << "," << in << "\"median\": ";
+  Value(out, t.Median);
+  out << "," << in << "\"standard_deviation\": ";
+  Value(out, t.StdDev);
+  out << "," << in << "\"alpha\": ";
+  Value(out, t.Alpha);
+  out << "," << in << "\"alpha_records\": " << t.AlphaRecords << "," << in << "\"questions\": [";
+  for (size_t i = 0; i < a.Items.size(); ++i) {
+    const results::ItemStats& q = a.Items[i];
+    out << (i ? ",\n" : "\n") << "                    {\"number\": " << q.Number << ", \"kind\": "
+        << (q.Kind == results::ItemKind::List ? "\"list\"" : "\"choice\"") << ", \"records\": " << q.Records
+        << ", \"facility\": ";
+    out.Double(q.Facility);
+    out << ", \"standard_deviation\": ";
+    Value(out, q.StdDev);
+    out << ", \"discrimination\": ";
+    Value(out, q.Discrimination);
+    out << ", \"efficiency\": ";
+    Value(out, q.Efficiency);
+    out << ", \"weak\": " << (!q.Efficiency ? "null" : q.Weak() ? "true" : "false") << ", \"lines\": [";
+    for (size_t j = 0; j < q.Lines.size(); ++j) {
+      out << (j ? ", " : "") << "{\"top\": ";
+      Value(out, q.Lines[j].Top);
+      out << ", \"bottom\": ";
+      Value(out, q.Lines[j].Bottom);
+      out << "}";
+    }
+    out << "]}";
+  }
+  out << (a.Items.empty() ? "]" : "\n                ]") << "\n            }";
 }
 
 void WriteJson(FastOut& out, const std::string& file, const std::vector<std::unique_ptr<Group>>& groups,
@@ -115,12 +162,28 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
       out << "]\n                }";
       first_question = false;
     }
-    out << (first_question ? "]\n        }" : "\n            ]\n        }");
+    out << (first_question ? "]" : "\n            ]") << ",\n            \"analysis\": ";
+    WriteAnalysisJson(out, g.Analysis.Result());
+    out << "\n        }";
   }
   out << (groups.empty() ? "]" : "\n    ]") << ",\n    \"warnings\": [";
   for (size_t i = 0; i < warnings.size(); ++i)
     out << (i ? ",\n        " : "\n        ") << JsonString(warnings[i]);
   out << (warnings.empty() ? "]\n}\n" : "\n    ]\n}\n");
+}
+
+// The analysis in short: per question its facility, discrimination and
+// efficiency, flagged when weak; the test's totals and alpha.
+void WriteAnalysisText(FastOut& out, const results::ItemAnalysis& a) {
+  const auto v = [](const std::optional<double>& x, int decimals) { return results::AnalysisValue(x, decimals, "."); };
+  out << "  Analyse des questions (" << a.Test.Records << " enregistrement(s) analysé(s)) :\n";
+  for (const results::ItemStats& q : a.Items) {
+    out << "    Question " << q.Number << " : facilité " << v(q.Facility, 1) << " %, discrimination "
+        << v(q.Discrimination, 1) << ", efficacité " << v(q.Efficiency, 1) << (q.Efficiency ? " %" : "")
+        << (q.Weak() ? "  (peu discriminante)" : "") << "\n";
+  }
+  out << "  Score total : moyenne " << v(a.Test.Mean, 2) << ", médiane " << v(a.Test.Median, 2) << ", écart type "
+      << v(a.Test.StdDev, 2) << " ; alpha de Cronbach " << v(a.Test.Alpha, 2) << "\n";
 }
 
 void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, const std::filesystem::path& folder,
@@ -155,6 +218,7 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
         out << "\n";
       }
     }
+    WriteAnalysisText(out, g.Analysis.Result());
     out << "\n";
   }
 }
