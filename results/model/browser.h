@@ -13,6 +13,7 @@
 #include "model/commands.h"
 #include "model/editor_text.h"
 #include "model/group_stats.h"
+#include "model/item_analysis.h"
 #include "model/print_preview.h"
 #include "model/question_list.h"
 #include "model/result_list.h"
@@ -171,7 +172,11 @@ class Browser {
   // "L&ittéral" and "Gr&aphique": the answer table or the graph.
   void afLitteralClick();
   void afGraphiqueClick();
-  bool GraphChecked() const { return graph_checked_; }
+  // "Anal&yse": the item analysis of the group instead of both.
+  void afAnalyseClick();
+  bool GraphChecked() const { return graph_checked_ && !analysis_checked_; }
+  bool AnalysisChecked() const { return analysis_checked_; }
+  const ItemAnalysis& Analysis() const { return analysis_; }
   // The decimal separator of the group view's average mark (the system's).
   void SetDecimalSeparator(std::string separator) { decimal_separator_ = std::move(separator); }
   // Help context of the question list: 40 in the group view, else 30.
@@ -291,7 +296,7 @@ class Browser {
   // The steps of the results views; the gestures above render once after them.
   void ShowGroup(int index);
   void ShowQuestion(int index);
-  void ShowAs(bool graph);
+  void ShowAs(bool graph, bool analysis);
   void RenderResults();
   // The editor.
   std::string CaptionTitle() const;  // up to and including the first "-"
@@ -336,6 +341,8 @@ class Browser {
   RecentFiles recent_qcm_, recent_bilan_;
 
   bool graph_checked_ = false;
+  bool analysis_checked_ = false;
+  ItemAnalysis analysis_;  // of the group shown
   bool individual_shown_ = false;  // the last individual view found its record and questionnaire
   std::string decimal_separator_ = ",";
   int selection_top_ = 0, selection_bottom_ = 0;

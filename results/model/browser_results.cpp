@@ -27,7 +27,8 @@ std::vector<int32_t> Browser::SelectionPositions() const {
 }
 
 void Browser::RenderResults() {
-  screen_.GraphShown = graph_checked_;
+  screen_.GraphShown = graph_checked_ && !analysis_checked_;
+  screen_.AnalysisShown = analysis_checked_;
   view_.ShowResults(screen_);
 }
 
@@ -154,6 +155,8 @@ void Browser::ShowGroup(int index) {
     try {
       stats_ = CollectGroupStats(current_file_, SelectionPositions(), key.QuestionnairePath,
                                  quizdata::Utf8ToCp1252(key.Replacement).Bytes);
+      analysis_ = CollectItemAnalysis(current_file_, SelectionPositions(), key.QuestionnairePath,
+                                      quizdata::Utf8ToCp1252(key.Replacement).Bytes);
     } catch (const quizdata::IoError& e) {
       dialogs_.Error(e.what());
     }
@@ -175,14 +178,22 @@ void Browser::ShowQuestion(int index) {
   if (!group && status_[1] != kIndividual) return;
   screen_.Question = group ? GroupQuestion(questions_, stats_, record_, index)
                            : IndividualQuestion(questions_, record_, index);
+  if (group) {
+    screen_.Analysis = AnalysisOfQuestion(analysis_, questions_, index, decimal_separator_);
+  } else {
+    screen_.Analysis = {};
+    screen_.Analysis.Test = kAnalysisNeedsGroup;
+  }
   if (index >= 0) SetStatusText(3, screen_.Question.Reason);
 }
 
-void Browser::afLitteralClick() { ShowAs(false); }
-void Browser::afGraphiqueClick() { ShowAs(true); }
+void Browser::afLitteralClick() { ShowAs(false, false); }
+void Browser::afGraphiqueClick() { ShowAs(true, false); }
+void Browser::afAnalyseClick() { ShowAs(false, true); }
 
-void Browser::ShowAs(bool graph) {
+void Browser::ShowAs(bool graph, bool analysis) {
   graph_checked_ = graph;
+  analysis_checked_ = analysis;
   if (status_[1] == kIndividual || status_[1] == kGroup) ShowQuestion(screen_.QuestionIndex);
   RenderResults();
 }

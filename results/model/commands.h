@@ -35,6 +35,7 @@ enum class Command {
   ManageQuestionnaires,
   LiteralView,
   GraphView,
+  AnalysisView,  // the item analysis of a group, beside the literal and graphic displays
   Tutorial,
   HelpContents,
   HelpIndex,
@@ -75,7 +76,7 @@ inline constexpr CommandSet kWorkingCommands = {
     Command::PrintOptions, Command::Quit,               Command::UndoDelete,        Command::Cut,
     Command::Copy,         Command::Paste,              Command::DeleteRows,        Command::DeleteByCriterion,
     Command::SortMenu,     Command::WordWrap,           Command::CheckQuestionnaire, Command::ManageResultFiles,
-    Command::LiteralView,  Command::GraphView,          Command::Tutorial,          Command::HelpContents,
+    Command::LiteralView,  Command::GraphView,          Command::AnalysisView,          Command::Tutorial,          Command::HelpContents,
     Command::HelpIndex,    Command::About};
 
 // The client area shows one of these at a time.

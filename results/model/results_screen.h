@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/analysis_view.h"
 #include "model/individual_view.h"
 
 namespace results {
@@ -17,6 +18,8 @@ struct ResultsScreen {
   int QuestionIndex = -1;
   QuestionView Question;  // answer table, marks, graph rows
   bool GraphShown = false;  // "Gr&aphique" checked: Graph instead of lesReponses
+  bool AnalysisShown = false;  // "Anal&yse" checked: the item analysis instead of both
+  AnalysisScreen Analysis;
   int TableColumns = 2;     // StringGrid2: 2 individual, 3 group
   bool operator==(const ResultsScreen&) const = default;
 };

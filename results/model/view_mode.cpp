@@ -6,7 +6,7 @@ namespace {
 using C = Command;
 
 // Enabled in every view.
-constexpr CommandSet kAlways = {C::Quit,         C::LiteralView, C::GraphView, C::Tutorial,
+constexpr CommandSet kAlways = {C::Quit,         C::LiteralView, C::GraphView, C::AnalysisView, C::Tutorial,
                                 C::HelpContents, C::HelpIndex,   C::About};
 // Never enabled by a view change (callers enable some of them afterwards):
 // PrintSeveral, UndoDelete, ManageQuestionnaires.

@@ -214,8 +214,32 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   answers_layout->addWidget(lines_, 1);
   graph_ = new AnswerGraphWidget(bottom);
   graph_->hide();
+  analysis_ = new QWidget(bottom);
+  analysis_->setObjectName(QStringLiteral("Analyse"));
+  analysis_text_ = new QLabel(analysis_);
+  analysis_text_->setObjectName(QStringLiteral("TexteAnalyse"));
+  analysis_text_->setWordWrap(true);
+  analysis_text_->setTextFormat(Qt::RichText);
+  analysis_text_->setContentsMargins(4, 2, 4, 2);
+  analysis_lines_ = ReadOnlyGrid("GrilleAnalyse", kLineRow + kGridLine, analysis_);
+  analysis_lines_->setColumnCount(3);
+  analysis_lines_->setHorizontalHeaderLabels(
+      {QStringLiteral("Ligne"), QStringLiteral("Tiers sup\u00e9rieur"), QStringLiteral("Tiers inf\u00e9rieur")});
+  analysis_lines_->horizontalHeader()->show();
+  analysis_lines_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  for (int c = 1; c < 3; ++c) analysis_lines_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+  analysis_lines_->setToolTip(QStringLiteral(
+      "Part du tiers sup\u00e9rieur et du tiers inf\u00e9rieur du groupe (class\u00e9s par score total) qui a "
+      "choisi chaque ligne : une mauvaise r\u00e9ponse choisie par les meilleurs signale une question \u00e0 revoir."));
+  auto* analysis_layout = new QVBoxLayout(analysis_);
+  analysis_layout->setContentsMargins(0, 0, 0, 0);
+  analysis_layout->setSpacing(0);
+  analysis_layout->addWidget(analysis_text_);
+  analysis_layout->addWidget(analysis_lines_, 1);
+  analysis_->hide();
   bottom_layout->addWidget(answers_);
   bottom_layout->addWidget(graph_);
+  bottom_layout->addWidget(analysis_);
 
   splitter1_->setStretchFactor(1, 1);
   splitter3_->setStretchFactor(1, 1);
@@ -253,12 +277,33 @@ void ResultsPanel::Show(const ResultsScreen& s) {
   header_->setVisible(s.HeaderShown);
   FillHeader(s.Header);
   SetItems(questions_, s.Questions, s.QuestionIndex);
-  answers_->setVisible(!s.GraphShown);
-  graph_->setVisible(s.GraphShown);
+  answers_->setVisible(!s.GraphShown && !s.AnalysisShown);
+  graph_->setVisible(s.GraphShown && !s.AnalysisShown);
+  analysis_->setVisible(s.AnalysisShown);
   FillAnswers(s);
+  FillAnalysis(s.Analysis);
   graph_->SetData(s.Question.Graph);
   rendering_ = false;
   KeepProportions();
+}
+
+void ResultsPanel::FillAnalysis(const AnalysisScreen& a) {
+  QString text = Q(a.Test).toHtmlEscaped();
+  if (!a.Question.empty()) {
+    const QString question = Q(a.Question).toHtmlEscaped();
+    text += QStringLiteral("<br>") + (a.Weak ? QStringLiteral("<span style=\"color:#b00000\">%1</span>").arg(question)
+                                             : question);
+  }
+  analysis_text_->setText(text);
+  analysis_lines_->setRowCount(static_cast<int>(a.Lines.size()));
+  for (size_t i = 0; i < a.Lines.size(); ++i) {
+    const int row = static_cast<int>(i);
+    SetCell(analysis_lines_, row, 0, Q(a.Lines[i].Text));
+    SetCell(analysis_lines_, row, 1, Q(a.Lines[i].Top));
+    SetCell(analysis_lines_, row, 2, Q(a.Lines[i].Bottom));
+    analysis_lines_->item(row, 0)->setForeground(a.Lines[i].Right ? QColor(0, 128, 0) : QColor(176, 0, 0));
+    for (int c = 1; c < 3; ++c) analysis_lines_->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
 }
 
 void ResultsPanel::FillHeader(const std::vector<HeaderRow>& rows) {

@@ -58,6 +58,7 @@ class ResultsPanel : public QWidget {
   void KeepProportions();  // panResuResize
   void FillHeader(const std::vector<HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
+  void FillAnalysis(const AnalysisScreen& analysis);
   void SizeMarkColumns();
   void FitLineColumns();
 
@@ -77,6 +78,9 @@ class ResultsPanel : public QWidget {
   MarkColumn* ticked_ = nullptr;    // DrawGrid2
   QTableWidget* lines_ = nullptr;   // StringGrid2
   AnswerGraphWidget* graph_ = nullptr;
+  QWidget* analysis_ = nullptr;           // Analyse
+  QLabel* analysis_text_ = nullptr;       // the test and the question
+  QTableWidget* analysis_lines_ = nullptr;  // GrilleAnalyse: each line's share of the thirds
   bool rendering_ = false;
   bool group_ = false;          // StringGrid2 holds counts, texts and an empty column
   bool counts_shown_ = false;

@@ -250,8 +250,9 @@ void ResultsWindow::BoResClick() {
 }
 
 void ResultsWindow::ViewChecksChanged() {
-  actions_["afLitteral"]->setChecked(!browser_->GraphChecked());
+  actions_["afLitteral"]->setChecked(!browser_->GraphChecked() && !browser_->AnalysisChecked());
   actions_["afGraphique"]->setChecked(browser_->GraphChecked());
+  actions_["afAnalyse"]->setChecked(browser_->AnalysisChecked());
 }
 
 void ResultsWindow::ShowResults(const ResultsScreen& screen) {

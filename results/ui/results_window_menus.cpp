@@ -49,6 +49,7 @@ const CommandControls kCommandControls[] = {
     {Command::ManageQuestionnaires, {"opGestionQCM"}},
     {Command::LiteralView, {"afLitteral"}},
     {Command::GraphView, {"afGraphique"}},
+    {Command::AnalysisView, {"afAnalyse"}},
     {Command::Tutorial, {"afTutor"}},
     {Command::HelpContents, {"aidSommaire"}},
     {Command::HelpIndex, {"aidIndex"}},
@@ -186,10 +187,17 @@ void ResultsWindow::BuildMenus() {
   QAction* graphique = Action(affichage, "afGraphique", QStringLiteral("Gr&aphique"));
   litteral->setCheckable(true);
   litteral->setChecked(true);
+  QAction* analyse = Action(affichage, "afAnalyse", QStringLiteral("Anal&yse"));
   graphique->setCheckable(true);
+  analyse->setCheckable(true);
   auto* literal_or_graph = new QActionGroup(affichage);
   literal_or_graph->addAction(litteral);
   literal_or_graph->addAction(graphique);
+  literal_or_graph->addAction(analyse);
+  connect(analyse, &QAction::triggered, this, [this] {
+    browser_->afAnalyseClick();
+    ViewChecksChanged();
+  });
   connect(litteral, &QAction::triggered, this, [this] {
     browser_->afLitteralClick();
     ViewChecksChanged();

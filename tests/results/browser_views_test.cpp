@@ -17,7 +17,7 @@ namespace {
 using C = Command;
 
 // Offered in every view.
-const CommandSet kHelpAndQuit = {C::Quit,         C::LiteralView, C::GraphView, C::Tutorial,
+const CommandSet kHelpAndQuit = {C::Quit,         C::LiteralView, C::GraphView, C::AnalysisView, C::Tutorial,
                                  C::HelpContents, C::HelpIndex,   C::About};
 
 struct Views : ::testing::Test {

@@ -213,7 +213,7 @@ TEST_F(Window, EachViewOffersOnlyWhatWorks) {
   const std::set<std::string> common = {
       "fiMnBilan", "biOuvrir", "biAjouter", "biEnregistrersous", "fiQuitter", "opGestionfichier", "triDate",
       "triDuree", "triTitre", "triGroupe", "triNom", "triNote", "triPourcentage", "aidSommaire", "aidIndex",
-      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique", "fiOptions", "fiNouveau",
+      "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique", "afAnalyse", "fiOptions", "fiNouveau",
       "fiOuvrir", "afTutor"};
   std::set<std::string> list = common;
   list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu", "BoAp",

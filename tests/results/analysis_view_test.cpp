@@ -1,0 +1,78 @@
+// The group view's third display: the item analysis of the questionnaire
+// shown, as a teacher reads it beside the literal and graphic displays.
+#include <gtest/gtest.h>
+
+#include "fakes/fakes.h"
+#include "helpers.h"
+#include "model/browser.h"
+
+using namespace testing_results;
+
+namespace {
+
+struct AnalysisDisplay : ::testing::Test {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  results::Browser browser{view, dialogs, dir.path(), French()};
+
+  void SetUp() override {
+    const std::string q = dir / "q.txt";
+    std::ofstream(q, std::ios::binary) << "Test\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n\r\n"
+                                          "2. Capitale de la France ?\r\nParis\r\nLyon\r\n\r\n";
+    // Totals 2, 1, 0: ARNAUD the top third, COLIN the bottom one.
+    Write(dir / "r.qcm", {Answered("ARNAUD", q, {{1}, {1}}), Answered("BLANC", q, {{2}, {1}}),
+                          Answered("COLIN", q, {{2}, {2}})});
+    browser.FormCreate();
+    dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
+    browser.biOuvrirClick();
+  }
+  const results::AnalysisScreen& Shown() const { return view.Results->Analysis; }
+};
+
+TEST_F(AnalysisDisplay, AGroupShowsItsTestAndEachQuestionsLines) {
+  browser.BoResClick(1, 3);
+  browser.afAnalyseClick();
+  ASSERT_TRUE(view.Results);
+  EXPECT_TRUE(view.Results->AnalysisShown);
+  EXPECT_FALSE(view.Results->GraphShown);
+  // Hand-computed: totals 2, 1, 0; both items vary as 1/3; alpha = 2 x (1 - 2/3) / 1.
+  EXPECT_EQ(Shown().Test,
+            "3 copies analys\u00e9es sur 2 questions not\u00e9es : moyenne 1,00, m\u00e9diane 1,00, \u00e9cart type "
+            "1,00 ; alpha de Cronbach 0,67.");
+  // Question 1: right for ARNAUD only; its correlation with question 2 is 1/2.
+  EXPECT_EQ(Shown().Question,
+            "Question 1 (3 copies) : facilit\u00e9 33 %, \u00e9cart type 0,58, discrimination 50, efficacit\u00e9 100 %.");
+  EXPECT_FALSE(Shown().Weak);
+  ASSERT_EQ(Shown().Lines.size(), 2u);
+  EXPECT_EQ(Shown().Lines[0], (results::AnalysisLine{"Rome", "100 %", "0 %", true}));
+  EXPECT_EQ(Shown().Lines[1], (results::AnalysisLine{"Milan", "0 %", "100 %", false}));
+
+  browser.ListBox1Click(1);
+  EXPECT_EQ(Shown().Lines[0], (results::AnalysisLine{"Paris", "100 %", "0 %", true}));
+  EXPECT_EQ(Shown().Lines[1], (results::AnalysisLine{"Lyon", "0 %", "100 %", false}));
+
+  browser.afGraphiqueClick();
+  EXPECT_FALSE(view.Results->AnalysisShown);
+  EXPECT_TRUE(view.Results->GraphShown);
+  EXPECT_FALSE(browser.AnalysisChecked());
+}
+
+TEST_F(AnalysisDisplay, OneStudentHasNoAnalysisAndIsToldWhy) {
+  browser.afAnalyseClick();
+  browser.BoResClick(1, 1);
+  EXPECT_TRUE(view.Results->AnalysisShown);
+  EXPECT_EQ(Shown().Test, results::kAnalysisNeedsGroup);
+  EXPECT_TRUE(Shown().Lines.empty());
+}
+
+TEST_F(AnalysisDisplay, UndefinedValuesShowAsADash) {
+  browser.BoResClick(1, 2);  // ARNAUD and BLANC: question 2 right for both, no variance
+  browser.afAnalyseClick();
+  browser.ListBox1Click(1);
+  EXPECT_EQ(Shown().Question,
+            "Question 2 (2 copies) : facilit\u00e9 100 %, \u00e9cart type 0,00, discrimination \u2014, "
+            "efficacit\u00e9 \u2014.");
+}
+
+}  // namespace
