@@ -95,6 +95,7 @@ void Browser::SetViewMode(ViewMode mode) {
   // Results and prints need a row to show: a list without one does not offer them.
   if (list_.RowCount() == 0) {
     enabled_.Set(Command::QuestionnaireView, false);
+    enabled_.Set(Command::Export, false);
     enabled_.Set(Command::ResultsView, false);
     enabled_.Set(Command::PreviewView, false);
     enabled_.Set(Command::Print, false);

@@ -234,6 +234,10 @@ class Browser {
   bool TutorialChecked() const { return tutorial_checked_; }
   const std::vector<CheckLine>& CheckReport() const { return check_report_; }
 
+  // "E&xporter ...": the selected rows, or the whole list when one row or
+  // none is selected, to a spreadsheet file (ODS or CSV by its name).
+  void fiExporterClick(int selection_top, int selection_bottom);
+
   // Settings.
   void ReadSettings(const std::filesystem::path& file);
   bool WriteSettings();

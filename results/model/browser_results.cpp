@@ -1,6 +1,7 @@
 // The results views of the browser: one student's result, a group's
 // statistics, and the literal or graphic display of a question.
 #include "model/browser.h"
+#include "model/spreadsheet_export.h"
 
 #include <algorithm>
 
@@ -196,6 +197,51 @@ void Browser::ShowAs(bool graph, bool analysis) {
   analysis_checked_ = analysis;
   if (status_[1] == kIndividual || status_[1] == kGroup) ShowQuestion(screen_.QuestionIndex);
   RenderResults();
+}
+
+}  // namespace results
+
+namespace results {
+namespace {
+
+constexpr const char* kExportFilter = "Classeur OpenDocument|*.ods|CSV (point-virgule)|*.csv";
+
+std::optional<SheetFormat> ExportFormatOf(const std::string& name) {
+  std::string ext = std::filesystem::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".ods") return SheetFormat::Ods;
+  if (ext == ".csv") return SheetFormat::Csv;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void Browser::fiExporterClick(int selection_top, int selection_bottom) {
+  if (list_.RowCount() == 0) return;
+  const bool selection = selection_top >= 1 && selection_bottom > selection_top;
+  const int top = selection ? selection_top : 1;
+  const int bottom = selection ? std::min(selection_bottom, list_.RowCount()) : list_.RowCount();
+  std::vector<int32_t> positions;
+  for (int row = top; row <= bottom; ++row) positions.push_back(list_.RowToRecord(row));
+  const std::string stem = std::filesystem::path(current_file_).stem().string();
+  const auto chosen = dialogs_.SaveFile("Exporter vers un tableur", kExportFilter, FolderOf(current_file_).string(),
+                                        (stem.empty() ? std::string("resultats") : stem) + ".ods");
+  if (!chosen) return;
+  const std::optional<SheetFormat> format = ExportFormatOf(*chosen);
+  if (!format) {
+    dialogs_.Error("Le fichier " + *chosen +
+                   " n'a pas \u00e9t\u00e9 \u00e9crit : son nom doit finir par .ods (classeur OpenDocument) ou .csv.");
+    return;
+  }
+  try {
+    ExportSpreadsheet(current_file_, positions, *format, *chosen, list_.Texts());
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(std::string(e.what()) + "\nLe fichier " + *chosen + " n'a pas \u00e9t\u00e9 \u00e9crit.");
+    return;
+  }
+  SetStatusText(3, std::to_string(positions.size()) + " r\u00e9sultat" + (positions.size() > 1 ? "s" : "") +
+                       " export\u00e9" + (positions.size() > 1 ? "s" : "") + " dans " +
+                       std::filesystem::path(*chosen).filename().string());
 }
 
 }  // namespace results

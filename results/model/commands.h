@@ -18,6 +18,7 @@ enum class Command {
   SaveQuestionnaire,
   SaveQuestionnaireAs,
   ResultFilesMenu,  // open, add, save as, recent result files
+  Export,           // the listed or selected rows to a spreadsheet
   PrintSeveral,     // several individual results
   Print,
   PrintOptions,
@@ -72,7 +73,7 @@ class CommandSet {
 inline constexpr CommandSet kWorkingCommands = {
     Command::ListView,     Command::QuestionnaireView,  Command::ResultsView,       Command::PreviewView,
     Command::NewQuestionnaire, Command::OpenQuestionnaire, Command::CloseQuestionnaire, Command::SaveQuestionnaire,
-    Command::SaveQuestionnaireAs, Command::ResultFilesMenu, Command::PrintSeveral,  Command::Print,
+    Command::SaveQuestionnaireAs, Command::ResultFilesMenu, Command::Export, Command::PrintSeveral,  Command::Print,
     Command::PrintOptions, Command::Quit,               Command::UndoDelete,        Command::Cut,
     Command::Copy,         Command::Paste,              Command::DeleteRows,        Command::DeleteByCriterion,
     Command::SortMenu,     Command::WordWrap,           Command::CheckQuestionnaire, Command::ManageResultFiles,

@@ -12,7 +12,7 @@ constexpr CommandSet kAlways = {C::Quit,         C::LiteralView, C::GraphView, C
 // PrintSeveral, UndoDelete, ManageQuestionnaires.
 
 constexpr CommandSet kList = {C::QuestionnaireView, C::ResultsView,       C::PreviewView, C::NewQuestionnaire,
-                              C::OpenQuestionnaire, C::ResultFilesMenu,   C::Print,       C::PrintOptions,
+                              C::OpenQuestionnaire, C::ResultFilesMenu,   C::Print,       C::PrintOptions, C::Export,
                               C::DeleteRows,        C::DeleteByCriterion, C::SortMenu,    C::ManageResultFiles};
 constexpr CommandSet kEmptyList = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ResultFilesMenu, C::PrintOptions,
                                    C::ManageResultFiles};

@@ -32,6 +32,7 @@ const CommandControls kCommandControls[] = {
     {Command::SaveQuestionnaire, {"fiEnregistrer"}},
     {Command::SaveQuestionnaireAs, {"fiEnregistrersous"}},
     {Command::ResultFilesMenu, {"fiMnBilan"}},
+    {Command::Export, {"fiExporter"}},
     {Command::PrintSeveral, {"fiImprimerplusieurs"}},
     {Command::Print, {"fiImprimer"}},
     {Command::PrintOptions, {"fiOptions"}},
@@ -137,6 +138,10 @@ void ResultsWindow::BuildMenus() {
     connect(a, &QAction::triggered, this, [this, k] { browser_->biMemClick(k); });
     recent_result_entries_[static_cast<size_t>(k - 1)] = a;
   }
+  connect(Action(fichier, "fiExporter", QStringLiteral("E&xporter ...")), &QAction::triggered, this, [this] {
+    const auto [top, bottom] = SelectionRows();
+    browser_->fiExporterClick(top, bottom);
+  });
   Action(fichier, "fiImprimerplusieurs", QStringLiteral("Imprimer &plusieurs résultats individuels"));
   Action(fichier, "fiImprimer", QStringLiteral("&Imprimer"));
   Action(fichier, "fiOptions", QStringLiteral("O&ptions d'impression"));
