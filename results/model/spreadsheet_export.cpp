@@ -247,6 +247,14 @@ std::string Build(SheetFormat format, EachRecord each, const DateTimeTexts& text
 
 }  // namespace
 
+std::optional<SheetFormat> SheetFormatOfName(const std::filesystem::path& file) {
+  std::string ext = file.extension().string();
+  for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (ext == ".csv") return SheetFormat::Csv;
+  if (ext == ".ods") return SheetFormat::Ods;
+  return std::nullopt;
+}
+
 SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
   if (number < 1 || number > quizdata::kEntryCount) return {};
   for (int k = 1; k <= number; ++k)

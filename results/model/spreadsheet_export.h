@@ -17,6 +17,12 @@ namespace results {
 
 enum class SheetFormat { Csv, Ods };
 
+// The format a file name asks for by its extension (".csv", ".ods", any
+// case); nothing for another one.
+std::optional<SheetFormat> SheetFormatOfName(const std::filesystem::path& file);
+// For a save dialog: the ODS first, as it keeps numbers typed.
+inline constexpr const char* kSpreadsheetFilter = "Classeur OpenDocument|*.ods|CSV (point-virgule)|*.csv";
+
 // One cell: a number (written typed in ODS, with a decimal comma in CSV) or a
 // text (UTF-8); neither: an empty cell.
 struct SheetCell {

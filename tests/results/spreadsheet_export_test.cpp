@@ -307,6 +307,13 @@ TEST(SpreadsheetExport, ExportWritesTheChosenRowsOrLeavesTheOldFileWhole) {
                quizdata::IoError);
 }
 
+TEST(SpreadsheetExport, FormatOfAFileName) {
+  EXPECT_EQ(SheetFormatOfName("notes.csv"), SheetFormat::Csv);
+  EXPECT_EQ(SheetFormatOfName("/a/b/Notes.ODS"), SheetFormat::Ods);
+  EXPECT_EQ(SheetFormatOfName("notes.xls"), std::nullopt);
+  EXPECT_EQ(SheetFormatOfName("csv"), std::nullopt);
+}
+
 TEST(SpreadsheetExport, NoRecordsGivesAHeaderAlone) {
   EXPECT_EQ(ReadCsv(SpreadsheetBytes({}, SheetFormat::Csv, kTexts).substr(3)),
             (std::vector<std::vector<std::string>>{std::vector<std::string>(Expected()[0].begin(),
