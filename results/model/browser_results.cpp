@@ -202,20 +202,6 @@ void Browser::ShowAs(bool graph, bool analysis) {
 }  // namespace results
 
 namespace results {
-namespace {
-
-constexpr const char* kExportFilter = "Classeur OpenDocument|*.ods|CSV (point-virgule)|*.csv";
-
-std::optional<SheetFormat> ExportFormatOf(const std::string& name) {
-  std::string ext = std::filesystem::path(name).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == ".ods") return SheetFormat::Ods;
-  if (ext == ".csv") return SheetFormat::Csv;
-  return std::nullopt;
-}
-
-}  // namespace
-
 void Browser::fiExporterClick(int selection_top, int selection_bottom) {
   if (list_.RowCount() == 0) return;
   const bool selection = selection_top >= 1 && selection_bottom > selection_top;
@@ -224,10 +210,10 @@ void Browser::fiExporterClick(int selection_top, int selection_bottom) {
   std::vector<int32_t> positions;
   for (int row = top; row <= bottom; ++row) positions.push_back(list_.RowToRecord(row));
   const std::string stem = std::filesystem::path(current_file_).stem().string();
-  const auto chosen = dialogs_.SaveFile("Exporter vers un tableur", kExportFilter, FolderOf(current_file_).string(),
+  const auto chosen = dialogs_.SaveFile("Exporter vers un tableur", kSpreadsheetFilter, FolderOf(current_file_).string(),
                                         (stem.empty() ? std::string("resultats") : stem) + ".ods");
   if (!chosen) return;
-  const std::optional<SheetFormat> format = ExportFormatOf(*chosen);
+  const std::optional<SheetFormat> format = SheetFormatOfName(*chosen);
   if (!format) {
     dialogs_.Error("Le fichier " + *chosen +
                    " n'a pas \u00e9t\u00e9 \u00e9crit : son nom doit finir par .ods (classeur OpenDocument) ou .csv.");

@@ -60,7 +60,12 @@ class CsvWriter {
   std::string Take() { return std::move(out_); }
 
  private:
-  void Field(const std::string& text) {
+  void Field(const std::string& typed) {
+    // A student's typed answer or name must not become a formula in the
+    // teacher's spreadsheet: a text that would start one is kept as text.
+    const std::string text =
+        !typed.empty() && std::string_view("=+-@\t\r").find(typed.front()) != std::string_view::npos ? "'" + typed
+                                                                                                       : typed;
     if (text.find_first_of(";\"\r\n") == std::string::npos) {
       out_ += text;
       return;

@@ -76,3 +76,40 @@ TEST_F(AnalysisDisplay, UndefinedValuesShowAsADash) {
 }
 
 }  // namespace
+
+namespace {
+
+// "E&xporter ...": the rows a teacher means, to the file they name.
+TEST_F(AnalysisDisplay, ExportTakesTheSelectionOrTheWholeList) {
+  struct Case {
+    int Top, Bottom;
+    const char* File;
+    std::vector<std::string> Names;  // the rows written, after the header
+  };
+  const Case cases[] = {
+      {2, 3, "deux.csv", {"BLANC", "COLIN"}},
+      {2, 2, "tous.csv", {"ARNAUD", "BLANC", "COLIN"}},
+      {0, 0, "tous.ods", {}},
+  };
+  for (const Case& c : cases) {
+    dialogs.SaveAnswers.push_back((dir / c.File).string());
+    browser.fiExporterClick(c.Top, c.Bottom);
+    ASSERT_TRUE(std::filesystem::exists(dir / c.File)) << c.File;
+    if (c.Names.empty()) continue;  // the ODS is read back by the export's own tests
+    const std::string csv = Bytes(dir / c.File);
+    size_t lines = 0;
+    for (char ch : csv) lines += ch == '\n';
+    EXPECT_EQ(lines, c.Names.size() + 1) << c.File;
+    for (const std::string& name : c.Names) EXPECT_NE(csv.find(";" + name + ";"), std::string::npos) << name;
+    EXPECT_EQ(view.Status[3], std::to_string(c.Names.size()) + " r\u00e9sultats export\u00e9s dans " + c.File);
+  }
+  EXPECT_TRUE(dialogs.TextsOf("error").empty());
+
+  dialogs.SaveAnswers.push_back((dir / "mauvais.xls").string());
+  browser.fiExporterClick(1, 3);
+  EXPECT_FALSE(std::filesystem::exists(dir / "mauvais.xls"));
+  ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
+  EXPECT_NE(dialogs.TextsOf("error")[0].find(".ods"), std::string::npos);
+}
+
+}  // namespace

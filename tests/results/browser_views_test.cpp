@@ -44,7 +44,7 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
   const CommandSet prints = {C::PreviewView, C::Print, C::PrintOptions};
   const CommandSet open = {C::NewQuestionnaire, C::OpenQuestionnaire};
   const CommandSet list = kHelpAndQuit | prints | open |
-                          CommandSet{C::ResultsView, C::QuestionnaireView, C::ResultFilesMenu, C::ManageResultFiles,
+                          CommandSet{C::ResultsView, C::QuestionnaireView, C::ResultFilesMenu, C::ManageResultFiles, C::Export,
                                      C::DeleteRows, C::DeleteByCriterion, C::SortMenu};
   const CommandSet empty = kHelpAndQuit | open | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::PrintOptions};
   // The clipboard is empty: nothing to paste.

@@ -217,7 +217,7 @@ TEST_F(Window, EachViewOffersOnlyWhatWorks) {
       "fiOuvrir", "afTutor"};
   std::set<std::string> list = common;
   list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu", "BoAp",
-               "afApercu", "fiImprimer", "BoQuest", "afQuestionnaire"});
+               "afApercu", "fiImprimer", "BoQuest", "afQuestionnaire", "fiExporter"});
   std::set<std::string> empty = common;
   empty.insert({"biMem1", "biMem2"});
 

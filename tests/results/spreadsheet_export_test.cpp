@@ -108,6 +108,25 @@ TEST(SpreadsheetExport, CsvReadsBackWithItsMarkSemicolonsCommasAndQuotes) {
   EXPECT_NE(bytes.find("\"Oslo; \"\"la\"\" capitale\r\nde <Norv\xC3\xA8ge> & co\""), std::string::npos);
 }
 
+// A typed text that a spreadsheet would run as a formula stays a text.
+TEST(SpreadsheetExport, CsvKeepsFormulaLikeTextsAsText) {
+  struct Case {
+    std::string Typed, Written;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+33 6", "'+33 6"},
+      {"-", "'-"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"Oslo", "Oslo"},
+      {"a=b", "a=b"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::vector<SheetCell>> rows = {{SheetCell{c.Typed, std::nullopt}, SheetCell{"", -2.5}}};
+    EXPECT_EQ(CsvBytes(rows), "\xEF\xBB\xBF" + c.Written + ";-2,5\r\n") << c.Typed;
+  }
+}
+
 TEST(SpreadsheetExport, AnswerGivenForEachKindAndStatus) {
   const auto recs = Records();
   struct Case {
