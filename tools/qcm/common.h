@@ -78,5 +78,6 @@ int Show(Args args);
 int Merge(Args args);
 int Stats(Args args);
 int Delete(Args args);
+int Import(Args args);
 
 }  // namespace qcm

@@ -20,6 +20,8 @@ constexpr const char* kUsage =
     "  qcm delete FICHIER.qcm N [N...]     supprimer des enregistrements (numéros de qcm list)\n"
     "  qcm stats FICHIER.qcm [--json] [--names]\n"
     "                                      statistiques de groupe, un groupe par questionnaire\n"
+    "  qcm import FICHIER [--gift|--aiken] -o SORTIE.txt [--titre TITRE]\n"
+    "                                      convertir une banque de questions GIFT ou Aiken\n"
     "\"qcm COMMANDE --help\" décrit une commande.\n";
 
 }  // namespace
@@ -44,6 +46,7 @@ int main(int argc, char** argv) {
   else if (command == "merge") rc = Merge(args);
   else if (command == "stats") rc = Stats(args);
   else if (command == "delete") rc = Delete(args);
+  else if (command == "import") rc = Import(args);
   else {
     Fail("commande inconnue « " + command + " »");
     std::fputs(kUsage, stderr);
