@@ -676,11 +676,10 @@ class Writer {
       const Answer& a = answers[i];
       // A later question's number at the start of an answer would be read as that
       // question; a first answer starting with "V-" or "F-" as a true/false list.
-      const int32_t n = NumberOrOverflow(a.Text);
-      const bool clash = n > number || (i == 0 && QuestionnaireReader::QCM(a.Text));
-      Cp1252String line = clash ? Shielded(a.Text) : a.Text;
-      if (!IsBlank(a.Comment)) line += " @ " + a.Comment;
-      lines.push_back(std::move(line));
+      // A single digit is no number, but with its comment after it, it is.
+      Cp1252String line = IsBlank(a.Comment) ? a.Text : a.Text + " @ " + a.Comment;
+      const bool clash = NumberOrOverflow(line) > number || (i == 0 && QuestionnaireReader::QCM(line));
+      lines.push_back(clash ? Shielded(line) : std::move(line));
     }
     lines.emplace_back();  // ends an open question or a two-answer one; between the others, a blank line
     for (const Cp1252String& line : lines)
@@ -693,10 +692,9 @@ class Writer {
   Cp1252String Text() const { return text_; }
 
  private:
-  // Read as question 1 or as an option, a title would change the questionnaire.
+  // Read as a question number or as an option, a title would change the questionnaire.
   static Cp1252String TitleLine(Cp1252View title) {
-    const int32_t n = NumberOrOverflow(title);
-    return n == 1 || n == INT32_MAX || ActsAsOption(title) ? Shielded(title) : Cp1252String(title);
+    return NumberOrOverflow(title) != 0 || ActsAsOption(title) ? Shielded(title) : Cp1252String(title);
   }
 
   void Refuse(int position, const BankQuestion& q, const std::string& label, const std::string& reason) {

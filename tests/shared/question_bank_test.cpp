@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -151,12 +154,14 @@ const std::vector<Case>& Cases() {
       {"r\xC3\xA9ponses qui ressemblent \xC3\xA0 un num\xC3\xA9ro ou \xC3\xA0 une affirmation", BankFormat::Gift,
        "Un avion ?{=F-16 ~Cessna}\n\nUne affirmation ?{=v- oui ~f- non}\n\n"
        "Combien de pommes ?{=4 pommes ~3 pommes ~2 pommes}\n\n"
-       "En quelle ann\xC3\xA9" "e ?{=2024 ~12345678901 ~4}\n\nDistance ?{=50 km ~5 km}",
+       "En quelle ann\xC3\xA9" "e ?{=2024 ~12345678901 ~4}\n\nDistance ?{=50 km ~5 km}\n\n"
+       "Combien ?{=8#Oui ~7#Non, pas 7}",
        {{two, {std::string(kNbsp) + "F-16", "Cessna"}},
         {two, {std::string(kNbsp) + "v- oui", "f- non"}},
         {three, {std::string(kNbsp) + "4 pommes", "3 pommes", "2 pommes"}},
         {three, {std::string(kNbsp) + "2024", std::string(kNbsp) + "12345678901", "4"}},
-        {two, {std::string(kNbsp) + "50 km", "5 km"}}},
+        {two, {std::string(kNbsp) + "50 km", "5 km"}},
+        {two, {std::string(kNbsp) + "8", std::string(kNbsp) + "7"}, {"Oui", "Non, pas 7"}}},
        {}},
   };
   return cases;
@@ -223,7 +228,7 @@ TEST(QuestionBank, TitleIsNeverReadAsAnOptionOrAQuestion) {
       {"Options du jeu", true},
       {"Aide", true},
       {"Note", true},
-      {"2024 : les capitales", false},
+      {"2024 : les capitales", true},
       {"Les notes de musique", false},
       {"Fen\xC3\xAAtres", false},
   };
@@ -371,4 +376,52 @@ TEST(QuestionBank, Fixtures) {
       EXPECT_EQ(report.Questions[9].Text, "10. Combien de kilom\xE8tres s\xE9parent Paris de Marseille environ ?");
     }
   }
+}
+
+// Banks made of the pieces most likely to clash with the questionnaire's
+// reading (digits, "V-", "@", "£", keywords, escapes): whatever is written,
+// the reader finds every question and nothing to warn about.
+TEST(QuestionBank, AnyBankGivesAQuestionnaireReadWithoutWarning) {
+  static const char* const pieces[] = {
+      "\\{", "\\}", "\\=", "\\~", "\\#", "\\\\", "\\:", "->", " ", "T", "F", "1", "2", "3", "4", "5", "12",
+      "99999999999", "V-", "F-", "v-", "@", "\xC2\xA3", "\xC3\xA9", "\xCF\x80", "A. ", "B) ", "Correction", "Bilan",
+      "Nom", "<b>", "&amp;", "\t", "\xC2\xA0", "a", "Paris", "\n", "1.", " 2) ", "Note", "%"};
+  std::mt19937 rng(2026);
+  const auto draw = [&](size_t n) { return static_cast<unsigned>(rng() % n); };
+  const auto text = [&](unsigned most, bool one_line = false) {
+    std::string s;
+    for (unsigned i = 0, n = draw(most); i < n; ++i) s += pieces[draw(std::size(pieces))];
+    if (one_line) std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+  };
+  int converted = 0;
+  for (int bank = 0; bank < 150; ++bank) {
+    std::string gift, aiken;
+    for (unsigned i = 0, n = 1 + draw(12); i < n; ++i) {
+      if (draw(3) == 0) gift += "::" + text(3) + "::";
+      if (draw(4) == 0) gift += "[html]";
+      gift += text(4) + "{";
+      switch (draw(4)) {
+        case 0: gift += draw(2) ? "T" : "FALSE#" + text(3) + "#" + text(3); break;
+        case 1: gift += "=" + text(3); break;
+        default:
+          for (unsigned j = 0, k = 2 + draw(2), right = draw(k); j < k; ++j)
+            gift += (j == right ? "=" : "~") + text(4) + (draw(2) ? "#" + text(3) : "") + " ";
+      }
+      gift += "}\n\n";
+      aiken += "Q " + text(4, true) + "\n";
+      const unsigned k = 2 + draw(2);
+      for (unsigned j = 0; j < k; ++j) aiken += std::string(1, static_cast<char>('A' + j)) + ". " + text(3, true) + "\n";
+      aiken += "ANSWER: " + std::string(1, static_cast<char>('A' + draw(k))) + "\n\n";
+    }
+    const std::string title = text(3);
+    for (const auto& [bytes, format] : {std::pair{gift, BankFormat::Gift}, std::pair{aiken, BankFormat::Aiken}}) {
+      SCOPED_TRACE(bytes);
+      const ImportResult r = ImportQuestionBank(bytes, format, title);
+      converted += r.Converted;
+      Checked(r);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(converted, 500) << "the banks should reach the writer";
 }
