@@ -80,5 +80,6 @@ int Stats(Args args);
 int Delete(Args args);
 int Pdf(Args args);
 int Export(Args args);
+int Import(Args args);
 
 }  // namespace qcm

@@ -24,6 +24,8 @@ constexpr const char* kUsage =
     "                                      copies corrigées dans un seul PDF\n"
     "  qcm export FICHIER.qcm [N...] (--csv|--ods) -o SORTIE\n"
     "                                      exporter des résultats vers un tableur\n"
+    "  qcm import FICHIER [--gift|--aiken] -o SORTIE.txt [--titre TITRE]\n"
+    "                                      convertir une banque de questions GIFT ou Aiken\n"
     "\"qcm COMMANDE --help\" décrit une commande.\n";
 
 }  // namespace
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
   else if (command == "delete") rc = Delete(args);
   else if (command == "pdf") rc = Pdf(args);
   else if (command == "export") rc = Export(args);
+  else if (command == "import") rc = Import(args);
   else {
     Fail("commande inconnue « " + command + " »");
     std::fputs(kUsage, stderr);

@@ -1,0 +1,50 @@
+#pragma once
+// Question banks written in the GIFT or Aiken plain-text formats, turned into
+// a questionnaire: the questions a questionnaire can hold are written in its
+// format, the others are listed with the reason they were left out.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quizdata/text.h"
+
+namespace quizdata {
+
+enum class BankFormat { Auto, Gift, Aiken };
+
+// The format a bank's content looks like (Gift or Aiken, never Auto): Aiken
+// when it has more "ANSWER:" lines than GIFT answer blocks.
+BankFormat DetectBankFormat(std::string_view bytes);
+
+// A question of the bank that is not in the questionnaire.
+struct RefusedQuestion {
+  int Position = 0;    // rank of the question in the bank, from 1
+  int Line = 0;        // its first line in the bank, from 1
+  std::string Label;   // its GIFT title, else the start of its text (UTF-8)
+  std::string Reason;  // French, UTF-8: "plus de trois réponses", "question numérique"...
+};
+
+struct ImportResult {
+  BankFormat Format = BankFormat::Gift;  // the one read (detected when Auto was asked)
+  // The questionnaire: the title line, then questions 1, 2, ... in Windows-1252
+  // with CR LF; only the title when nothing was converted.
+  Cp1252String Text;
+  int Converted = 0;
+  std::vector<RefusedQuestion> Refused;  // in bank order
+  // Remarks that concern no question (a title that could not be kept), French, UTF-8.
+  std::vector<std::string> Notes;
+  // Notes and refused questions, one French line each ("Question 3 (ligne 12)
+  // « ... » : plus de trois réponses"), UTF-8, each ending with "\n".
+  std::string Report;
+};
+
+// Title used when none is given or the one given cannot be written.
+inline constexpr const char* kDefaultImportTitle = "Questionnaire import\xC3\xA9";
+
+// bytes: the bank as read from its file, UTF-8 (with or without a byte order
+// mark), UTF-16 with its byte order mark, or else Windows-1252. title: UTF-8,
+// the questionnaire's first line. Never throws for bad content: what cannot be
+// read is reported.
+ImportResult ImportQuestionBank(std::string_view bytes, BankFormat format, std::string_view title);
+
+}  // namespace quizdata

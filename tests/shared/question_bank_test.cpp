@@ -1,0 +1,427 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "quizdata/options.h"
+#include "quizdata/question_bank.h"
+#include "quizdata/questionnaire.h"
+#include "quizdata/questionnaire_check.h"
+#include "test_util.h"
+
+using namespace quizdata;
+using testutil::ReadAll;
+using testutil::TempDir;
+
+namespace {
+
+constexpr const char* kNbsp = "\xA0";  // Windows-1252
+
+// What the questionnaire reader should find: kind, then each answer (Windows-1252)
+// with its comment, the right one first.
+struct Expected {
+  QuestionKind Kind;
+  std::vector<std::string> Answers = {};
+  std::vector<std::string> Comments = {};
+};
+
+// Reads the questionnaire as a newly started player would: it must hold the
+// converted questions and give no warning.
+QuestionnaireReport Checked(const ImportResult& r) {
+  QuestionnaireReport report = CheckQuestionnaireText(r.Text, std::filesystem::temp_directory_path() / "importe.txt");
+  EXPECT_TRUE(report.Warnings.empty()) << report.Warnings.front() << "\n" << Cp1252ToUtf8(r.Text);
+  EXPECT_EQ(report.RealCount, r.Converted) << Cp1252ToUtf8(r.Text);
+  EXPECT_EQ(report.Questions.size(), static_cast<size_t>(r.Converted));
+  return report;
+}
+
+std::vector<std::string> Reasons(const ImportResult& r) {
+  std::vector<std::string> out;
+  for (const RefusedQuestion& q : r.Refused) out.push_back(q.Reason);
+  return out;
+}
+
+void ExpectQuestions(const QuestionnaireReport& report, const std::vector<Expected>& expected, const char* name) {
+  ASSERT_EQ(report.Questions.size(), expected.size()) << name;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const Question& q = report.Questions[i];
+    EXPECT_EQ(q.Kind, expected[i].Kind) << name << " question " << i + 1;
+    std::vector<std::string> answers, comments;
+    for (const Answer& a : q.Answers) {
+      answers.push_back(a.Text);
+      comments.push_back(a.Comment);
+    }
+    EXPECT_EQ(answers, expected[i].Answers) << name << " question " << i + 1;
+    if (!expected[i].Comments.empty()) {
+      EXPECT_EQ(comments, expected[i].Comments) << name << " question " << i + 1;
+    }
+  }
+}
+
+struct Case {
+  const char* Name;
+  BankFormat Format;
+  std::string Bank;
+  std::vector<Expected> Questions;
+  std::vector<std::string> Refusals;  // reasons, in bank order
+};
+
+const std::vector<Case>& Cases() {
+  const auto two = QuestionKind::TwoChoice;
+  const auto three = QuestionKind::ThreeChoice;
+  const auto open = QuestionKind::Open;
+  static const std::vector<Case> cases = {
+      // GIFT, what is converted.
+      {"deux r\xC3\xA9ponses, la bonne en second", BankFormat::Gift,
+       "Capitale de l'Italie ?{~Milan#Non, pas celle-ci. =Rome#Exact.}",
+       {{two, {"Rome", "Milan"}, {"Exact.", "Non, pas celle-ci."}}}, {}},
+      {"trois r\xC3\xA9ponses et des poids", BankFormat::Gift,
+       "Plus grand oc\xC3\xA9" "an ?{~%0%Atlantique ~%100%Pacifique ~Indien}",
+       {{three, {"Pacifique", "Atlantique", "Indien"}}}, {}},
+      {"vrai et faux", BankFormat::Gift,
+       "La Seine traverse Paris.{T#Si.#Bien vu.}\n\nLyon est la capitale.{FALSE}\n\nParis est en France.{true}\n\n"
+       "Rome est en Espagne.{f#Non, en Italie.#Oui.}",
+       {{two, {"Vrai", "Faux"}, {"Bien vu.", "Si."}},
+        {two, {"Faux", "Vrai"}, {"", ""}},
+        {two, {"Vrai", "Faux"}},
+        {two, {"Faux", "Vrai"}, {"Oui.", "Non, en Italie."}}},
+       {}},
+      {"r\xC3\xA9ponse courte et r\xC3\xA9" "daction", BankFormat::Gift,
+       "Capitale de la Norv\xC3\xA8ge ?{=Oslo =%50%oslo}\n\nD\xC3\xA9" "crivez votre ville.{}",
+       {{open}, {open}}, {}},
+      {"\xC3\xA9" "chappements", BankFormat::Gift,
+       "a \\= b \\~ c \\# d \\{e\\} \\: f ?{=Vrai\\: oui#C'est \\= ~Non \\\\ peut-\\n\xC3\xAAtre}",
+       {{two, {"Vrai: oui", "Non \\ peut- \xEAtre"}, {"C'est =", ""}}}, {}},
+      {"titre, format, commentaires, cat\xC3\xA9gorie", BankFormat::Gift,
+       "// remarque\n$CATEGORY: $course$/Essai\n::Q1::[html]<p>Quel mot est <b>gras</b>&nbsp;&amp; &#233;crit ?</p>{\n"
+       "  =Le second\n  // pas une r\xC3\xA9ponse\n  ~Le premier\n}\n\n::Q2::[markdown]Une *\xC3\xA9toile* ?{=Oui ~Non}",
+       {{two, {"Le second", "Le premier"}}, {two, {"Oui", "Non"}}}, {}},
+      {"un \xC3\xA9nonc\xC3\xA9 vide prend le titre", BankFormat::Gift, "::Le ciel est bleu.::{T}",
+       {{two, {"Vrai", "Faux"}}}, {}},
+      // GIFT, what is refused.
+      {"GIFT refus\xC3\xA9" "es", BankFormat::Gift,
+       "Plan\xC3\xA8te ?{=Mercure ~V\xC3\xA9nus ~Terre ~Mars}\n\n"
+       "Premiers ?{~%50%2 ~%50%3 ~%-100%4}\n\n"
+       "Deux bonnes ?{=a =b ~c}\n\n"
+       "Racine de 2 ?{#1.414:0.001}\n\n"
+       "Entre 1 et 5 ?{#3..5}\n\n"
+       "Associez.{=France -> Paris =Italie -> Rome}\n\n"
+       "Couleur ?{~Rouge ~Vert}\n\n"
+       "Paris est la capitale de {=la France ~l'Italie}.\n\n"
+       "Seule ?{~%100%Oui}\n\n"
+       "Sans accolade fermante {=a ~b\n\n"
+       "Lisez ce texte.\n\n"
+       "Illisible ?{Paris}\n\n"
+       "Vide ?{=Oui ~}",
+       {},
+       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
+        "question num\xC3\xA9rique", "question num\xC3\xA9rique", "appariement", "aucune bonne r\xC3\xA9ponse",
+        "texte \xC3\xA0 trous", "une seule r\xC3\xA9ponse", "accolade \xC2\xAB } \xC2\xBB manquante",
+        "pas de r\xC3\xA9ponses (simple description)",
+        "r\xC3\xA9ponses illisibles (ni \xC2\xAB = \xC2\xBB ni \xC2\xAB ~ \xC2\xBB devant la premi\xC3\xA8re)",
+        "r\xC3\xA9ponse vide"}},
+      {"ce que le questionnaire ne peut pas \xC3\xA9" "crire", BankFormat::Gift,
+       "Que vaut \xCF\x80 ?{=3,14 ~3,41}\n\nBon ?{=Oui#\xE2\x9C\x93 ~Non}\n\nPrix en \xC2\xA3 ?{=Dix ~Cinq}\n\n"
+       "Adresse ?{=prof@ecole.fr ~prof.ecole.fr}\n\nD\xC3\xA9" "j\xC3\xA0 vu ?{=Oui ~Non}",
+       {{two, {"Oui", "Non"}}},
+       {"caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xCF\x80 \xC2\xBB (U+03C0)",
+        "caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xE2\x9C\x93 \xC2\xBB (U+2713)",
+        "signe \xC2\xAB \xC2\xA3 \xC2\xBB dans l'\xC3\xA9nonc\xC3\xA9 (il y annonce une image)",
+        "signe \xC2\xAB @ \xC2\xBB dans une r\xC3\xA9ponse (il y annonce un commentaire)"}},
+      // Aiken.
+      {"Aiken", BankFormat::Aiken,
+       "Capitale de l'Italie ?\nA. Milan\nB. Rome\nANSWER: B\n\nPlus grand oc\xC3\xA9" "an ?\nA) Atlantique\n"
+       "B) Pacifique\nC) Indien\nANSWER: B\nSur deux\nlignes ?\nA. Oui\nB. Non\nanswer : a\n",
+       {{two, {"Rome", "Milan"}}, {three, {"Pacifique", "Atlantique", "Indien"}}, {two, {"Oui", "Non"}}}, {}},
+      {"Aiken refus\xC3\xA9" "es", BankFormat::Aiken,
+       "Plan\xC3\xA8te ?\nA. Mercure\nB. V\xC3\xA9nus\nC. Terre\nD. Mars\nANSWER: A\n\n"
+       "Pairs ?\nA. 2\nB. 3\nC. 4\nANSWER: A, C\n\n"
+       "Ciel ?\nA. Bleu\nB. Vert\nANSWER: D\n\n"
+       "Sans r\xC3\xA9ponse\nA. Oui\nB. Non\n\n"
+       "Seule ?\nA. Oui\nANSWER: A\n\n"
+       "Vide ?\nA. Oui\nB.\nANSWER: A\n\n"
+       "Aucune ?\nA. Oui\nB. Non\nANSWER:\n\n"
+       "Derni\xC3\xA8re sans r\xC3\xA9ponse\nA. Oui\nB. Non\n",
+       {},
+       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
+        "la bonne r\xC3\xA9ponse \xC2\xAB D \xC2\xBB n'est pas une des propositions",
+        "ligne \xC2\xAB ANSWER: \xC2\xBB manquante", "une seule r\xC3\xA9ponse", "r\xC3\xA9ponse vide",
+        "aucune bonne r\xC3\xA9ponse", "ligne \xC2\xAB ANSWER: \xC2\xBB manquante"}},
+      // Lines the questionnaire reader would take for something else.
+      {"r\xC3\xA9ponses qui ressemblent \xC3\xA0 un num\xC3\xA9ro ou \xC3\xA0 une affirmation", BankFormat::Gift,
+       "Un avion ?{=F-16 ~Cessna}\n\nUne affirmation ?{=v- oui ~f- non}\n\n"
+       "Combien de pommes ?{=4 pommes ~3 pommes ~2 pommes}\n\n"
+       "En quelle ann\xC3\xA9" "e ?{=2024 ~12345678901 ~4}\n\nDistance ?{=50 km ~5 km}\n\n"
+       "Combien ?{=8#Oui ~7#Non, pas 7}",
+       {{two, {std::string(kNbsp) + "F-16", "Cessna"}},
+        {two, {std::string(kNbsp) + "v- oui", "f- non"}},
+        {three, {std::string(kNbsp) + "4 pommes", "3 pommes", "2 pommes"}},
+        {three, {std::string(kNbsp) + "2024", std::string(kNbsp) + "12345678901", "4"}},
+        {two, {std::string(kNbsp) + "50 km", "5 km"}},
+        {two, {std::string(kNbsp) + "8", std::string(kNbsp) + "7"}, {"Oui", "Non, pas 7"}}},
+       {}},
+  };
+  return cases;
+}
+
+}  // namespace
+
+TEST(QuestionBank, EachKindConvertedOrRefusedWithItsReason) {
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.Name);
+    const ImportResult r = ImportQuestionBank(c.Bank, c.Format, "Essai");
+    EXPECT_EQ(r.Format, c.Format);
+    EXPECT_EQ(r.Converted, static_cast<int>(c.Questions.size()));
+    EXPECT_EQ(Reasons(r), c.Refusals);
+    ExpectQuestions(Checked(r), c.Questions, c.Name);
+  }
+}
+
+TEST(QuestionBank, NumberedQuestionsWithTheBlankLinesTheReaderNeeds) {
+  const ImportResult r = ImportQuestionBank(
+      "Capitale ?{=Rome ~Milan}\n\nOc\xC3\xA9" "an ?{=Pacifique ~Indien ~Arctique}\n\nCitez une ville.{}",
+      BankFormat::Gift, "Les capitales");
+  EXPECT_EQ(r.Text,
+            "Les capitales\r\n"
+            "1. Capitale ?\r\nRome\r\nMilan\r\n\r\n"
+            "2. Oc\xE9" "an ?\r\nPacifique\r\nIndien\r\nArctique\r\n\r\n"
+            "3. Citez une ville.\r\n\r\n");
+  EXPECT_EQ(r.Report, "");
+}
+
+TEST(QuestionBank, ReportNamesEachRefusedQuestionByPositionLineAndTitle) {
+  const ImportResult r = ImportQuestionBank(
+      "// en-t\xC3\xAAte\n\n::Q1::Bon ?{=Oui ~Non}\n\n::Plan\xC3\xA8tes::Laquelle ?{=a ~b ~c ~d}\n\n"
+      "Une question sans titre dont le texte est bien plus long que quarante caract\xC3\xA8res ?{#4}",
+      BankFormat::Gift, "Essai");
+  ASSERT_EQ(r.Refused.size(), 2u);
+  EXPECT_EQ(r.Refused[0].Position, 2);
+  EXPECT_EQ(r.Refused[0].Line, 5);
+  EXPECT_EQ(r.Refused[1].Position, 3);
+  EXPECT_EQ(r.Report,
+            "Question 2 (ligne 5) \xC2\xAB Plan\xC3\xA8tes \xC2\xBB : plus de trois r\xC3\xA9ponses\n"
+            "Question 3 (ligne 7) \xC2\xAB Une question sans titre dont le texte\xE2\x80\xA6 \xC2\xBB : "
+            "question num\xC3\xA9rique\n");
+}
+
+// A title is the first line: the reader also takes it for a header option,
+// and for question 1 when it starts with 1.
+TEST(QuestionBank, TitleIsNeverReadAsAnOptionOrAQuestion) {
+  const std::string bank = "Capitale ?{=Rome ~Milan}\n\nOc\xC3\xA9" "an ?{=Pacifique ~Indien}";
+  const QuestionnaireReport plain = Checked(ImportQuestionBank(bank, BankFormat::Gift, "Les capitales"));
+  const struct {
+    const char* title;
+    bool shielded;
+  } cases[] = {
+      {"1er trimestre", true},
+      {"12345678901 questions", true},
+      {"Correction avec commentaire", true},
+      {"D\xC3\xA9sordre", true},
+      {"2 \xC3\xA9l\xC3\xA8ves", true},
+      {"Bilan de l'ann\xC3\xA9" "e", true},
+      {"Nom des fleuves", true},
+      {"Groupe sanguin", true},
+      {"Minutage", true},
+      {"Options du jeu", true},
+      {"Aide", true},
+      {"Note", true},
+      {"2024 : les capitales", true},
+      {"Les notes de musique", false},
+      {"Fen\xC3\xAAtres", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const ImportResult r = ImportQuestionBank(bank, BankFormat::Gift, c.title);
+    const QuestionnaireReport report = Checked(r);
+    const Cp1252String title = Utf8ToCp1252(c.title).Bytes;
+    EXPECT_EQ(report.Title, c.shielded ? kNbsp + title : title);
+    EXPECT_EQ(report.Settings, plain.Settings);
+    EXPECT_EQ(report.Questions.front().Text, "1. Capitale ?");
+  }
+}
+
+TEST(QuestionBank, TitleThatCannotBeWrittenIsReplacedAndSaidSo) {
+  const struct {
+    const char* title;
+    const char* note;  // start of the note
+  } cases[] = {
+      {"", nullptr},
+      {" \t ", nullptr},
+      {"Quiz \xE2\x88\x9E", "Titre : caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xE2\x88\x9E \xC2\xBB"},
+  };
+  for (const auto& c : cases) {
+    const ImportResult r = ImportQuestionBank("Bon ?{T}", BankFormat::Gift, c.title);
+    EXPECT_EQ(Checked(r).Title, "Questionnaire import\xE9") << c.title;
+    if (c.note) {
+      ASSERT_EQ(r.Notes.size(), 1u);
+      EXPECT_EQ(r.Notes[0].rfind(c.note, 0), 0u) << r.Notes[0];
+      EXPECT_EQ(r.Report.rfind(c.note, 0), 0u);
+    } else {
+      EXPECT_TRUE(r.Notes.empty());
+    }
+  }
+  const ImportResult line_breaks = ImportQuestionBank("Bon ?{T}", BankFormat::Gift, "Sur\r\ndeux lignes");
+  EXPECT_EQ(Checked(line_breaks).Title, "Sur deux lignes");
+}
+
+TEST(QuestionBank, TextsInEveryEncodingABankComesIn) {
+  const std::vector<Expected> expected = {{QuestionKind::TwoChoice, {"Berg\xE8n", "Oslo"}, {"Oui, \xE0 l'ouest.", ""}}};
+  const std::string utf8 = "Ville ?{=Berg\xC3\xA8n#Oui, \xC3\xA0 l'ouest. ~Oslo}";
+  std::string utf16le = "\xFF\xFE";
+  for (unsigned char c : std::string("Ville ?{=Berg\xE8n#Oui, \xE0 l'ouest. ~Oslo}")) {
+    utf16le += static_cast<char>(c);
+    utf16le += '\0';
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"UTF-8", utf8},
+      {"UTF-8 avec BOM", "\xEF\xBB\xBF" + utf8},
+      {"Windows-1252", "Ville ?{=Berg\xE8n#Oui, \xE0 l'ouest. ~Oslo}"},
+      {"UTF-16", utf16le},
+      {"fins de ligne CR", "Ville ?{\r=Berg\xC3\xA8n#Oui, \xC3\xA0 l'ouest.\r~Oslo\r}\r"},
+  };
+  for (const auto& c : cases) {
+    const ImportResult r = ImportQuestionBank(c.bytes, BankFormat::Auto, "Essai");
+    ExpectQuestions(Checked(r), expected, c.name);
+  }
+  const ImportResult typographic = ImportQuestionBank("\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x82\xAC ?{T}",
+                                                      BankFormat::Gift, "Essai");
+  EXPECT_EQ(Checked(typographic).Questions.at(0).Text, "1. \x93" "Caf\xE9\x94 \x80 ?");
+}
+
+TEST(QuestionBank, FormatFoundFromContent) {
+  EXPECT_EQ(DetectBankFormat(ReadAll(QCM_FIXTURES "/import/banque.gift")), BankFormat::Gift);
+  EXPECT_EQ(DetectBankFormat(ReadAll(QCM_FIXTURES "/import/aiken.txt")), BankFormat::Aiken);
+  EXPECT_EQ(DetectBankFormat("Q ?\nA. x\nB. y\nANSWER: A\n"), BankFormat::Aiken);
+  EXPECT_EQ(DetectBankFormat("Q ?{=x ~y}\n"), BankFormat::Gift);
+  EXPECT_EQ(ImportQuestionBank("Q ?\nA. x\nB. y\nANSWER: A\n", BankFormat::Auto, "t").Converted, 1);
+}
+
+TEST(QuestionBank, NoMoreThanAHundredQuestions) {
+  std::string bank;
+  for (int i = 1; i <= 103; ++i) bank += "Question " + std::to_string(i) + " ?{=" + std::to_string(i + 1) + " ~x}\n\n";
+  const ImportResult r = ImportQuestionBank(bank, BankFormat::Gift, "Cent");
+  EXPECT_EQ(r.Converted, kMaxQuestions);
+  EXPECT_EQ(Reasons(r), std::vector<std::string>(3, "au-del\xC3\xA0 de 100 questions"));
+  EXPECT_EQ(r.Refused.front().Position, 101);
+  const QuestionnaireReport report = Checked(r);
+  EXPECT_EQ(report.Questions.back().Text, "100. Question 100 ?");
+  // Each right answer is the next question's number: shielded, it stays an answer.
+  EXPECT_EQ(report.Questions[9].Answers[0].Text, std::string(kNbsp) + "11");
+}
+
+TEST(QuestionBank, LinesTheReaderWouldCutAreRefused) {
+  const std::string long_text(kMaxLineBytes + 1, 'a');
+  const ImportResult r = ImportQuestionBank("Juste ?{=" + std::string(kMaxLineBytes, 'a') + " ~b}\n\n" + long_text + " ?{=a ~b}\n\nR\xC3\xA9ponse ?{=" +
+                                                long_text + " ~b}\n\nCommentaire ?{=a#" + long_text + " ~b}",
+                                            BankFormat::Gift, "Essai");
+  EXPECT_EQ(r.Converted, 1);
+  EXPECT_EQ(Reasons(r), std::vector<std::string>(3, "ligne de plus de 4096 caract\xC3\xA8res"));
+  EXPECT_EQ(Checked(r).Questions.at(0).Answers.at(0).Text, std::string(kMaxLineBytes, 'a'));
+}
+
+TEST(QuestionBank, Fixtures) {
+  const auto two = QuestionKind::TwoChoice;
+  const auto three = QuestionKind::ThreeChoice;
+  const auto open = QuestionKind::Open;
+  const struct {
+    const char* file;
+    BankFormat format;
+    std::vector<Expected> questions;
+    std::vector<std::string> refusals;
+  } cases[] = {
+      {"banque.gift",
+       BankFormat::Gift,
+       {{two, {"Rome", "Milan"}, {"Exact.", "Non, pas celle-ci."}},
+        {three, {"Pacifique", "Atlantique", "Indien"}},
+        {two, {"Vrai", "Faux"}, {"Bien vu.", "Si, elle la traverse."}},
+        {two, {"Faux", "Vrai"}, {"Exact, c'est Paris.", "Non : c'est Paris."}},
+        {open},
+        {open},
+        {two, {"Une \xE9galit\xE9: a et b", "Une in\xE9galit\xE9"}, {"C'est \xE9" "crit =", ""}},
+        {two, {"Le deuxi\xE8me", "Le premier"}},
+        {two, {std::string(kNbsp) + "F-16", "Cessna"}},
+        {three, {std::string(kNbsp) + "1000 km", std::string(kNbsp) + "100 km", "10 km"}}},
+       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses", "question num\xC3\xA9rique",
+        "appariement", "aucune bonne r\xC3\xA9ponse", "texte \xC3\xA0 trous",
+        "caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xCF\x80 \xC2\xBB (U+03C0)",
+        "signe \xC2\xAB \xC2\xA3 \xC2\xBB dans l'\xC3\xA9nonc\xC3\xA9 (il y annonce une image)",
+        "signe \xC2\xAB @ \xC2\xBB dans une r\xC3\xA9ponse (il y annonce un commentaire)",
+        "pas de r\xC3\xA9ponses (simple description)"}},
+      {"aiken.txt",
+       BankFormat::Aiken,
+       {{two, {"Rome", "Milan"}}, {three, {"Pacifique", "Atlantique", "Indien"}}, {two, {"8", "6"}}},
+       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
+        "la bonne r\xC3\xA9ponse \xC2\xAB D \xC2\xBB n'est pas une des propositions",
+        "caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xCF\x80 \xC2\xBB (U+03C0)",
+        "ligne \xC2\xAB ANSWER: \xC2\xBB manquante", "une seule r\xC3\xA9ponse"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ImportResult r =
+        ImportQuestionBank(ReadAll(std::string(QCM_FIXTURES "/import/") + c.file), BankFormat::Auto, "Essai");
+    EXPECT_EQ(r.Format, c.format);
+    EXPECT_EQ(Reasons(r), c.refusals);
+    const QuestionnaireReport report = Checked(r);
+    ExpectQuestions(report, c.questions, c.file);
+    if (c.format == BankFormat::Gift) {
+      EXPECT_EQ(report.Questions[2].Text, "3. La Seine traverse Paris.");
+      EXPECT_EQ(report.Questions[6].Text, "7. Que vaut l'expression a = b ~ c # d {e} : f ?");
+      EXPECT_EQ(report.Questions[7].Text, "8. Quel mot est en gras & soulign\xE9 ?");
+      EXPECT_EQ(report.Questions[9].Text, "10. Combien de kilom\xE8tres s\xE9parent Paris de Marseille environ ?");
+    }
+  }
+}
+
+// Banks made of the pieces most likely to clash with the questionnaire's
+// reading (digits, "V-", "@", "£", keywords, escapes): whatever is written,
+// the reader finds every question and nothing to warn about.
+TEST(QuestionBank, AnyBankGivesAQuestionnaireReadWithoutWarning) {
+  static const char* const pieces[] = {
+      "\\{", "\\}", "\\=", "\\~", "\\#", "\\\\", "\\:", "->", " ", "T", "F", "1", "2", "3", "4", "5", "12",
+      "99999999999", "V-", "F-", "v-", "@", "\xC2\xA3", "\xC3\xA9", "\xCF\x80", "A. ", "B) ", "Correction", "Bilan",
+      "Nom", "<b>", "&amp;", "\t", "\xC2\xA0", "a", "Paris", "\n", "1.", " 2) ", "Note", "%"};
+  std::mt19937 rng(2026);
+  const auto draw = [&](size_t n) { return static_cast<unsigned>(rng() % n); };
+  const auto text = [&](unsigned most, bool one_line = false) {
+    std::string s;
+    for (unsigned i = 0, n = draw(most); i < n; ++i) s += pieces[draw(std::size(pieces))];
+    if (one_line) std::replace(s.begin(), s.end(), '\n', ' ');
+    return s;
+  };
+  int converted = 0;
+  for (int bank = 0; bank < 150; ++bank) {
+    std::string gift, aiken;
+    for (unsigned i = 0, n = 1 + draw(12); i < n; ++i) {
+      if (draw(3) == 0) gift += "::" + text(3) + "::";
+      if (draw(4) == 0) gift += "[html]";
+      gift += text(4) + "{";
+      switch (draw(4)) {
+        case 0: gift += draw(2) ? "T" : "FALSE#" + text(3) + "#" + text(3); break;
+        case 1: gift += "=" + text(3); break;
+        default:
+          for (unsigned j = 0, k = 2 + draw(2), right = draw(k); j < k; ++j)
+            gift += (j == right ? "=" : "~") + text(4) + (draw(2) ? "#" + text(3) : "") + " ";
+      }
+      gift += "}\n\n";
+      aiken += "Q " + text(4, true) + "\n";
+      const unsigned k = 2 + draw(2);
+      for (unsigned j = 0; j < k; ++j) aiken += std::string(1, static_cast<char>('A' + j)) + ". " + text(3, true) + "\n";
+      aiken += "ANSWER: " + std::string(1, static_cast<char>('A' + draw(k))) + "\n\n";
+    }
+    const std::string title = text(3);
+    for (const auto& [bytes, format] : {std::pair{gift, BankFormat::Gift}, std::pair{aiken, BankFormat::Aiken}}) {
+      SCOPED_TRACE(bytes);
+      const ImportResult r = ImportQuestionBank(bytes, format, title);
+      converted += r.Converted;
+      Checked(r);
+      if (HasFailure()) return;
+    }
+  }
+  EXPECT_GT(converted, 500) << "the banks should reach the writer";
+}

@@ -1,0 +1,93 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "args.h"
+#include "common.h"
+#include "quizdata/atomic_file.h"
+#include "quizdata/errors.h"
+#include "quizdata/question_bank.h"
+#include "quizdata/text_file.h"
+
+using namespace quizdata;
+
+namespace qcm {
+namespace {
+
+// No bank a teacher writes comes near this; a larger file is not one.
+constexpr uint64_t kMaxBankBytes = 16u << 20;
+
+const char* FormatName(BankFormat f) { return f == BankFormat::Aiken ? "Aiken" : "GIFT"; }
+
+// The output names the file read, also under another name or through a link.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code ec;
+  return std::filesystem::equivalent(a, b, ec) && !ec;
+}
+
+}  // namespace
+
+int Import(Args args) {
+  static const CommandSpec spec{
+      "qcm import FICHIER [--gift|--aiken] -o SORTIE.txt [--titre TITRE]",
+      "Convertit une banque de questions GIFT ou Aiken en questionnaire. Les questions qui ne peuvent pas "
+      "devenir des questions à deux ou trois réponses ou des questions ouvertes sont signalées sur la sortie "
+      "d'erreur, avec la raison.",
+      {{"FICHIER", "la banque de questions (UTF-8 ou Windows-1252)"}},
+      {{"gift", "", "lire le format GIFT (par défaut : extension .gift, sinon d'après le contenu)"},
+       {"aiken", "", "lire le format Aiken"},
+       {"sortie", "SORTIE.txt", "le questionnaire écrit (aussi -o SORTIE.txt)"},
+       {"titre", "TITRE", "la première ligne du questionnaire (par défaut : le nom de FICHIER)"}},
+      1,
+      1};
+  // "-o" is the usual short name of the output.
+  std::vector<std::string> words(args.begin(), args.end());
+  for (std::string& w : words) {
+    if (w == "--") break;
+    if (w == "-o") w = "--sortie";
+  }
+  const ParseOutcome parsed = ParseArgs(spec, words);
+  if (!parsed.Args) return parsed.ExitCode;
+  const ParsedArgs& a = *parsed.Args;
+  const std::filesystem::path input = a.Positionals[0];
+  if (a.Has("gift") && a.Has("aiken")) return Fail("choisissez --gift ou --aiken, pas les deux");
+  const std::optional<std::string> output = a.Value("sortie");
+  if (!output || output->empty()) return Fail("indiquez le questionnaire à écrire : -o SORTIE.txt");
+  if (SameFile(input, *output))
+    return Fail("la sortie " + *output + " est le fichier lu : il ne sera pas remplacé");
+
+  BankFormat format = BankFormat::Auto;
+  if (a.Has("gift") || (!a.Has("aiken") && input.extension() == ".gift")) format = BankFormat::Gift;
+  else if (a.Has("aiken")) format = BankFormat::Aiken;
+
+  Cp1252String bytes;
+  try {
+    bytes = ReadWholeFile(input, kMaxBankBytes);
+  } catch (const IoError& e) {
+    return Fail(e.what());
+  }
+  const std::string title = a.Value("titre").value_or(input.stem().string());
+  const ImportResult r = ImportQuestionBank(bytes, format, title);
+
+  for (const std::string& note : r.Notes) Fail(note);
+  for (const RefusedQuestion& q : r.Refused) {
+    std::string line = "question " + std::to_string(q.Position) + " (ligne " + std::to_string(q.Line) + ")";
+    if (!q.Label.empty()) line += " « " + q.Label + " »";
+    Fail(line + " non importée : " + q.Reason);
+  }
+  if (r.Converted == 0)
+    return Fail(std::string("aucune question importée (format ") + FormatName(r.Format) + ") : " + *output +
+                " n'est pas écrit");
+  try {
+    WriteFileAtomically(*output, r.Text);
+  } catch (const IoError& e) {
+    return Fail(e.what());
+  }
+  Out() << r.Converted << " question(s) importée(s) (format " << FormatName(r.Format) << ") dans " << *output;
+  if (!r.Refused.empty()) Out() << ", " << r.Refused.size() << " laissée(s) de côté";
+  Out() << "\n";
+  return 0;
+}
+
+}  // namespace qcm
