@@ -115,14 +115,15 @@ const std::vector<Case>& Cases() {
        "Sans accolade fermante {=a ~b\n\n"
        "Lisez ce texte.\n\n"
        "Illisible ?{Paris}\n\n"
-       "Vide ?{=Oui ~}",
+       "Vide ?{=Oui ~}\n\n"
+       "{=Oui ~Non}",
        {},
        {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
         "question num\xC3\xA9rique", "question num\xC3\xA9rique", "appariement", "aucune bonne r\xC3\xA9ponse",
         "texte \xC3\xA0 trous", "une seule r\xC3\xA9ponse", "accolade \xC2\xAB } \xC2\xBB manquante",
         "pas de r\xC3\xA9ponses (simple description)",
         "r\xC3\xA9ponses illisibles (ni \xC2\xAB = \xC2\xBB ni \xC2\xAB ~ \xC2\xBB devant la premi\xC3\xA8re)",
-        "r\xC3\xA9ponse vide"}},
+        "r\xC3\xA9ponse vide", "\xC3\xA9nonc\xC3\xA9 vide"}},
       {"ce que le questionnaire ne peut pas \xC3\xA9" "crire", BankFormat::Gift,
        "Que vaut \xCF\x80 ?{=3,14 ~3,41}\n\nBon ?{=Oui#\xE2\x9C\x93 ~Non}\n\nPrix en \xC2\xA3 ?{=Dix ~Cinq}\n\n"
        "Adresse ?{=prof@ecole.fr ~prof.ecole.fr}\n\nD\xC3\xA9" "j\xC3\xA0 vu ?{=Oui ~Non}",

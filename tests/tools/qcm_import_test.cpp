@@ -1,6 +1,7 @@
 // qcm import as a teacher would use it: a question bank in, a questionnaire
 // that qcm check reads without a warning out.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QJsonArray>
@@ -161,6 +162,12 @@ TEST(QcmImport, NeitherTheBankNorAnythingHalfWrittenIsLeftBehind) {
     EXPECT_EQ(refused.Code, 1);
     EXPECT_EQ(Bytes(old), "Ancien\r\n");
   }
+  ASSERT_EQ(::mkfifo((dir / "tube").c_str(), 0600), 0);
+  const auto pipe = RunQcm({"import", Q(bank), "-o", Q(dir / "tube")});
+  EXPECT_EQ(pipe.Code, 1);
+  EXPECT_TRUE(pipe.Err.contains(QStringLiteral("n'est pas un fichier ordinaire"))) << pipe.Err.toStdString();
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "tube"));
+  std::filesystem::remove(dir / "tube");
   const auto unwritable = RunQcm({"import", Q(bank), "-o", Q(dir / "absent" / "q.txt")});
   EXPECT_EQ(unwritable.Code, 1);
   EXPECT_TRUE(unwritable.Err.contains(QStringLiteral("introuvable"))) << unwritable.Err.toStdString();

@@ -56,6 +56,10 @@ int Import(Args args) {
   if (!output || output->empty()) return Fail("indiquez le questionnaire à écrire : -o SORTIE.txt");
   if (SameFile(input, *output))
     return Fail("la sortie " + *output + " est le fichier lu : il ne sera pas remplacé");
+  // A device or a pipe would be replaced by a plain file, not written to.
+  std::error_code ec;
+  if (std::filesystem::exists(*output, ec) && !std::filesystem::is_regular_file(*output, ec))
+    return Fail("la sortie " + *output + " n'est pas un fichier ordinaire : elle ne sera pas remplacée");
 
   BankFormat format = BankFormat::Auto;
   if (a.Has("gift") || (!a.Has("aiken") && input.extension() == ".gift")) format = BankFormat::Gift;
