@@ -214,6 +214,9 @@ class Browser {
   void Edit1SelectionChange();
   void fiNouveauClick();
   void fiOuvrirClick();
+  // "&Importer ...": a GIFT or Aiken question bank, converted, as a new
+  // questionnaire still to be saved; what could not be converted is listed.
+  void fiImporterClick();
   void fiFermerClick(int selection_top, int selection_bottom) { BoListeClick(selection_top, selection_bottom); }
   // True when the text is now in its file.
   bool fiEnregistrerClick();

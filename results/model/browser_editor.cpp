@@ -6,6 +6,7 @@
 #include "model/text_print.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
+#include "quizdata/question_bank.h"
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
 #include "quizdata/text_file.h"
@@ -205,6 +206,44 @@ void Browser::fiOuvrirClick() {
                     Command::Print})
     Enable(c, true);
   view_.FocusEditor();
+}
+
+void Browser::fiImporterClick() {
+  if (!EditorTextClosed()) return;
+  const std::string folder = last_questionnaire_.empty() ? program_folder_.string()
+                                                         : std::filesystem::path(last_questionnaire_).parent_path().string();
+  const auto chosen = dialogs_.OpenFile("Importer une banque de questions",
+                                        "Banques de questions (GIFT, Aiken)|*.gift;*.txt|Tous les fichiers|*.*", folder);
+  if (!chosen) return;
+  quizdata::Cp1252String bytes;
+  try {
+    bytes = quizdata::ReadWholeFile(*chosen, kMaxQuestionnaireBytes);
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(e.what());
+    return;
+  }
+  const std::filesystem::path bank(*chosen);
+  std::string ext = bank.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const quizdata::ImportResult imported =
+      quizdata::ImportQuestionBank(bytes, ext == ".gift" ? quizdata::BankFormat::Gift : quizdata::BankFormat::Auto,
+                                   bank.stem().string());
+  const std::string format = imported.Format == quizdata::BankFormat::Aiken ? "Aiken" : "GIFT";
+  if (imported.Converted == 0) {
+    dialogs_.Error("Aucune question de " + *chosen + " (format " + format + ") n'a pu \u00eatre import\u00e9e.\n" +
+                   imported.Report);
+    return;
+  }
+  BoQuestClick(EditorSource::New);
+  ProgramChange(true, [&] { view_.SetEditorText(EditorTextFromFile(imported.Text)); });
+  // Converted, not saved: leaving asks for a name.
+  SetEditorState(EditorState::Modified);
+  const std::string count = std::to_string(imported.Converted) + " question" + (imported.Converted > 1 ? "s" : "") +
+                            " import\u00e9e" + (imported.Converted > 1 ? "s" : "");
+  SetStatusText(3, count + " (" + format + ")");
+  if (!imported.Report.empty())
+    dialogs_.Information(count + " de " + *chosen + " (format " + format + "). Ne l'ont pas \u00e9t\u00e9 :\n" +
+                         imported.Report);
 }
 
 void Browser::fiMemClick(int k) {

@@ -14,6 +14,7 @@ enum class Command {
   PreviewView,        // the print preview: button and menu entry
   NewQuestionnaire,
   OpenQuestionnaire,
+  ImportQuestionBank,  // a GIFT or Aiken bank opened as a new questionnaire
   CloseQuestionnaire,
   SaveQuestionnaire,
   SaveQuestionnaireAs,
@@ -72,7 +73,7 @@ class CommandSet {
 // nothing behind it and stays disabled whatever the view.
 inline constexpr CommandSet kWorkingCommands = {
     Command::ListView,     Command::QuestionnaireView,  Command::ResultsView,       Command::PreviewView,
-    Command::NewQuestionnaire, Command::OpenQuestionnaire, Command::CloseQuestionnaire, Command::SaveQuestionnaire,
+    Command::NewQuestionnaire, Command::OpenQuestionnaire, Command::ImportQuestionBank, Command::CloseQuestionnaire, Command::SaveQuestionnaire,
     Command::SaveQuestionnaireAs, Command::ResultFilesMenu, Command::Export, Command::PrintSeveral,  Command::Print,
     Command::PrintOptions, Command::Quit,               Command::UndoDelete,        Command::Cut,
     Command::Copy,         Command::Paste,              Command::DeleteRows,        Command::DeleteByCriterion,

@@ -12,11 +12,11 @@ constexpr CommandSet kAlways = {C::Quit,         C::LiteralView, C::GraphView, C
 // PrintSeveral, UndoDelete, ManageQuestionnaires.
 
 constexpr CommandSet kList = {C::QuestionnaireView, C::ResultsView,       C::PreviewView, C::NewQuestionnaire,
-                              C::OpenQuestionnaire, C::ResultFilesMenu,   C::Print,       C::PrintOptions, C::Export,
+                              C::OpenQuestionnaire, C::ImportQuestionBank, C::ResultFilesMenu,   C::Print,       C::PrintOptions, C::Export,
                               C::DeleteRows,        C::DeleteByCriterion, C::SortMenu,    C::ManageResultFiles};
-constexpr CommandSet kEmptyList = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ResultFilesMenu, C::PrintOptions,
+constexpr CommandSet kEmptyList = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ImportQuestionBank, C::ResultFilesMenu, C::PrintOptions,
                                    C::ManageResultFiles};
-constexpr CommandSet kQuestionnaire = {C::ListView,          C::NewQuestionnaire, C::OpenQuestionnaire,
+constexpr CommandSet kQuestionnaire = {C::ListView,          C::NewQuestionnaire, C::OpenQuestionnaire, C::ImportQuestionBank,
                                        C::CloseQuestionnaire, C::SaveQuestionnaire, C::SaveQuestionnaireAs,
                                        C::Print,              C::PrintOptions,     C::Cut,
                                        C::Copy,               C::Paste,            C::WordWrap,

@@ -114,6 +114,7 @@ void ResultsWindow::ConnectEditor() {
   connect(actions_["afQuestionnaire"], &QAction::triggered, this, [this] { browser_->BoQuestClick(); });
   connect(actions_["fiNouveau"], &QAction::triggered, this, [this] { browser_->fiNouveauClick(); });
   connect(actions_["fiOuvrir"], &QAction::triggered, this, [this] { browser_->fiOuvrirClick(); });
+  connect(actions_["fiImporter"], &QAction::triggered, this, [this] { browser_->fiImporterClick(); });
   connect(actions_["fiFermer"], &QAction::triggered, this, with_selection(&Browser::fiFermerClick));
   connect(actions_["fiEnregistrer"], &QAction::triggered, this, [this] { browser_->fiEnregistrerClick(); });
   connect(actions_["fiEnregistrersous"], &QAction::triggered, this, [this] { browser_->fiEnregistrersousClick(); });

@@ -28,6 +28,7 @@ const CommandControls kCommandControls[] = {
     {Command::PreviewView, {"BoAp", "afApercu"}},
     {Command::NewQuestionnaire, {"fiNouveau"}},
     {Command::OpenQuestionnaire, {"fiOuvrir"}},
+    {Command::ImportQuestionBank, {"fiImporter"}},
     {Command::CloseQuestionnaire, {"fiFermer"}},
     {Command::SaveQuestionnaire, {"fiEnregistrer"}},
     {Command::SaveQuestionnaireAs, {"fiEnregistrersous"}},
@@ -120,6 +121,7 @@ void ResultsWindow::BuildMenus() {
   QMenu* fichier = menu("mnFichier", QStringLiteral("&Fichier"));
   Action(fichier, "fiNouveau", QStringLiteral("&Nouveau questionnaire"));
   Action(fichier, "fiOuvrir", QStringLiteral("&Ouvrir un questionnaire"));
+  Action(fichier, "fiImporter", QStringLiteral("&Importer ..."));
   Action(fichier, "fiFermer", QStringLiteral("&Fermer le questionnaire"));
   Action(fichier, "fiEnregistrer", QStringLiteral("&Enregistrer le questionnaire"));
   Action(fichier, "fiEnregistrersous", QStringLiteral("Enregistrer le questionnaire &sous"));

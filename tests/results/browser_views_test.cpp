@@ -42,7 +42,7 @@ struct Views : ::testing::Test {
 
 TEST_F(Views, EachStepOffersWhatWorksThere) {
   const CommandSet prints = {C::PreviewView, C::Print, C::PrintOptions};
-  const CommandSet open = {C::NewQuestionnaire, C::OpenQuestionnaire};
+  const CommandSet open = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ImportQuestionBank};
   const CommandSet list = kHelpAndQuit | prints | open |
                           CommandSet{C::ResultsView, C::QuestionnaireView, C::ResultFilesMenu, C::ManageResultFiles, C::Export,
                                      C::DeleteRows, C::DeleteByCriterion, C::SortMenu};

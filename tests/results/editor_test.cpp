@@ -442,3 +442,44 @@ TEST_F(Editor, PrintingTheEditorPrintsItsTextUnderItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// "&Importer ...": a bank becomes a new questionnaire to save, with the
+// questions left out listed.
+TEST_F(Editor, AnImportedBankIsANewTextStillToSave) {
+  dialogs.OpenAnswers.push_back(std::string(QCM_FIXTURES "/import/banque.gift"));
+  browser.fiImporterClick();
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " Nouveau questionnaire");
+  EXPECT_EQ(view.Text.substr(0, view.Text.find('\n')), "banque");
+  EXPECT_NE(view.Text.find("\n1. "), std::string::npos);
+  EXPECT_EQ(State(), EditorState::Modified);
+  ASSERT_EQ(dialogs.TextsOf("information").size(), 1u);
+  EXPECT_NE(dialogs.TextsOf("information")[0].find("Ne l'ont pas \u00e9t\u00e9 :\nQuestion "), std::string::npos)
+      << dialogs.TextsOf("information")[0];
+  EXPECT_NE(view.Status[3].find("import\u00e9es (GIFT)"), std::string::npos) << view.Status[3];
+  // The text checks clean as it stands, and leaving asks for a name.
+  browser.edVerifierClick();
+  ASSERT_NE(view.Report, nullptr);
+  EXPECT_EQ(view.Report->back().Text, "Aucun avertissement.");
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.SaveAnswers.push_back((dir / "banque.txt").string());
+  browser.BoListeClick(0, 0);
+  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(Bytes(dir / "banque.txt").substr(0, 8), "banque\r\n");
+}
+
+TEST_F(Editor, ABankWithNothingToImportChangesNothing) {
+  Open(q);
+  const std::string empty = dir / "vide.gift";
+  { std::ofstream(empty) << "// rien\n::T:: Combien ? {#4}\n"; }
+  dialogs.OpenAnswers.push_back(empty);
+  browser.fiImporterClick();
+  ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
+  EXPECT_NE(dialogs.TextsOf("error")[0].find("question num\u00e9rique"), std::string::npos) << dialogs.TextsOf("error")[0];
+  EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
+  EXPECT_EQ(State(), EditorState::Unchanged);
+}
+
+}  // namespace

@@ -214,7 +214,7 @@ TEST_F(Window, EachViewOffersOnlyWhatWorks) {
       "fiMnBilan", "biOuvrir", "biAjouter", "biEnregistrersous", "fiQuitter", "opGestionfichier", "triDate",
       "triDuree", "triTitre", "triGroupe", "triNom", "triNote", "triPourcentage", "aidSommaire", "aidIndex",
       "aidAbout", "ToolButton1", "Slectionnertout1", "afLitteral", "afGraphique", "afAnalyse", "fiOptions", "fiNouveau",
-      "fiOuvrir", "afTutor"};
+      "fiOuvrir", "fiImporter", "afTutor"};
   std::set<std::string> list = common;
   list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu", "BoAp",
                "afApercu", "fiImprimer", "BoQuest", "afQuestionnaire", "fiExporter"});

@@ -37,17 +37,11 @@ int Import(Args args) {
       {{"FICHIER", "la banque de questions (UTF-8 ou Windows-1252)"}},
       {{"gift", "", "lire le format GIFT (par défaut : extension .gift, sinon d'après le contenu)"},
        {"aiken", "", "lire le format Aiken"},
-       {"sortie", "SORTIE.txt", "le questionnaire écrit (aussi -o SORTIE.txt)"},
+       {"sortie", "SORTIE.txt", "le questionnaire écrit", 'o'},
        {"titre", "TITRE", "la première ligne du questionnaire (par défaut : le nom de FICHIER)"}},
       1,
       1};
-  // "-o" is the usual short name of the output.
-  std::vector<std::string> words(args.begin(), args.end());
-  for (std::string& w : words) {
-    if (w == "--") break;
-    if (w == "-o") w = "--sortie";
-  }
-  const ParseOutcome parsed = ParseArgs(spec, words);
+  const ParseOutcome parsed = ParseArgs(spec, args);
   if (!parsed.Args) return parsed.ExitCode;
   const ParsedArgs& a = *parsed.Args;
   const std::filesystem::path input = a.Positionals[0];
