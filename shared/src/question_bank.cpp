@@ -444,7 +444,7 @@ BankQuestion ReadGiftQuestion(const GiftBlock& block) {
   if (v.starts_with('[')) {
     const size_t close = v.find(']');
     const std::string tag = close == npos ? std::string() : UpperAscii(v.substr(1, close - 1));
-    if (tag == "HTML" || tag == "MARKDOWN" || tag == "PLAIN" || tag == "MOODLE") {
+    if (tag == "HTML" || tag == "MARKDOWN" || tag == "PLAIN") {
       text.Html = tag == "HTML";
       v = v.substr(close + 1);
     }
