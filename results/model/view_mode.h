@@ -24,7 +24,7 @@ struct ViewModeSwitch {
   CommandSet Enabled;          // every command outside it is disabled
 };
 
-// What the view offers once built; kWorkingCommands narrows it to what works today.
+// What the view offers; kWorkingCommands takes out what has nothing behind it.
 ViewModeSwitch SwitchFor(ViewMode mode);
 
 }  // namespace results

@@ -128,7 +128,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   std::map<std::string, QAction*> actions_;  // by objectName
   std::map<std::string, QWidget*> buttons_;  // toolbar buttons by objectName
   std::array<std::vector<QObject*>, kCommandCount> command_controls_;
-  std::array<QWidget*, kPanelCount> panel_widgets_{};  // null until the view is built
+  std::array<QWidget*, kPanelCount> panel_widgets_{};
   QToolBar* toolbar_ = nullptr;
   QStackedWidget* panels_ = nullptr;
   QTableView* grid_ = nullptr;
