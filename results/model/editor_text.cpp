@@ -32,30 +32,16 @@ std::string CodePoint(char32_t c) {
   return buf;
 }
 
-std::string Utf8Of(char32_t c) {
+std::string Utf8(char32_t c) {
   std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
+  quizdata::AppendUtf8(s, c);
   return s;
 }
 
 // « → » (U+2192, ligne 3); controls and invisible characters by their code only.
 std::string Named(char32_t c, int line) {
   const bool visible = c > 0xA0 && !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) && c != 0xFEFF;
-  std::string s = visible ? "\xC2\xAB " + Utf8Of(c) + " \xC2\xBB (" : "(";
+  std::string s = visible ? "\xC2\xAB " + Utf8(c) + " \xC2\xBB (" : "(";
   return s + CodePoint(c) + ", ligne " + std::to_string(line) + ")";
 }
 

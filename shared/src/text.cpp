@@ -24,18 +24,6 @@ int CodePointToByte(char32_t c) {
   return -1;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
@@ -68,42 +56,67 @@ std::string Cp1252ToUtf8(Cp1252View bytes) {
   return out;
 }
 
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::optional<char32_t> NextCodePoint(std::string_view s, size_t& i) {
+  const auto b0 = static_cast<unsigned char>(s[i]);
+  char32_t c = 0;
+  size_t len = 0;
+  if (b0 < 0x80) { c = b0; len = 1; }
+  else if ((b0 & 0xE0) == 0xC0) { c = b0 & 0x1F; len = 2; }
+  else if ((b0 & 0xF0) == 0xE0) { c = b0 & 0x0F; len = 3; }
+  else if ((b0 & 0xF8) == 0xF0) { c = b0 & 0x07; len = 4; }
+  bool valid = len > 0 && i + len <= s.size();
+  for (size_t k = 1; valid && k < len; ++k) {
+    const auto b = static_cast<unsigned char>(s[i + k]);
+    if ((b & 0xC0) != 0x80) valid = false;
+    else c = (c << 6) | (b & 0x3F);
+  }
+  // Overlong forms and surrogates are not text.
+  if (valid && ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000) ||
+                (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
+    valid = false;
+  if (!valid) {
+    ++i;
+    return std::nullopt;
+  }
+  i += len;
+  return c;
+}
+
 Cp1252Conversion Utf8ToCp1252(std::string_view s) {
   Cp1252Conversion r;
   r.Bytes.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    char32_t c = 0;
-    size_t len = 0;
-    if (b0 < 0x80) { c = b0; len = 1; }
-    else if ((b0 & 0xE0) == 0xC0) { c = b0 & 0x1F; len = 2; }
-    else if ((b0 & 0xF0) == 0xE0) { c = b0 & 0x0F; len = 3; }
-    else if ((b0 & 0xF8) == 0xF0) { c = b0 & 0x07; len = 4; }
-    bool valid = len > 0 && i + len <= s.size();
-    for (size_t k = 1; valid && k < len; ++k) {
-      const auto b = static_cast<unsigned char>(s[i + k]);
-      if ((b & 0xC0) != 0x80) valid = false;
-      else c = (c << 6) | (b & 0x3F);
-    }
-    // Overlong forms and surrogates are not text.
-    if (valid && ((len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && c < 0x10000) ||
-                  (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF))
-      valid = false;
-    if (!valid) {
+  for (size_t i = 0; i < s.size();) {
+    const std::optional<char32_t> c = NextCodePoint(s, i);
+    if (!c) {
       r.InvalidUtf8 = true;
       r.Bytes += '?';
-      ++i;
       continue;
     }
-    const int b = CodePointToByte(c);
+    const int b = CodePointToByte(*c);
     if (b < 0) {
-      r.Unmappable.push_back(c);
+      r.Unmappable.push_back(*c);
       r.Bytes += '?';
     } else {
       r.Bytes += static_cast<char>(b);
     }
-    i += len;
   }
   return r;
 }

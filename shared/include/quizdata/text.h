@@ -5,6 +5,7 @@
 // One rule tells the two apart everywhere: a string of Windows-1252 bytes is
 // declared as Cp1252String (a view as Cp1252View); a plain std::string or
 // std::string_view holds UTF-8. File paths are std::filesystem::path.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ struct Cp1252Conversion {
   bool Ok() const { return Unmappable.empty() && !InvalidUtf8; }
 };
 Cp1252Conversion Utf8ToCp1252(std::string_view utf8);
+
+// UTF-8 one character at a time. NextCodePoint reads the character at i and
+// moves i past it; a broken or overlong sequence, or a surrogate, gives
+// nothing and moves i by one byte.
+void AppendUtf8(std::string& out, char32_t c);
+std::optional<char32_t> NextCodePoint(std::string_view utf8, size_t& i);
 
 // Byte-wise helpers: the same for Windows-1252 bytes and UTF-8.
 // Removes the characters with codes 0 to 32 at both ends.
