@@ -294,6 +294,8 @@ class Browser {
   std::filesystem::path FolderOf(const std::string& file) const;
   void RemoveOldTotalUnlessMerged(const std::vector<std::string>& paths);
   std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
+  // The record of the current row into the current record; false after saying why not.
+  bool ReadCurrentRecord();
   void Individuel();
   void Globaux(int top, int bottom);
   bool LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
@@ -319,6 +321,11 @@ class Browser {
   // Asks about a modified text first; false when the user kept it.
   bool EditorTextClosed();
   bool LoadEditorFile(const std::string& path, std::string& text);
+  // The text into the enabled editor, a program change, the caption naming
+  // file ("Nouveau questionnaire" when empty), a file recorded as recent.
+  void PutEditorText(const std::string& text, const std::string& file);
+  // Where the questionnaire dialogs open: the last questionnaire's folder.
+  std::filesystem::path QuestionnaireFolder() const;
   bool SaveEditorTo(const std::string& path);
   int PreviewLines() const;
   // Each row's individual print, to the printer one by one or all into one PDF file.

@@ -93,19 +93,7 @@ bool Browser::LoadEditorFile(const std::string& path, std::string& text) {
 void Browser::BoQuestClick(EditorSource source, const std::string& given) {
   std::string path = given;
   if (source == EditorSource::ResultRow) {
-    if (current_row_ < 1 || current_row_ > list_.RowCount()) return;
-    if (!Exists(current_file_)) {
-      dialogs_.Information(NotFoundMessage(current_file_));
-      return;
-    }
-    try {
-      const int32_t position = list_.RowToRecord(current_row_);
-      quizdata::ReadRecordsAt(current_file_, std::span(&position, 1),
-                              [this](int32_t, const quizdata::ResultRecord& r) { record_ = r; });
-    } catch (const quizdata::IoError& e) {
-      dialogs_.Error(e.what());
-      return;
-    }
+    if (current_row_ < 1 || current_row_ > list_.RowCount() || !ReadCurrentRecord()) return;
     const quizdata::Cp1252String stored = record_.QuestionnairePath();
     const std::filesystem::path location = QuestionnaireLocation(stored, ResultFolder());
     if (!ExistingQuestionnaire(location, {})) {
@@ -121,25 +109,27 @@ void Browser::BoQuestClick(EditorSource source, const std::string& given) {
   SetViewMode(ViewMode::Questionnaire);
   SetStatusText(1, kQuestionnaire);
   SetStatusText(3, "");
+  ProgramChange(true, [&] { view_.SetEditorWordWrap(wrap_checked_); });
+  Enable(Command::Paste, view_.ClipboardHasText());
+  PutEditorText(text, source == EditorSource::New ? std::string() : path);
+  if (tutorial_checked_) view_.ShowTutorial(true);
+  view_.FocusEditor();
+}
+
+void Browser::PutEditorText(const std::string& text, const std::string& file) {
   editor_enabled_ = true;
   view_.SetEditorEnabled(true);
   check_report_.clear();
   view_.ShowCheckReport(nullptr);
-  ProgramChange(true, [&] {
-    view_.SetEditorWordWrap(wrap_checked_);
-    Enable(Command::Paste, view_.ClipboardHasText());
-    if (source == EditorSource::New) {
-      SetCaptionFile(kNewQuestionnaire);
-      view_.SetEditorText("");
-    } else {
-      SetCaptionFile(path);
-      view_.SetEditorText(text);
-      AddRecentFile(path, RecentKind::Qcm);
-      last_questionnaire_ = path;
-    }
-  });
-  if (tutorial_checked_) view_.ShowTutorial(true);
-  view_.FocusEditor();
+  ProgramChange(true, [&] { view_.SetEditorText(text); });
+  SetCaptionFile(file.empty() ? kNewQuestionnaire : file);
+  if (file.empty()) return;
+  AddRecentFile(file, RecentKind::Qcm);
+  last_questionnaire_ = file;
+}
+
+std::filesystem::path Browser::QuestionnaireFolder() const {
+  return last_questionnaire_.empty() ? program_folder_ : std::filesystem::path(last_questionnaire_).parent_path();
 }
 
 bool Browser::Fermeture() {
@@ -183,9 +173,7 @@ void Browser::fiNouveauClick() {
 
 void Browser::fiOuvrirClick() {
   if (!EditorTextClosed()) return;
-  const std::string folder = last_questionnaire_.empty() ? program_folder_.string()
-                                                         : std::filesystem::path(last_questionnaire_).parent_path().string();
-  const auto chosen = dialogs_.OpenFile("Ouvrir un questionnaire", kQuestionnaireFilter, folder);
+  const auto chosen = dialogs_.OpenFile("Ouvrir un questionnaire", kQuestionnaireFilter, QuestionnaireFolder().string());
   if (!chosen) return;
   if (view_mode_ != ViewMode::Questionnaire) {
     BoQuestClick(EditorSource::OpenDialog, *chosen);
@@ -193,15 +181,8 @@ void Browser::fiOuvrirClick() {
   }
   std::string text;
   if (!LoadEditorFile(*chosen, text)) return;
-  editor_enabled_ = true;
-  view_.SetEditorEnabled(true);
-  check_report_.clear();
-  view_.ShowCheckReport(nullptr);
-  ProgramChange(true, [&] { view_.SetEditorText(text); });
+  PutEditorText(text, *chosen);
   view_.ShowPanel(Panel::Questionnaire);
-  last_questionnaire_ = *chosen;
-  SetCaptionFile(*chosen);
-  AddRecentFile(*chosen, RecentKind::Qcm);
   for (Command c : {Command::CloseQuestionnaire, Command::SaveQuestionnaire, Command::SaveQuestionnaireAs,
                     Command::Print})
     Enable(c, true);
@@ -210,10 +191,9 @@ void Browser::fiOuvrirClick() {
 
 void Browser::fiImporterClick() {
   if (!EditorTextClosed()) return;
-  const std::string folder = last_questionnaire_.empty() ? program_folder_.string()
-                                                         : std::filesystem::path(last_questionnaire_).parent_path().string();
   const auto chosen = dialogs_.OpenFile("Importer une banque de questions",
-                                        "Banques de questions (GIFT, Aiken)|*.gift;*.txt|Tous les fichiers|*.*", folder);
+                                        "Banques de questions (GIFT, Aiken)|*.gift;*.txt|Tous les fichiers|*.*",
+                                        QuestionnaireFolder().string());
   if (!chosen) return;
   quizdata::Cp1252String bytes;
   try {
@@ -264,10 +244,8 @@ bool Browser::fiEnregistrerClick() {
 }
 
 bool Browser::fiEnregistrersousClick() {
-  const std::filesystem::path last(last_questionnaire_);
-  const std::string folder = last.empty() ? program_folder_.string() : last.parent_path().string();
-  const auto chosen =
-      dialogs_.SaveFile("Enregistrer le questionnaire sous", kSaveFilter, folder, last.filename().string());
+  const auto chosen = dialogs_.SaveFile("Enregistrer le questionnaire sous", kSaveFilter, QuestionnaireFolder().string(),
+                                        std::filesystem::path(last_questionnaire_).filename().string());
   if (!chosen) return false;
   // The caption names the file only once the text is in it.
   if (!SaveEditorTo(*chosen)) return false;
@@ -338,10 +316,7 @@ void Browser::afTutorClick() {
 void Browser::edVerifierClick() {
   if (view_mode_ != ViewMode::Questionnaire) return;
   std::filesystem::path located = CaptionFile();
-  if (CaptionFile() == kNewQuestionnaire || located.empty()) {
-    const std::filesystem::path last(last_questionnaire_);
-    located = (last.empty() ? program_folder_ : last.parent_path()) / "nouveau.txt";
-  }
+  if (CaptionFile() == kNewQuestionnaire || located.empty()) located = QuestionnaireFolder() / "nouveau.txt";
   check_report_ = CheckEditorText(view_.EditorText(), located);
   view_.ShowCheckReport(&check_report_);
 }

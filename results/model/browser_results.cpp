@@ -50,10 +50,10 @@ void Browser::BoResClick(int selection_top, int selection_bottom) {
   RenderResults();
 }
 
-void Browser::Individuel() {
+bool Browser::ReadCurrentRecord() {
   if (!Exists(current_file_)) {
     dialogs_.Information(NotFoundMessage(current_file_));
-    return;
+    return false;
   }
   try {
     const int32_t position = list_.RowToRecord(current_row_);
@@ -61,8 +61,13 @@ void Browser::Individuel() {
                             [this](int32_t, const quizdata::ResultRecord& r) { record_ = r; });
   } catch (const quizdata::IoError& e) {
     dialogs_.Error(e.what());
-    return;
+    return false;
   }
+  return true;
+}
+
+void Browser::Individuel() {
+  if (!ReadCurrentRecord()) return;
   const quizdata::Cp1252String stored = record_.QuestionnairePath();
   const std::string shown = quizdata::Cp1252ToUtf8(stored);
   const std::filesystem::path path = QuestionnaireLocation(stored, ResultFolder());
