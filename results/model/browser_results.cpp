@@ -159,10 +159,16 @@ void Browser::ShowGroup(int index) {
   SetCaptionFile(shown);
   if (LoadQuestionList(QuestionnaireLocation(key.QuestionnairePath, ResultFolder()), key.Replacement, shown)) {
     try {
-      stats_ = CollectGroupStats(current_file_, SelectionPositions(), key.QuestionnairePath,
-                                 quizdata::Utf8ToCp1252(key.Replacement).Bytes);
-      analysis_ = CollectItemAnalysis(current_file_, SelectionPositions(), key.QuestionnairePath,
-                                      quizdata::Utf8ToCp1252(key.Replacement).Bytes);
+      // One reading of the records for the counts and the item analysis.
+      GroupStats stats;
+      ItemAnalysisBuilder analysis;
+      ForEachGroupRecord(current_file_, SelectionPositions(), key.QuestionnairePath,
+                         quizdata::Utf8ToCp1252(key.Replacement).Bytes, [&](const quizdata::ResultRecord& r) {
+                           stats.Add(r);
+                           analysis.Add(r);
+                         });
+      stats_ = std::move(stats);
+      analysis_ = analysis.Result();
     } catch (const quizdata::IoError& e) {
       dialogs_.Error(e.what());
     }

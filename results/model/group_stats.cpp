@@ -154,15 +154,21 @@ std::vector<Cp1252String> GroupStats::NamesOf(const StatEntry& entry) const {
   return names;
 }
 
+void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                        quizdata::Cp1252View path, quizdata::Cp1252View replacement,
+                        const std::function<void(const quizdata::ResultRecord&)>& each) {
+  quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
+    const Cp1252String stored = record.QuestionnairePath();
+    // An empty replacement means none, not the records that name no questionnaire.
+    if (stored == path || (!replacement.empty() && stored == replacement)) each(record);
+  });
+}
+
 GroupStats CollectGroupStats(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                              quizdata::Cp1252View path, quizdata::Cp1252View replacement, bool keep_names) {
   GroupStats stats;
   stats.KeepNames = keep_names;
-  quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
-    const Cp1252String stored = record.QuestionnairePath();
-    // An empty replacement means none, not the records that name no questionnaire.
-    if (stored == path || (!replacement.empty() && stored == replacement)) stats.Add(record);
-  });
+  ForEachGroupRecord(result_file, positions, path, replacement, [&](const quizdata::ResultRecord& r) { stats.Add(r); });
   return stats;
 }
 

@@ -96,6 +96,12 @@ struct GroupStats {
   void Add(const quizdata::ResultRecord& record);
 };
 
+// Reads the records at positions (in that order) and hands on those whose
+// stored questionnaire path is path or replacement (exact; an empty
+// replacement is none): the records a group counts.
+void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                        quizdata::Cp1252View path, quizdata::Cp1252View replacement,
+                        const std::function<void(const quizdata::ResultRecord&)>& each);
 // The statistics of the records at positions (in that order) whose stored
 // questionnaire path is path or replacement (exact). Throws quizdata::IoError.
 GroupStats CollectGroupStats(const std::filesystem::path& result_file, std::span<const int32_t> positions,

@@ -6,6 +6,7 @@
 #include <limits>
 #include <numeric>
 
+#include "model/group_stats.h"
 #include "quizdata/result_file.h"
 
 namespace results {
@@ -222,11 +223,7 @@ ItemAnalysis AnalyseItems(std::span<const quizdata::ResultRecord> records) {
 ItemAnalysis CollectItemAnalysis(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                                  quizdata::Cp1252View path, quizdata::Cp1252View replacement) {
   ItemAnalysisBuilder b;
-  quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
-    const quizdata::Cp1252String stored = record.QuestionnairePath();
-    // Same choice as the group view's counts: an empty replacement is none.
-    if (stored == path || (!replacement.empty() && stored == replacement)) b.Add(record);
-  });
+  ForEachGroupRecord(result_file, positions, path, replacement, [&](const quizdata::ResultRecord& r) { b.Add(r); });
   return b.Result();
 }
 
