@@ -203,11 +203,8 @@ void Browser::fiImporterClick() {
     return;
   }
   const std::filesystem::path bank(*chosen);
-  std::string ext = bank.extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   const quizdata::ImportResult imported =
-      quizdata::ImportQuestionBank(bytes, ext == ".gift" ? quizdata::BankFormat::Gift : quizdata::BankFormat::Auto,
-                                   bank.stem().string());
+      quizdata::ImportQuestionBank(bytes, quizdata::BankFormatOfName(bank), bank.stem().string());
   const std::string format = imported.Format == quizdata::BankFormat::Aiken ? "Aiken" : "GIFT";
   if (imported.Converted == 0) {
     dialogs_.Error("Aucune question de " + *chosen + " (format " + format + ") n'a pu \u00eatre import\u00e9e.\n" +

@@ -187,6 +187,10 @@ BankFormat DetectFromLines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+BankFormat BankFormatOfName(const std::filesystem::path& file) {
+  return UpperAscii(file.extension().string()) == ".GIFT" ? BankFormat::Gift : BankFormat::Auto;
+}
+
 BankFormat DetectBankFormat(std::string_view bytes) { return DetectFromLines(SplitLines(DecodeBank(bytes))); }
 
 ImportResult ImportQuestionBank(std::string_view bytes, BankFormat format, std::string_view title) {

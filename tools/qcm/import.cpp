@@ -55,9 +55,8 @@ int Import(Args args) {
   if (std::filesystem::exists(*output, ec) && !std::filesystem::is_regular_file(*output, ec))
     return Fail("la sortie " + *output + " n'est pas un fichier ordinaire : elle ne sera pas remplacée");
 
-  BankFormat format = BankFormat::Auto;
-  if (a.Has("gift") || (!a.Has("aiken") && input.extension() == ".gift")) format = BankFormat::Gift;
-  else if (a.Has("aiken")) format = BankFormat::Aiken;
+  const BankFormat format =
+      a.Has("gift") ? BankFormat::Gift : a.Has("aiken") ? BankFormat::Aiken : BankFormatOfName(input);
 
   Cp1252String bytes;
   try {

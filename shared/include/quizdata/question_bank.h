@@ -2,6 +2,7 @@
 // Question banks written in the GIFT or Aiken plain-text formats, turned into
 // a questionnaire: the questions a questionnaire can hold are written in its
 // format, the others are listed with the reason they were left out.
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,8 @@ enum class BankFormat { Auto, Gift, Aiken };
 // The format a bank's content looks like (Gift or Aiken, never Auto): Aiken
 // when it has more "ANSWER:" lines than GIFT answer blocks.
 BankFormat DetectBankFormat(std::string_view bytes);
+// The format a bank's file name gives: Gift for ".gift" (any case), else Auto.
+BankFormat BankFormatOfName(const std::filesystem::path& file);
 
 // A question of the bank that is not in the questionnaire.
 struct RefusedQuestion {
