@@ -1,16 +1,12 @@
 #include "model/geometry.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace player {
 
 int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-
-int ArrangementBlankLines(int box_height, int char_height, int lines) {
-  if (char_height <= 0) return -1;
-  const int n = RoundEven((static_cast<double>(box_height) / char_height - lines) / 2.0);
-  return n <= 0 ? -1 : n - 1;
-}
 
 Points CocherPoints(int w, int h) {
   return {{RoundEven(w / 4.0), RoundEven(h / 2.0)},
@@ -53,6 +49,28 @@ std::vector<Segment> MarquageFauxSegments(int w, int h, int g, int row, int offs
 int ListRowHeight(int grid_height, int rows) {
   if (rows <= 0) return grid_height;
   return grid_height / rows - kGridLineWidth;
+}
+
+ListPlan PlanStatementList(int grid_height, int chosen_pixels, int smallest_pixels,
+                           const StatementHeights& text_heights) {
+  ListPlan plan;
+  smallest_pixels = std::min(smallest_pixels, chosen_pixels);
+  for (int px = chosen_pixels; px >= smallest_pixels; --px) {
+    const std::vector<int> need = text_heights(px, false);
+    const int n = static_cast<int>(need.size());
+    if (n == 0) return {px, {}, false};
+    const int fill = ListRowHeight(grid_height, n);
+    if (*std::max_element(need.begin(), need.end()) <= fill) return {px, std::vector<int>(need.size(), fill), false};
+    const int used = std::accumulate(need.begin(), need.end(), 0) + n * kGridLineWidth;
+    if (used <= grid_height) {
+      plan = {px, need, false};
+      const int share = (grid_height - used) / n;
+      for (int& h : plan.Rows) h += share;
+      return plan;
+    }
+  }
+  // Even the smallest type does not fit: the list scrolls, beside a scroll bar.
+  return {smallest_pixels, text_heights(smallest_pixels, true), true};
 }
 
 int Centred(int outer, int inner) { return (outer - inner) / 2; }

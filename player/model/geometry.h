@@ -1,6 +1,7 @@
 #pragma once
-// Pixel arithmetic of the answer area: vertical centring of answers, the
-// shapes of ticks and crosses, the rows of the statement list.
+// Pixel arithmetic of the answer area: the shapes of ticks and crosses, the
+// rows of the statement list.
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -11,11 +12,6 @@ using Segment = std::pair<std::pair<int, int>, std::pair<int, int>>;
 
 // Rounds to the nearest whole number, halves to the even neighbour.
 int RoundEven(double v);
-
-// Blank lines needed above a text of `lines` lines to centre it in a box of
-// height box_height with characters char_height high: n - 1 for n > 0; a
-// negative result (n <= 0) means the text gets a scroll bar and a border.
-int ArrangementBlankLines(int box_height, int char_height, int lines);
 
 // Tick box of width w and height h.
 Points CocherPoints(int w, int h);
@@ -30,6 +26,22 @@ Points MarquagePoints(int w, int h, int g, int row, int offset);
 std::vector<Segment> MarquageFauxSegments(int w, int h, int g, int row, int offset);
 // Rows fill the grid: (grid height / rows) - grid line width.
 int ListRowHeight(int grid_height, int rows);
+
+// How a statement list shows every statement whole: the type size, each
+// row's height (grid line excluded) and whether the list scrolls.
+struct ListPlan {
+  int Pixels = 0;
+  std::vector<int> Rows;
+  bool Scrolls = false;
+  bool operator==(const ListPlan&) const = default;
+};
+// text_heights(pixels, narrowed) gives the height each statement needs at that
+// type size, its column narrowed by a scroll bar when narrowed is true. Rows
+// share the grid equally when the tallest fits, else each takes what it needs
+// and the rest is shared; failing that the type shrinks, down to smallest,
+// below which the list scrolls.
+using StatementHeights = std::function<std::vector<int>(int pixels, bool narrowed)>;
+ListPlan PlanStatementList(int grid_height, int chosen_pixels, int smallest_pixels, const StatementHeights& text_heights);
 
 // Centring a box of size inner in a strip of size outer, fraction dropped.
 int Centred(int outer, int inner);

@@ -1,8 +1,10 @@
 #include "model/player_engine.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "model/engine_support.h"
+#include "quizdata/grading.h"
 
 namespace player {
 
@@ -77,6 +79,7 @@ Screen PlayerEngine::screen() const {
   Screen s;
   const bool running = run_.Phase != RunPhase::Idle;
   s.Caption = running ? Cp1252ToUtf8(run_.Title) : texts::kProgramName;
+  s.Progress = Progress();
 
   const quizdata::Question* q = run_.Question ? &*run_.Question : nullptr;
   if (q) s.QuestionText = Cp1252ToUtf8(q->Text);
@@ -138,6 +141,35 @@ Screen PlayerEngine::screen() const {
   s.TwoStudentsCaption = "&2 " + word + "s";
   s.FontApplied = run_.FontApplied;
   return s;
+}
+
+std::string PlayerEngine::Progress() const {
+  if (!run_.Question || (run_.Phase != RunPhase::Answering && run_.Phase != RunPhase::AnswerShown)) return {};
+  const int student = run_.QuestionStudent;
+  const int shown = run_.ShownTo[student];
+  int total = run_.TotalCount;
+  if (run_.Students == 2) {
+    // Graded questions alternate, first student first; an open question goes
+    // to whoever's turn it is, so the ones still unread may come to either.
+    const int graded = run_.GradedCount;
+    const int share = student == 1 ? graded / 2 + graded % 2 : graded / 2;
+    const int open_left = run_.TotalCount - graded - run_.OpenShownTo[0] - run_.OpenShownTo[1];
+    total = share + run_.OpenShownTo[student] + std::max(0, open_left);
+  }
+  total = std::max(std::min(total, quizdata::kMaxQuestions), shown);
+  return "Question " + std::to_string(shown) + " / " + std::to_string(total);
+}
+
+std::string PlayerEngine::EndMarks() const {
+  if (!run_.RecordsFilled || settings_.Mark == quizdata::Evaluation::Aucune) return {};
+  auto mark = [&](const quizdata::ResultRecord& r) {
+    const quizdata::GradeResult g = quizdata::GradeRecord(r, run_.EntryLimit, r.QuestionCount());
+    return settings_.Mark == quizdata::Evaluation::Note ? g.MarkText + "/20" : std::to_string(g.Percent) + " %";
+  };
+  if (run_.Students != 2) return "\n\n" + mark(run_.MainRecord);
+  auto name = [](const std::string& label) { return quizdata::Trim(label); };
+  return "\n\n" + name(run_.FirstStudentLabel) + " : " + mark(run_.FirstStudentRecord) + "\n" +
+         name(run_.SecondStudentLabel) + " : " + mark(run_.MainRecord);
 }
 
 void PlayerEngine::Render() { s_.View.Render(screen()); }

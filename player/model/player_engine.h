@@ -134,6 +134,10 @@ class PlayerEngine {
   void ShowTwoChoices();
   void ShowThreeChoices();
   void ShowStatementList(const quizdata::Question& q);
+  // "Question 3 / 10" for the student of the question on screen.
+  std::string Progress() const;
+  // The marks closing "Fin de ...", as the evaluation menu shows them; empty for "&Aucune".
+  std::string EndMarks() const;
 
   // Answering and correction (player_engine_answering.cpp).
   void RecordChoice(bool right, int answer_number);

@@ -90,6 +90,7 @@ void PlayerEngine::Ouverture(const std::string& file_name) {
   if (reader_.QuestionsBeyondLimit) s_.Dialogs.Information(kTooManyQuestions);
 
   run_.EntryLimit = 0;
+  run_.ShownTo = run_.OpenShownTo = {};
   run_.Students = settings_.Students;
   run_.CurrentStudent = run_.Students == 2 ? 1 : 0;
   run_.MarksShown = true;
@@ -177,11 +178,14 @@ void PlayerEngine::ShowNextQuestion() {
       settings_.HelpMode = false;
     }
     Render();
-    s_.Dialogs.Information(texts::kEndOf + Cp1252ToUtf8(run_.Title));
+    s_.Dialogs.Information(texts::kEndOf + Cp1252ToUtf8(run_.Title) + EndMarks());
     EndRun();
     return;
   }
   run_.Question = std::move(q);
+  run_.QuestionStudent = run_.CurrentStudent;
+  ++run_.ShownTo[run_.CurrentStudent];
+  if (run_.Question->Kind == quizdata::QuestionKind::Open) ++run_.OpenShownTo[run_.CurrentStudent];
   run_.PicturePath.clear();
   if (!run_.Question->PictureName.empty()) {
     const std::string picture = ResolvePath(Cp1252ToUtf8(run_.Question->PictureName));

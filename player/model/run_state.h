@@ -49,6 +49,11 @@ struct RunState {
   std::vector<RowMarks> Rows;
   // Something was typed into the open answer, or a row of the list was clicked.
   bool AnswerStarted = false;
+  // Where each student is in the run, indexed by CurrentStudent: questions
+  // shown to them and, of those, open ones (answered by whoever's turn it is).
+  std::array<int, 2> ShownTo{};
+  std::array<int, 2> OpenShownTo{};
+  uint8_t QuestionStudent = 0;  // whose question is on screen
 
   // Navigation band: shown from the start and during a run, hidden after one.
   bool NavigationShown = true;

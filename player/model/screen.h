@@ -31,6 +31,8 @@ enum class AnswerLayout { None, Open, TwoChoice, ThreeChoice, List };
 
 struct Screen {
   std::string Caption = texts::kProgramName;
+  // "Question 3 / 10" for the student whose question is on screen; empty between questions.
+  std::string Progress;
 
   // Question band and answer area. LayoutSerial changes whenever the answer
   // area is laid out anew, so the window knows when to rebuild it.

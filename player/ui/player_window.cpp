@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QShortcut>
@@ -100,6 +101,10 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
     m->viewport()->setMouseTracking(true);
     m->viewport()->installEventFilter(this);
   }
+
+  // A click anywhere on an answer's row, or on a statement, acts as its box does.
+  tick_column_->installEventFilter(this);
+  for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) m->viewport()->setProperty("answerRow", true);
 
   engine_ = std::make_unique<player::PlayerEngine>(player::Services{
       *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
@@ -211,7 +216,44 @@ void PlayerWindow::keyPressEvent(QKeyEvent* e) {
 
 void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalPos()); }
 
+void PlayerWindow::AnswerClick(int box) {
+  if (box < 0 || box > 2 || !Coche_[box]->isVisible() || !Coche_[box]->isEnabled()) return;
+  engine_->CocheClick(box);
+}
+
+int PlayerWindow::AnswerRowAt(int y) const {
+  const QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
+  for (int i = 0; i < 3; ++i)
+    if (Coche_[i]->isVisible() && y >= memos[i]->y() && y < memos[i]->y() + memos[i]->height()) return i;
+  return -1;
+}
+
 bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
+  const bool press = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick;
+  if (press && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    const auto* mouse = static_cast<QMouseEvent*>(e);
+    const AnswerLayout l = shown_.Layout;
+    const bool choice = l == AnswerLayout::TwoChoice || l == AnswerLayout::ThreeChoice;
+    if (choice && watched->property("answerRow").toBool()) {
+      const QWidget* viewport = static_cast<QWidget*>(watched);
+      const int row = AnswerRowAt(viewport->parentWidget()->y() + static_cast<int>(mouse->position().y()));
+      if (row >= 0 && row_guards_[row].Take(mouse)) AnswerClick(row);
+      return true;
+    }
+    if (choice && watched == tick_column_) {
+      const int row = AnswerRowAt(static_cast<int>(mouse->position().y()));
+      if (row >= 0 && row_guards_[row].Take(mouse)) AnswerClick(row);
+      return true;
+    }
+    if (l == AnswerLayout::List && watched == StringGrid1_->viewport()) {
+      const int row = StringGrid1_->rowAt(static_cast<int>(mouse->position().y()));
+      if (row >= 0) {
+        DrawGrid1_->SetCurrentRow(row);
+        engine_->DrawGrid1SelectCell(row);
+      }
+      return true;
+    }
+  }
   if (watched == DrawGrid1_ && e->type() == QEvent::Wheel) {
     QApplication::sendEvent(StringGrid1_->viewport(), e);
     return true;

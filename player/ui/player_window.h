@@ -11,6 +11,7 @@
 #include "model/player_engine.h"
 #include "model/player_view.h"
 #include "platform/interfaces.h"
+#include "ui/widgets.h"
 
 class QAction;
 class QActionGroup;
@@ -79,9 +80,11 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void LayOut();
   void LayOutAnswers();
   void LayOutList(int w, int h);
+  int FitQuestion(int width, int height, int max_h);
   void LayOutNavigation(int width);
   void RebuildAnswerArea();
   void Arrange(QTextEdit* box, const QString& text);
+  int AnswerHeight(const QFont& font, int width, const QString& text) const;
   void SetReadOnlyLook(QTextEdit* box);
   void SetTypingLook(QTextEdit* box);
   void ApplyFonts();
@@ -90,6 +93,11 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void SyncMenus();
   // What a screen reader says of a statement: its text and whether it is ticked.
   QString StatementName(int row) const;
+  void NameForScreenReaders(const player::Screen& s);
+  // Chooses the answer of a box, as a click on it does.
+  void AnswerClick(int box);
+  // The answer row (0 to 2) under a point of the answer area, or -1.
+  int AnswerRowAt(int y) const;
 
   // Owned defaults for what the platform left empty.
   std::unique_ptr<platform::Dialogs> own_dialogs_;
@@ -106,6 +114,8 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   QPixmap default_picture_;
   QPixmap picture_;
   QFont list_font_;  // the chosen size; the list may shrink it to fit
+  int question_line_ = 1;         // height of a line of the question
+  int question_lines_shown_ = 1;  // lines its box shows at once
 
   // Bands of the client area, named as their panels.
   QWidget* question_band_;     // Panel2
@@ -143,6 +153,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   StartMenuEditor* start_editor_;
   QAction* start_menu_action_;
   bool shown_once_ = false;
+  DoubleClickGuard row_guards_[3];  // the answer rows, clicked beside their boxes
 };
 
 }  // namespace player::ui

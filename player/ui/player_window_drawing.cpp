@@ -1,8 +1,10 @@
 // Drawing the engine's screen.
 #include "ui/player_window.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTextEdit>
 
@@ -33,12 +35,16 @@ void PlayerWindow::RebuildAnswerArea() {
   const bool list = l == AnswerLayout::List;
   StringGrid1_->clearContents();
   StringGrid1_->setRowCount(list ? static_cast<int>(shown_.Statements.size()) : 0);
+  // The truth column stays empty until the correction: a screen reader reads
+  // hidden cells too, and would give the answers away.
   for (int r = 0; list && r < StringGrid1_->rowCount(); ++r) {
     StringGrid1_->setItem(r, 0, new QTableWidgetItem(Q(shown_.Statements[r])));
-    StringGrid1_->setItem(r, 1, new QTableWidgetItem(shown_.StatementTrue[r] ? "V" : "F"));
+    StringGrid1_->setItem(r, 1, new QTableWidgetItem(""));
     StringGrid1_->setItem(r, 2, new QTableWidgetItem(""));
   }
+  StringGrid1_->verticalScrollBar()->setValue(0);
   StringGrid1_->setVisible(list);
+  DrawGrid1_->StartList(shown_.Rows);
   DrawGrid1_->setVisible(list);
   LayOut();
   if (l == AnswerLayout::Open) {
@@ -69,24 +75,22 @@ void PlayerWindow::Render(const player::Screen& s) {
   const bool picture_changed = first || s.PicturePath != shown_.PicturePath;
   shown_ = s;
 
-  setWindowTitle(Q(s.Caption));
-  if (Memo1_->toPlainText() != Q(s.QuestionText)) Memo1_->setPlainText(Q(s.QuestionText));
-  Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Where the pupil is goes in the caption, leaving the question its room.
+  setWindowTitle(s.Progress.empty() ? Q(s.Caption) : Q(s.Caption) + QString::fromUtf8(" \xE2\x80\x93 ") + Q(s.Progress));
+  const bool question_changed = Memo1_->toPlainText() != Q(s.QuestionText);
+  if (question_changed) Memo1_->setPlainText(Q(s.QuestionText));
   if (picture_changed) {
     picture_window_->close();
     picture_ = s.PicturePath.empty() ? QPixmap() : QPixmap(Q(s.PicturePath));
     ShowPicture();
   }
   if (fonts_changed) ApplyFonts();
-  if (countdown_changed) {
-    countdown_column_->setVisible(s.CountdownVisible);
-    LayOut();
-  }
+  if (countdown_changed) countdown_column_->setVisible(s.CountdownVisible);
   if (s.LayoutSerial != shown_serial_) {
     shown_serial_ = s.LayoutSerial;
     RebuildAnswerArea();
-  } else if (fonts_changed) {
-    LayOutAnswers();
+  } else if (fonts_changed || countdown_changed || question_changed) {
+    LayOut();
   }
 
   const int window_w = width();
@@ -95,8 +99,12 @@ void PlayerWindow::Render(const player::Screen& s) {
     Coche_[i]->setEnabled(s.TickBoxesEnabled);
   }
   DrawGrid1_->SetRows(s.Rows, player::ListPenWidth(window_w));
-  for (int r = 0; r < StringGrid1_->rowCount() && r < static_cast<int>(s.Rows.size()); ++r)
+  const bool corrected = engine_->ListValidated();
+  for (int r = 0; r < StringGrid1_->rowCount() && r < static_cast<int>(s.Rows.size()); ++r) {
     if (auto* item = StringGrid1_->item(r, 2)) item->setText(s.Rows[r].Ticked ? "V" : "");
+    if (auto* item = StringGrid1_->item(r, 1); item && r < static_cast<int>(s.StatementTrue.size()))
+      item->setText(corrected ? (s.StatementTrue[r] ? "V" : "F") : "");
+  }
 
   Suite_->setVisible(s.SuiteVisible);
   Suite_->setEnabled(s.SuiteEnabled);
@@ -121,7 +129,20 @@ void PlayerWindow::Render(const player::Screen& s) {
   Label2_->setVisible(s.Label2Visible);
 
   SyncMenus();
+  NameForScreenReaders(s);
 
+  if (!engine_->CanResize()) {
+    // A maximized window keeps its constraints: pinning its size makes the
+    // window manager drop the maximized state; changeEvent refuses leaving it.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) setFixedSize(size());
+  } else {
+    setMinimumSize(320, 260);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
+}
+
+// What a screen reader hears: what is shown, never what the correction has not shown yet.
+void PlayerWindow::NameForScreenReaders(const player::Screen& s) {
   Memo1_->setAccessibleName(Q(s.QuestionText));
   QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
   for (int i = 0; i < 3; ++i) {
@@ -132,14 +153,22 @@ void PlayerWindow::Render(const player::Screen& s) {
   if (s.Layout == AnswerLayout::Open) Memo2_->setAccessibleName(QString::fromUtf8("Votre r\xC3\xA9ponse"));
   DrawGrid1_->setAccessibleName(StatementName(DrawGrid1_->CurrentRow()));
 
-  if (!engine_->CanResize()) {
-    // A maximized window keeps its constraints: pinning its size makes the
-    // window manager drop the maximized state; changeEvent refuses leaving it.
-    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) setFixedSize(size());
-  } else {
-    setMinimumSize(320, 260);
-    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-  }
+  Image1_->setAccessibleName(s.PicturePath.empty()
+                                 ? QStringLiteral("Image")
+                                 : QStringLiteral("Image : ") + QFileInfo(Q(s.PicturePath)).fileName());
+  // Each mark names whose it is once there are two students.
+  const bool two = s.Note2Visible || s.Gauge2Visible;
+  auto whose = [&](const std::string& label) {
+    const QString name = Q(label).trimmed();
+    return two && !name.isEmpty() ? QStringLiteral(" de ") + name : QString();
+  };
+  Note_->setAccessibleName(QStringLiteral("Note") + whose(s.Label2) + QStringLiteral(" : ") + Q(s.NoteText));
+  Note2_->setAccessibleName(QStringLiteral("Note") + whose(s.Label1) + QStringLiteral(" : ") + Q(s.Note2Text));
+  Gauge1_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.Label2) + QStringLiteral(" : %1 %").arg(s.Gauge1));
+  Gauge2_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.Label1) + QStringLiteral(" : %1 %").arg(s.Gauge2));
+  Gauge3_->setAccessibleName(QString::fromUtf8("Temps \xC3\xA9" "coul\xC3\xA9 : %1 s sur %2 s")
+                                 .arg(std::min(s.CountdownPosition, s.CountdownMax))
+                                 .arg(s.CountdownMax));
 }
 
 }  // namespace player::ui

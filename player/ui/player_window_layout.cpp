@@ -9,7 +9,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <cmath>
 
 #include "model/geometry.h"
 #include "ui/picture_window.h"
@@ -34,6 +36,16 @@ void PlayerWindow::BuildWidgets() {
   Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Colour(Memo1_, QPalette::Base, kFace);
   Colour(Memo1_, QPalette::Text, kBlue);
+  // A long question scrolls by whole lines, never stopping on a sliced one.
+  QScrollBar* question_bar = Memo1_->verticalScrollBar();
+  connect(question_bar, &QScrollBar::rangeChanged, this, [this, question_bar] {
+    question_bar->setSingleStep(question_line_);
+    question_bar->setPageStep(question_line_ * std::max(1, question_lines_shown_ - 1));
+  });
+  connect(question_bar, &QScrollBar::valueChanged, this, [this, question_bar](int v) {
+    const int snapped = (v + question_line_ / 2) / question_line_ * question_line_;
+    if (snapped != v && snapped <= question_bar->maximum()) question_bar->setValue(snapped);
+  });
   Image1_ = Named(new QLabel(question_band_), "Image1");
   Image1_->setAlignment(Qt::AlignCenter);
   Named(new QWidget(question_band_), "Panel5")->setGeometry(0, 0, 10, 10);
@@ -50,7 +62,7 @@ void PlayerWindow::BuildWidgets() {
   for (int i = 0; i < 3; ++i) {
     Coche_[i] = new TickBox(tick_column_);
     Coche_[i]->setObjectName(QString("Coche%1").arg(i + 1));
-    connect(Coche_[i], &TickBox::clicked, this, [this, i] { engine_->CocheClick(i); });
+    connect(Coche_[i], &TickBox::clicked, this, [this, i] { AnswerClick(i); });
   }
   DrawGrid1_ = Named(new TickColumn(tick_column_), "DrawGrid1");
   DrawGrid1_->hide();
@@ -82,6 +94,10 @@ void PlayerWindow::BuildWidgets() {
   StringGrid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   StringGrid1_->setWordWrap(true);
+  StringGrid1_->setTextElideMode(Qt::ElideNone);
+  StringGrid1_->setShowGrid(false);  // the delegate draws the line the tick column has
+  StringGrid1_->setItemDelegate(new StatementDelegate(StringGrid1_));
+  StringGrid1_->viewport()->setCursor(Qt::PointingHandCursor);
   StringGrid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Rows take exactly the pitch of the tick column, never a style's minimum.
   StringGrid1_->verticalHeader()->setMinimumSectionSize(1);
@@ -138,12 +154,19 @@ void PlayerWindow::resizeEvent(QResizeEvent* e) {
 void PlayerWindow::LayOut() {
   QWidget* c = centralWidget();
   const int W = c->width(), H = c->height();
-  const int top = player::RoundEven(H / 5.0);
-  question_band_->setGeometry(0, 0, W, top);
-  const int image_h = std::max(0, top - 20);
+  const int band = player::RoundEven(H / 5.0);
+  const int image_h = std::max(0, band - 20);
   const int image_w = player::RoundEven(image_h * 1.333);
   Image1_->setGeometry(W - 10 - image_w, 10, image_w, image_h);
-  Memo1_->setGeometry(10, 10, std::max(0, W - image_w - 30), image_h);
+  const int memo_w = std::max(0, W - image_w - 30);
+  // A long question may take a quarter of the answers' room, never in a small
+  // window, where the answers need all of theirs; past that it scrolls.
+  const int answers_h = H - kMarksHeight - kNameBandHeight - kNavigationHeight - band - kSpacerHeight;
+  const int growth = answers_h >= 150 ? answers_h / 4 : 0;
+  const int memo_h = FitQuestion(memo_w, image_h, image_h + growth);
+  Memo1_->setGeometry(10, 10, memo_w, memo_h);
+  const int top = std::max(band, memo_h + 20);
+  question_band_->setGeometry(0, 0, W, top);
   spacer_->setGeometry(0, top, W, kSpacerHeight);
 
   const int bottom = H - kMarksHeight - kNameBandHeight - kNavigationHeight;
@@ -205,89 +228,144 @@ void PlayerWindow::LayOutNavigation(int W) {
 
 void PlayerWindow::LayOutAnswers() {
   const int w = answer_area_->width(), h = answer_area_->height();
-  const int tick_x = player::Centred(kTickColumnWidth, kTickSize);
+  // A box at least as tall as a line of the answers, so a child's finger finds it.
+  const int side = std::clamp(QFontMetrics(list_font_).height(), kTickSize, kTickColumnWidth - 6);
+  const int tick_x = player::Centred(kTickColumnWidth, side);
   QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
   const AnswerLayout layout = shown_.Layout;
   const int boxes = layout == AnswerLayout::TwoChoice ? 2 : layout == AnswerLayout::Open ? 1 : 3;
   const int box_h = layout == AnswerLayout::Open ? h : h / boxes;
   for (int i = 0; i < 3; ++i) {
     memos[i]->setGeometry(0, i * box_h, w, box_h);
-    Coche_[i]->move(tick_x, i * box_h + player::Centred(box_h, kTickSize));
+    Coche_[i]->SetSide(side);
+    Coche_[i]->move(tick_x, i * box_h + player::Centred(box_h, side));
   }
   StringGrid1_->setGeometry(0, 0, w, h);
   DrawGrid1_->setGeometry(0, 0, kTickColumnWidth, h);
   if (StringGrid1_->rowCount() > 0) LayOutList(w, h);
   if (layout == AnswerLayout::TwoChoice || layout == AnswerLayout::ThreeChoice) {
-    for (int i = 0; i < boxes; ++i) Arrange(memos[i], Q(shown_.AnswerTexts[i]));
+    // The answers share one type size: the chosen one, or the largest down to
+    // the small font's at which every answer shows whole.
+    QFont smallest = list_font_;
+    smallest.setPointSize(player::FontPoints(quizdata::FontSize::Petite));
+    const int low = std::min(QFontInfo(smallest).pixelSize(), QFontInfo(list_font_).pixelSize());
+    auto all_fit = [&](const QFont& f) {
+      for (int i = 0; i < boxes; ++i)
+        if (AnswerHeight(f, w, Q(shown_.AnswerTexts[i])) > box_h) return false;
+      return true;
+    };
+    QFont f = list_font_;
+    for (int px = QFontInfo(list_font_).pixelSize() - 1; px >= low && !all_fit(f); --px) f.setPixelSize(px);
+    for (int i = 0; i < boxes; ++i) {
+      memos[i]->setFont(f);
+      Arrange(memos[i], Q(shown_.AnswerTexts[i]));
+    }
+  } else {
+    for (QTextEdit* m : memos) m->setFont(list_font_);
   }
 }
 
-namespace {
-
-// Smallest type a list is shrunk to; below it the statements scroll instead.
-constexpr int kSmallestListPixels = 12;
-// Room the cell leaves around its text (focus margins and grid line).
-constexpr int kCellTextMargin = 8;
-
-// The pitch that lets every statement's wrapped text show whole.
-int NeededPitch(const QFont& font, int text_width, const QStringList& texts) {
-  const QFontMetrics fm(font);
-  int tallest = fm.height();
-  for (const QString& t : texts)
-    tallest = std::max(tallest, fm.boundingRect(QRect(0, 0, std::max(1, text_width), 1 << 20), Qt::TextWordWrap, t).height());
-  return tallest + 4 + player::kGridLineWidth;
-}
-
-}  // namespace
-
-// The statements fill the area when they fit; otherwise their type shrinks
-// down to a readable size and, past that, they scroll with the tick column.
+// The statements show whole at the chosen type when they can; otherwise their
+// type shrinks, never below the small font's size, and past that they scroll
+// with the tick column. Rows take the height their statement needs.
 void PlayerWindow::LayOutList(int w, int h) {
   const int rows = StringGrid1_->rowCount();
   QStringList texts;
   for (int r = 0; r < rows; ++r) texts << (StringGrid1_->item(r, 0) ? StringGrid1_->item(r, 0)->text() : QString());
-  const int fill = player::ListRowHeight(h, rows) + player::kGridLineWidth;
-  QFont font = list_font_;
-  int pixels = QFontInfo(font).pixelSize();
-  font.setPixelSize(pixels);
-  int pitch = NeededPitch(font, w - kCellTextMargin, texts);
-  while (pitch > fill && pixels > kSmallestListPixels) {
-    font.setPixelSize(--pixels);
-    pitch = NeededPitch(font, w - kCellTextMargin, texts);
-  }
-  int column = w;
-  if (pitch * rows > h) {
-    column = w - StringGrid1_->verticalScrollBar()->sizeHint().width();
-    pitch = NeededPitch(font, column - kCellTextMargin, texts);
-  }
-  pitch = std::max(pitch, fill);
-  const bool scrolls = pitch * rows > h;
-  StringGrid1_->setFont(font);
-  StringGrid1_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  StringGrid1_->setColumnWidth(0, scrolls ? column : w);
-  for (int r = 0; r < rows; ++r) StringGrid1_->setRowHeight(r, pitch);
-  DrawGrid1_->SetPitch(pitch);
+  const int bar = StringGrid1_->verticalScrollBar()->sizeHint().width();
+  QFont smallest = list_font_;
+  smallest.setPointSize(player::FontPoints(quizdata::FontSize::Petite));
+  auto font_of = [this](int pixels) {
+    QFont f = list_font_;
+    f.setPixelSize(pixels);
+    return f;
+  };
+  const player::ListPlan plan = player::PlanStatementList(
+      h, QFontInfo(list_font_).pixelSize(), QFontInfo(smallest).pixelSize(), [&](int pixels, bool narrowed) {
+        const QFont f = font_of(pixels);
+        std::vector<int> out;
+        for (const QString& t : texts) out.push_back(StatementDelegate::TextHeight(f, narrowed ? w - bar : w, t));
+        return out;
+      });
+  StringGrid1_->setFont(font_of(plan.Pixels));
+  StringGrid1_->setVerticalScrollBarPolicy(plan.Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  StringGrid1_->setColumnWidth(0, plan.Scrolls ? w - bar : w);
+  for (int r = 0; r < rows && r < static_cast<int>(plan.Rows.size()); ++r)
+    StringGrid1_->setRowHeight(r, plan.Rows[r] + player::kGridLineWidth);
+  DrawGrid1_->SetRowHeights(plan.Rows);
   DrawGrid1_->SetOffset(StringGrid1_->verticalScrollBar()->value());
 }
 
-void PlayerWindow::Arrange(QTextEdit* box, const QString& text) {
+// The question band shows whole lines: the box holds as many lines as its
+// height allows, grows up to max_h for a longer question, and past that
+// scrolls line by line. Gives the box's height.
+int PlayerWindow::FitQuestion(int width, int height, int max_h) {
   QTextDocument doc;
-  doc.setDefaultFont(box->font());
-  doc.setDocumentMargin(box->document()->documentMargin());
-  doc.setPlainText(text);
-  doc.setTextWidth(std::max(1, box->width() - 2));
-  doc.size();  // lays the text out
+  doc.setDefaultFont(Memo1_->font());
+  doc.setDocumentMargin(Memo1_->document()->documentMargin());
+  doc.setPlainText(Memo1_->toPlainText());
+  const int margins = 2 * static_cast<int>(doc.documentMargin());
+  const int bar = Memo1_->verticalScrollBar()->sizeHint().width();
+  auto measure = [&](int text_width, int& lines) {
+    doc.setTextWidth(std::max(1, text_width));
+    doc.size();  // lays the text out
+    lines = 0;
+    int line_h = QFontMetrics(Memo1_->font()).height();
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+      const QTextLayout* layout = b.layout();
+      lines += std::max(1, layout->lineCount());
+      if (layout->lineCount() > 0) line_h = std::max(line_h, static_cast<int>(std::ceil(layout->lineAt(0).height())));
+    }
+    return line_h;
+  };
   int lines = 0;
-  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) lines += std::max(1, b.layout()->lineCount());
-  const int blank = player::ArrangementBlankLines(box->height(), QFontMetrics(box->font()).lineSpacing(), lines);
-  if (blank < 0) {
+  const int line_h = measure(width, lines);
+  question_line_ = line_h;
+  const int fits = std::max(1, (height - margins) / line_h);
+  const int grows_to = std::max(1, (max_h - margins) / line_h);
+  int shown = lines;
+  bool scrolls = false;
+  if (lines > grows_to) {
+    measure(width - bar, lines);
+    shown = grows_to;
+    scrolls = true;
+  }
+  question_lines_shown_ = shown;
+  Memo1_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  if (lines <= fits && !scrolls) return std::max(height, lines * line_h + margins);
+  return shown * line_h + margins;
+}
+
+// The height a text takes in an answer box of the given width, its margins included.
+int PlayerWindow::AnswerHeight(const QFont& font, int width, const QString& text) const {
+  QTextDocument doc;
+  doc.setDefaultFont(font);
+  doc.setDocumentMargin(Memo2_->document()->documentMargin());
+  doc.setPlainText(text);
+  doc.setTextWidth(std::max(1, width));
+  return static_cast<int>(std::ceil(doc.size().height()));
+}
+
+// An answer that shows whole is centred on its box; one that cannot, even in
+// the smallest type, shows from its first line with a scroll bar.
+void PlayerWindow::Arrange(QTextEdit* box, const QString& text) {
+  const bool fits = AnswerHeight(box->font(), box->width(), text) <= box->height();
+  if (!fits) {
     box->setFrameShape(QFrame::Box);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     box->setPlainText(text);
   } else {
+    // Centred on its box, so the text stands beside its tick box.
     box->setFrameShape(QFrame::NoFrame);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setPlainText(QString(blank, '\n') + text);
+    box->setPlainText(text);
+    QTextDocument* d = box->document();
+    d->setTextWidth(box->viewport()->width());
+    const qreal margin = d->documentMargin();
+    const qreal text_h = d->size().height() - 2 * margin;
+    QTextFrameFormat frame = d->rootFrame()->frameFormat();
+    frame.setTopMargin(std::max(margin, (box->height() - text_h) / 2.0));
+    d->rootFrame()->setFrameFormat(frame);
   }
   box->verticalScrollBar()->setValue(0);
 }
@@ -328,6 +406,8 @@ void PlayerWindow::ApplyFonts() {
     answers.setPixelSize(15);
   }
   question.setBold(true);
+  // What the window's own font leaves unset (its weight) is what shows: measure that.
+  answers = answers.resolve(font());
   Memo1_->setFont(question);
   for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) m->setFont(answers);
   list_font_ = answers;

@@ -109,6 +109,9 @@ void PlayerWindow::SyncMenus() {
 void PlayerWindow::ShowPopup(const QPoint& global) {
   QMenu menu(this);
   menu.setObjectName("PopupMenu1");
+  // Named as the menu bar's menus are, so a screen reader announces it.
+  menu.setTitle(QStringLiteral("Menu contextuel"));
+  menu.setAccessibleName(menu.title());
   QAction* suite = menu.addAction("&Suite");
   menu.addSeparator();
   QAction* fermer = menu.addAction("&Fermer");

@@ -1,5 +1,6 @@
 #include "ui/widgets.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,15 @@ QPen Pen(const QColor& c, int width) {
 
 }  // namespace
 
+bool DoubleClickGuard::Take(const QMouseEvent* e) {
+  if (e->type() == QEvent::MouseButtonDblClick) return false;
+  const quint64 at = e->timestamp();
+  if (any_ && at >= last_ && at - last_ < static_cast<quint64>(QApplication::doubleClickInterval())) return false;
+  any_ = true;
+  last_ = at;
+  return true;
+}
+
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
   setCursor(Qt::PointingHandCursor);
   Recolour();
@@ -51,9 +61,11 @@ void ClickLabel::Recolour() {
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && isEnabled()) emit clicked();
+  if (e->button() == Qt::LeftButton && isEnabled() && guard_.Take(e)) emit clicked();
   QLabel::mousePressEvent(e);
 }
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 void ClickLabel::enterEvent(QEnterEvent* e) {
   if (isEnabled()) SetHighlighted(true);
@@ -66,9 +78,11 @@ void ClickLabel::changeEvent(QEvent* e) {
 }
 
 TickBox::TickBox(QWidget* parent) : QWidget(parent) {
-  setFixedSize(15, 15);
+  SetSide(15);
   setCursor(Qt::PointingHandCursor);
 }
+
+void TickBox::SetSide(int side) { setFixedSize(side, side); }
 
 void TickBox::SetMarks(player::BoxMarks marks, int pen_width) {
   if (marks == marks_ && pen_width == pen_) return;
@@ -84,6 +98,7 @@ void TickBox::paintEvent(QPaintEvent*) {
   p.fillRect(rect(), Qt::white);
   p.setPen(QColor(96, 96, 96));
   p.drawRect(0, 0, w - 1, h - 1);
+  if (w > 20) p.drawRect(1, 1, w - 3, h - 3);  // a large box keeps a visible frame
   if (marks_.Black) {
     p.setPen(Pen(Qt::black, pen_));
     p.drawPolyline(ToPolygon(player::CocherPoints(w, h)));
@@ -99,8 +114,10 @@ void TickBox::paintEvent(QPaintEvent*) {
 }
 
 void TickBox::mousePressEvent(QMouseEvent* e) {
-  if (e->button() == Qt::LeftButton && isEnabled()) emit clicked();
+  if (e->button() == Qt::LeftButton && isEnabled() && guard_.Take(e)) emit clicked();
 }
+
+void TickBox::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
 
 TickColumn::TickColumn(QWidget* parent) : QWidget(parent) {
   setCursor(Qt::PointingHandCursor);
@@ -108,17 +125,25 @@ TickColumn::TickColumn(QWidget* parent) : QWidget(parent) {
   setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
-void TickColumn::SetRows(const std::vector<player::RowMarks>& rows, int pen_width) {
-  if (rows.size() != rows_.size()) current_ = 0;
-  if (rows == rows_ && pen_width == pen_) return;
+void TickColumn::StartList(const std::vector<player::RowMarks>& rows) {
   rows_ = rows;
-  pen_ = pen_width;
+  heights_.clear();
+  current_ = 0;
+  offset_ = 0;
   update();
 }
 
-void TickColumn::SetPitch(int pitch) {
-  if (pitch == pitch_) return;
-  pitch_ = pitch;
+void TickColumn::SetRows(const std::vector<player::RowMarks>& rows, int pen_width) {
+  if (rows == rows_ && pen_width == pen_) return;
+  rows_ = rows;
+  pen_ = pen_width;
+  if (current_ >= static_cast<int>(rows_.size())) current_ = 0;
+  update();
+}
+
+void TickColumn::SetRowHeights(std::vector<int> heights) {
+  if (heights == heights_) return;
+  heights_ = std::move(heights);
   update();
 }
 
@@ -128,56 +153,63 @@ void TickColumn::SetOffset(int offset) {
   update();
 }
 
-int TickColumn::Pitch() const {
-  if (pitch_ > 0) return pitch_;
-  return player::ListRowHeight(height(), static_cast<int>(std::max<size_t>(rows_.size(), 1))) +
-         player::kGridLineWidth;
+int TickColumn::RowHeight(int row) const {
+  if (row >= 0 && row < static_cast<int>(heights_.size())) return heights_[row];
+  return player::ListRowHeight(height(), static_cast<int>(std::max<size_t>(rows_.size(), 1)));
 }
 
-int TickColumn::RowHeight() const { return Pitch() - player::kGridLineWidth; }
-
-int TickColumn::RowTop(int row) const { return row * Pitch() - offset_; }
+int TickColumn::RowTop(int row) const {
+  int y = 0;
+  for (int r = 0; r < row; ++r) y += RowHeight(r) + player::kGridLineWidth;
+  return y - offset_;
+}
 
 int TickColumn::RowAt(int y) const {
-  const int pitch = Pitch();
-  if (pitch <= 0 || y + offset_ < 0) return -1;
-  const int row = (y + offset_) / pitch;
-  return row < static_cast<int>(rows_.size()) ? row : -1;
+  if (y + offset_ < 0) return -1;
+  for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+    const int top = RowTop(r);
+    if (y >= top && y < top + RowHeight(r) + player::kGridLineWidth) return r;
+  }
+  return -1;
 }
 
 void TickColumn::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), palette().color(QPalette::Button));
-  const int h = RowHeight();
   const int g = player::kGridLineWidth;
   const int w = width();
-  p.translate(0, -offset_);
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
-    const int y0 = r * (h + g);
-    p.fillRect(0, y0, w, h, Qt::white);
-    p.fillRect(0, y0 + h, w, g, QColor(160, 160, 160));
+    const int top = RowTop(r), h = RowHeight(r);
+    if (top + h + g < 0 || top > height()) continue;
+    p.fillRect(0, top, w, h, Qt::white);
+    p.fillRect(0, top + h, w, g, QColor(160, 160, 160));
+    // A tall row (a statement of several lines) keeps its mark square, in its middle.
+    const int mark_h = std::min(h, w);
+    p.save();
+    p.translate(0, top + (h - mark_h) / 2);
     const player::RowMarks& m = rows_[r];
     // Marks are drawn from the state, so a repaint keeps them.
     if (m.Ticked) {
       p.setPen(Pen(Qt::black, pen_));
-      p.drawPolyline(ToPolygon(player::MarquagePoints(w, h, g, r, 0)));
+      p.drawPolyline(ToPolygon(player::MarquagePoints(w, mark_h, g, 0, 0)));
     }
     if (m.Green) {
       p.setPen(Pen(kGreen, pen_));
-      p.drawPolyline(ToPolygon(player::MarquagePoints(w, h, g, r, 2)));
+      p.drawPolyline(ToPolygon(player::MarquagePoints(w, mark_h, g, 0, 2)));
     }
     if (m.Red) {
       p.setPen(Pen(kRed, pen_));
-      for (const auto& [a, b] : player::MarquageFauxSegments(w, h, g, r, 2))
+      for (const auto& [a, b] : player::MarquageFauxSegments(w, mark_h, g, 0, 2))
         p.drawLine(a.first, a.second, b.first, b.second);
     }
+    p.restore();
   }
   // The keyboard's row, outlined while the column has the focus.
   if (hasFocus() && current_ < static_cast<int>(rows_.size())) {
     QPen focus(QColor(0, 0, 128), 2, Qt::DashLine);
     p.setPen(focus);
     p.setBrush(Qt::NoBrush);
-    p.drawRect(QRect(1, current_ * (h + g) + 1, w - 3, h - 3));
+    p.drawRect(QRect(1, RowTop(current_) + 1, w - 3, RowHeight(current_) - 3));
   }
 }
 
@@ -214,7 +246,36 @@ void TickColumn::focusOutEvent(QFocusEvent* e) {
 void TickColumn::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const int row = RowAt(static_cast<int>(e->position().y()));
-  if (row >= 0) emit rowClicked(row);
+  if (row < 0) return;
+  SetCurrentRow(row);
+  emit rowClicked(row);
+}
+
+int StatementDelegate::TextHeight(const QFont& font, int cell_width, const QString& text) {
+  const QFontMetrics fm(font);
+  const int width = std::max(1, cell_width - 2 * kMarginX);
+  const int text_h = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+  return std::max(text_h, fm.height()) + 2 * kMarginY;
+}
+
+QRect StatementDelegate::TextRect(const QRect& cell) {
+  // The cell holds the row and its grid line at the bottom.
+  return QRect(cell.left() + kMarginX, cell.top() + kMarginY, std::max(1, cell.width() - 2 * kMarginX),
+               std::max(1, cell.height() - player::kGridLineWidth - 2 * kMarginY));
+}
+
+void StatementDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  painter->save();
+  painter->fillRect(option.rect, option.palette.color(QPalette::Base));
+  // The grid line the tick column draws too, so both columns' rows line up.
+  const QRect& r = option.rect;
+  painter->fillRect(r.left(), r.bottom() + 1 - player::kGridLineWidth, r.width(), player::kGridLineWidth,
+                    QColor(160, 160, 160));
+  painter->setFont(option.font);
+  painter->setPen(option.palette.color(QPalette::Text));
+  painter->drawText(TextRect(option.rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap,
+                    index.data(Qt::DisplayRole).toString());
+  painter->restore();
 }
 
 GaugeBar::GaugeBar(const QColor& colour, QWidget* parent) : QProgressBar(parent), colour_(colour) {}

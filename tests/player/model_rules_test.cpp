@@ -78,18 +78,6 @@ TEST(CountdownDialog, ArrowsCarryAMinuteAndOkNeedsTime) {
   EXPECT_TRUE(CountdownAccepted({1, 0}));
 }
 
-TEST(AnswerArea, ArrangementCentresWithEvenRounding) {
-  struct Case {
-    int BoxLines, TextLines, Blank;
-  };
-  // n = (H/h - L) / 2 rounded half to even; n - 1 blank lines, or a scroll bar (-1).
-  const Case cases[] = {{6, 1, 1}, {5, 1, 1}, {3, 1, 0}, {2, 1, -1}, {4, 6, -1}, {10, 2, 3}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.BoxLines << " lines, text " << c.TextLines);
-    EXPECT_EQ(ArrangementBlankLines(c.BoxLines * 18, 18, c.TextLines), c.Blank);
-  }
-}
-
 TEST(AnswerArea, TickShapes) {
   EXPECT_EQ(CocherPoints(15, 15), (Points{{4, 8}, {5, 12}, {12, 4}}));
   EXPECT_EQ(CocheJustePoints(15, 15), (Points{{3, 7}, {4, 11}, {11, 3}}));
@@ -115,6 +103,48 @@ TEST(AnswerArea, ListMarksFaceTheirRow) {
   const auto cross = MarquageFauxSegments(40, 48, 2, 0, 2);
   EXPECT_EQ(cross[0], (Segment{{5, 6}, {31, 38}}));
   EXPECT_EQ(cross[1], (Segment{{31, 8}, {5, 40}}));
+}
+
+TEST(AnswerArea, StatementListShowsEveryStatementWhole) {
+  // A statement's height at a type size: one line of px + 4 per 20 characters
+  // of a 200-pixel column (fewer characters fit beside a scroll bar).
+  auto heights_of = [](std::vector<int> lengths) {
+    return [lengths](int px, bool narrowed) {
+      std::vector<int> out;
+      const int per_line = std::max(1, (narrowed ? 180 : 200) / px);
+      for (int n : lengths) out.push_back(((n + per_line - 1) / per_line) * (px + 4));
+      return out;
+    };
+  };
+  struct Case {
+    const char* Name;
+    int GridHeight;
+    std::vector<int> Lengths;
+    ListPlan Expected;
+  };
+  const Case cases[] = {
+      // Three one-line statements: equal rows filling 150 pixels.
+      {"short rows fill the grid", 150, {5, 5, 5}, {20, {48, 48, 48}, false}},
+      // 30 characters take 3 lines of 24 at 20 px: too tall for an equal row,
+      // so each row takes its own height and shares what is left (8 each).
+      {"a long statement takes its own height", 150, {30, 5, 5}, {20, {80, 32, 32}, false}},
+      // 21 characters take 3 lines up to 19 px, 2 lines at 18 px: equal rows again.
+      {"the type shrinks before the list scrolls", 140, {21, 21, 5}, {18, {44, 44, 44}, false}},
+      // Nothing fits even at 16 px: the rows keep the smallest type and scroll.
+      {"past the smallest type the list scrolls", 60, {40, 40, 40}, {16, {80, 80, 80}, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const ListPlan plan = PlanStatementList(c.GridHeight, 20, 16, heights_of(c.Lengths));
+    EXPECT_EQ(plan.Pixels, c.Expected.Pixels);
+    EXPECT_EQ(plan.Rows, c.Expected.Rows);
+    EXPECT_EQ(plan.Scrolls, c.Expected.Scrolls);
+    if (!plan.Scrolls) {
+      int used = 0;
+      for (int h : plan.Rows) used += h + kGridLineWidth;
+      EXPECT_LE(used, c.GridHeight);
+    }
+  }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST(PlayerRun, WorkedExampleOneStudentAppendsTheExpectedRecord) {
 
   PlayWorkedExample(h);
 
-  EXPECT_EQ(h.Dialogs.TextsOf("information"), std::vector<std::string>{"Fin de Les capitales"});
+  // The end box closes on the pupil's mark, as the menu's "Note sur 20" shows it.
+  EXPECT_EQ(h.Dialogs.TextsOf("information"), std::vector<std::string>{"Fin de Les capitales\n\n7/20"});
   EXPECT_EQ(h.S().Caption, "Testivo");
   EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_TRUE(h.S().RunChoicesEnabled);

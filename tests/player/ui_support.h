@@ -95,7 +95,7 @@ struct Window {
   void Trigger(const char* action) { Find<QAction>(action)->trigger(); }
   void ClickRow(int row) {
     auto* grid = Find<player::ui::TickColumn>("DrawGrid1");
-    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, grid->RowTop(row) + grid->RowHeight() / 2));
+    QTest::mouseClick(grid, Qt::LeftButton, {}, QPoint(grid->width() / 2, grid->RowTop(row) + grid->RowHeight(row) / 2));
   }
   void Open(const std::string& file, std::function<void(QWidget*)> names) {
     H.Dialogs.OpenAnswers.push_back(file);

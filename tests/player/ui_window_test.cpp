@@ -42,7 +42,7 @@ TEST(PlayerWindow, WorkedExampleThroughTheWidgets) {
     EXPECT_FALSE(d->findChild<QLineEdit*>("Edit2")->isVisible());
     FillAndOk(d, {{"Edit1", "dupont"}});
   });
-  EXPECT_EQ(w.W.windowTitle(), "Les capitales");
+  EXPECT_EQ(w.W.windowTitle(), QString::fromUtf8("Les capitales \xE2\x80\x93 Question 1 / 4"));
   EXPECT_EQ(w.Find<QTextEdit>("Memo1")->toPlainText(), "1. Quelle est la capitale de l'Italie ?");
   EXPECT_TRUE(w.Find<QTextEdit>("Memo2")->toPlainText().endsWith("Rome"));
   EXPECT_FALSE(w.Find("Memo4")->isVisible());
@@ -126,13 +126,15 @@ TEST(PlayerWindow, ListTickedAndCorrectedRowByRow) {
   auto* grid = w.Find<QTableWidget>("StringGrid1");
   auto* ticks = w.Find<player::ui::TickColumn>("DrawGrid1");
   ASSERT_EQ(grid->rowCount(), 3);
-  const int pitch = ticks->RowHeight() + 2;
-  EXPECT_EQ(grid->rowHeight(0), pitch);  // each tick cell faces its statement
+  for (int r = 0; r < 3; ++r) {  // each tick cell faces its statement
+    EXPECT_EQ(grid->rowViewportPosition(r), ticks->RowTop(r));
+    EXPECT_EQ(grid->rowHeight(r), ticks->RowHeight(r) + 2);
+  }
   w.ClickRow(0);
   w.ClickRow(2);
   EXPECT_EQ(grid->item(0, 2)->text(), "V");
   EXPECT_EQ(grid->item(1, 2)->text(), "");
-  auto row = [&](int r) { return QRect(0, r * pitch, ticks->width(), ticks->RowHeight()); };
+  auto row = [&](int r) { return QRect(0, ticks->RowTop(r), ticks->width(), ticks->RowHeight(r)); };
   EXPECT_GT(PixelsLike(ticks, kBlack, row(0)), 0);
   EXPECT_EQ(PixelsLike(ticks, kBlack, row(1)), 0);
   w.Click("Suite");
@@ -317,8 +319,7 @@ TEST(PlayerWindow, FontSizeLaysTheAnswersOutAgain) {
   w.Trigger("Grandepolice1");
   EXPECT_EQ(memo4->font().pointSize(), 16);
   EXPECT_TRUE(memo4->toPlainText().endsWith(QString::fromUtf8("Montr\xC3\xA9" "al")));
-  // Larger type leaves fewer blank lines above the centred answer.
-  EXPECT_LT(memo4->toPlainText().count('\n'), before.count('\n'));
+  EXPECT_EQ(memo4->toPlainText(), before);  // centred by its margin, not by blank lines
   EXPECT_TRUE(w.Find<QAction>("Grandepolice1")->isChecked());
   EXPECT_FALSE(w.Find<QAction>("Moyennepolice1")->isChecked());
   w.Trigger("Pourcentage1");
