@@ -30,6 +30,8 @@ void PlayerWindow::BuildWidgets() {
   question_band_ = Panel(central, "Panel2");
   Memo1_ = Named(new QTextEdit(question_band_), "Memo1");
   Memo1_->setReadOnly(true);
+  // No margin above the first line: scrolling by lines then never leaves a sliver of one.
+  Memo1_->document()->setDocumentMargin(0);
   Memo1_->setFrameShape(QFrame::NoFrame);
   Memo1_->setFocusPolicy(Qt::NoFocus);
   Memo1_->setContextMenuPolicy(Qt::NoContextMenu);
