@@ -148,9 +148,11 @@ std::string PlayerEngine::Progress() const {
   const int student = run_.QuestionStudent;
   const int shown = run_.ShownTo[student];
   int total = run_.TotalCount;
-  if (run_.Students == 2) {
-    // Graded questions alternate, first student first; an open question goes
-    // to whoever's turn it is, so the ones still unread may come to either.
+  if (run_.TurnTotals) {
+    total = (*run_.TurnTotals)[student];
+  } else if (run_.Students == 2) {
+    // Shuffled: graded questions alternate, first student first; an open
+    // question goes to whoever's turn it is, so one still unread may come to either.
     const int graded = run_.GradedCount;
     const int share = student == 1 ? graded / 2 + graded % 2 : graded / 2;
     const int open_left = run_.TotalCount - graded - run_.OpenShownTo[0] - run_.OpenShownTo[1];

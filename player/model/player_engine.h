@@ -2,7 +2,9 @@
 // The run of a questionnaire, from its opening to the appending of its
 // records, without a window: the window forwards its events here and draws
 // the Screen it is handed.
+#include <array>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -134,6 +136,7 @@ class PlayerEngine {
   void ShowTwoChoices();
   void ShowThreeChoices();
   void ShowStatementList(const quizdata::Question& q);
+  std::optional<std::array<int, 2>> CountTurns(const std::filesystem::path& file, int students);
   // "Question 3 / 10" for the student of the question on screen.
   std::string Progress() const;
   // The marks closing "Fin de ...", as the evaluation menu shows them; empty for "&Aucune".

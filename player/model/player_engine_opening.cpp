@@ -91,6 +91,7 @@ void PlayerEngine::Ouverture(const std::string& file_name) {
 
   run_.EntryLimit = 0;
   run_.ShownTo = run_.OpenShownTo = {};
+  run_.TurnTotals = run_.InOrder ? CountTurns(reader_.FileName(), settings_.Students) : std::nullopt;
   run_.Students = settings_.Students;
   run_.CurrentStudent = run_.Students == 2 ? 1 : 0;
   run_.MarksShown = true;
@@ -130,6 +131,24 @@ void PlayerEngine::Ouverture(const std::string& file_name) {
   StartCountdown();
   ShowNextQuestion();
   Render();
+}
+
+// Reads the questions in file order with a reader of its own and deals them
+// out as the turns will: an open question stays with whoever's turn it is.
+std::optional<std::array<int, 2>> PlayerEngine::CountTurns(const std::filesystem::path& file, int students) {
+  try {
+    quizdata::QuestionnaireReader reader;
+    reader.Open(file);
+    std::array<int, 2> totals{};
+    uint8_t student = students == 2 ? 1 : 0;
+    while (const auto q = reader.ReadNextQuestion(false, s_.Random)) {
+      ++totals[student];
+      if (q->Kind != quizdata::QuestionKind::Open && students == 2) student = student == 1 ? 0 : 1;
+    }
+    return totals;
+  } catch (const std::exception&) {
+    return std::nullopt;  // the run's own reader says what is wrong
+  }
 }
 
 void PlayerEngine::FillRecord(quizdata::ResultRecord& r, const std::string& name, const std::string& group,

@@ -54,6 +54,8 @@ struct RunState {
   std::array<int, 2> ShownTo{};
   std::array<int, 2> OpenShownTo{};
   uint8_t QuestionStudent = 0;  // whose question is on screen
+  // In file order the turns are known from the start: each student's questions.
+  std::optional<std::array<int, 2>> TurnTotals;
 
   // Navigation band: shown from the start and during a run, hidden after one.
   bool NavigationShown = true;

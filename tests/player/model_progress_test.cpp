@@ -7,24 +7,33 @@ namespace {
 
 using namespace playertest;
 
-// The worked example (choice, list, open, three choices) answered throughout,
-// each step checked on the progress shown before and after its gesture.
+// Each question skipped in turn, the progress checked as each comes up and
+// while its correction is shown.
 TEST(PlayerProgress, CountsTheQuestionsOfTheStudentWhoseTurnItIs) {
   struct Case {
     const char* Name;
     bool TwoStudents;
-    std::vector<std::string> Before;  // progress when each question comes up
+    bool Shuffled;
+    std::vector<std::string> Expected;
   };
-  // Two students: graded questions alternate (first student 2 of 3, second 1);
-  // the open question comes to the first, whose turn it is, and stays counted.
+  // The worked example: choice, list, open, three choices. In file order the
+  // turns are dealt from the start: the first student has questions 1, 3 and
+  // 4 (the open one comes in their turn), the second question 2. Shuffled,
+  // the draws give 2, 1, 4, 3: graded questions alternate and the open one
+  // still unread may come to either, until it comes.
   const Case cases[] = {
-      {"one student", false, {"Question 1 / 4", "Question 2 / 4", "Question 3 / 4", "Question 4 / 4"}},
-      {"two students", true, {"Question 1 / 3", "Question 1 / 2", "Question 2 / 3", "Question 3 / 3"}},
+      {"one student", false, false, {"Question 1 / 4", "Question 2 / 4", "Question 3 / 4", "Question 4 / 4"}},
+      {"two students", true, false, {"Question 1 / 3", "Question 1 / 1", "Question 2 / 3", "Question 3 / 3"}},
+      {"two students, shuffled", true, true, {"Question 1 / 3", "Question 1 / 2", "Question 2 / 3", "Question 2 / 2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Harness h;
     const std::string file = h.Sample("capitales.txt");
+    if (c.Shuffled) {
+      h.Engine.DesordreClick();
+      h.Random.Draws = {1, 0, 1, 0, 3, 2, 2};
+    }
     if (c.TwoStudents) {
       h.Engine.joueur2Click();
       h.View.Names.push_back(TwoNames("DUPONT", "MARTIN"));
@@ -32,21 +41,17 @@ TEST(PlayerProgress, CountsTheQuestionsOfTheStudentWhoseTurnItIs) {
       h.View.Names.push_back(OneName("DUPONT"));
     }
     h.Engine.Ouverture(file);
-    ASSERT_EQ(h.S().Progress, c.Before[0]);
-    h.Engine.Coche1Click();
-    EXPECT_EQ(h.S().Progress, c.Before[0]) << "the correction still belongs to the one who answered";
-    h.Engine.SuiteClick();
-    ASSERT_EQ(h.S().Progress, c.Before[1]);
-    h.Engine.DrawGrid1SelectCell(0);
-    h.Engine.SuiteClick();
-    h.Engine.SuiteClick();
-    ASSERT_EQ(h.S().Progress, c.Before[2]);
-    h.View.Typed = "Oslo";
-    h.Engine.Memo2KeyPress();
-    h.Engine.SuiteClick();
-    ASSERT_EQ(h.S().Progress, c.Before[3]);
-    h.Engine.Coche1Click();
-    h.Engine.SuiteClick();
+    for (const std::string& expected : c.Expected) {
+      ASSERT_TRUE(h.Engine.RunActive());
+      EXPECT_EQ(h.S().Progress, expected);
+      if (h.S().Layout == player::AnswerLayout::TwoChoice) {
+        h.Engine.Coche1Click();
+        EXPECT_EQ(h.S().Progress, expected) << "the correction still belongs to the one who answered";
+        h.Engine.SuiteClick();
+      } else {
+        h.Engine.SsRepClick();
+      }
+    }
     EXPECT_FALSE(h.Engine.RunActive());
     EXPECT_EQ(h.S().Progress, "");
   }
