@@ -54,10 +54,16 @@ StartListDialog::StartListDialog(QWidget* parent) : QDialog(parent) {
   f.setPixelSize(19);
   f.setBold(true);
   tableau_->setFont(f);
+  // Black on a fixed grey, white on a navy selection: both read at well over
+  // 4.5:1, whatever the desktop's colours (the style's lighter highlight under
+  // white text does not).
   QPalette p = tableau_->palette();
+  const QColor grey(159, 159, 159);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    p.setColor(group, QPalette::Base, p.color(QPalette::Active, QPalette::Dark));
-    p.setColor(group, QPalette::Text, Qt::white);
+    p.setColor(group, QPalette::Base, grey);
+    p.setColor(group, QPalette::Text, Qt::black);
+    p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
   }
   tableau_->setPalette(p);
   tableau_->installEventFilter(this);
