@@ -73,7 +73,7 @@ TEST(StartList, EveryWayOfChoosingChecksTheFile) {
     ExpectModalHandled(list);
     ASSERT_TRUE(names);
     ExpectModalHandled(names);
-    EXPECT_EQ(w.W.windowTitle(), "Court");
+    EXPECT_EQ(w.W.Engine().screen().Caption, "Court");
     EXPECT_EQ(w.H.Dialogs.TextsOf("information").size(), 1u);
   }
 }
@@ -102,7 +102,7 @@ TEST(StartList, ClosingWithoutAChoiceStartsNothing) {
     ExpectModalHandled(list);
     EXPECT_EQ(w.H.Dialogs.TextsOf("information").size(), c.messages);
     EXPECT_FALSE(w.W.Engine().RunActive());
-    EXPECT_EQ(w.W.windowTitle(), "Testivo");
+    EXPECT_EQ(w.W.Engine().screen().Caption, "Testivo");
   }
 }
 
