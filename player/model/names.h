@@ -1,8 +1,9 @@
 #pragma once
 // The names dialogs: which rows they show, when OK is accepted and how the
-// names are composed. Texts are UTF-8 as typed (upper-cased by the fields).
+// names are composed. Texts are UTF-8 as the fields hold them (RecordableName).
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace player {
 
@@ -27,6 +28,11 @@ struct ComposedNames {
   std::string First, FirstGroup;    // one student: the only one
   std::string Second, SecondGroup;  // two students only
 };
+
+// What a name field keeps of what is typed, so that it shows what the record
+// stores: each character as its nearest Windows-1252 one (the others
+// dropped), in upper case where Windows-1252 has the capital.
+std::string RecordableName(std::string_view typed);
 
 // OK does nothing while a shown field is blank.
 bool NameFieldsComplete(const NameRequest& request, const NameFields& fields);

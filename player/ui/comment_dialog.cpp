@@ -24,10 +24,11 @@ CommentDialog::CommentDialog(QWidget* parent) : QDialog(parent) {
   Commenter_->setFrameShape(QFrame::NoFrame);
   Commenter_->setReadOnly(true);
   Commenter_->setEnabled(false);
+  // Dark on the grey in every group: the box is disabled, so it is drawn with the Disabled colours.
   QPalette cp = Commenter_->palette();
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     cp.setColor(group, QPalette::Base, QColor(192, 192, 192));
-    cp.setColor(group, QPalette::Text, Qt::white);
+    cp.setColor(group, QPalette::Text, Qt::black);
   }
   Commenter_->setPalette(cp);
   QFont f = Commenter_->font();

@@ -37,12 +37,17 @@ int PlaceRow(QLabel* caption, QLineEdit* field, int y, bool shown, const QColor&
 }  // namespace
 
 UpperEdit::UpperEdit(QWidget* parent) : QLineEdit(parent) {
-  connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
-    const QString upper = t.toUpper();
-    if (upper == t) return;
+  connect(this, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    // Each side of the cursor on its own, so that the cursor stays just after what was typed.
+    const auto recordable = [](const QString& s) {
+      return QString::fromStdString(player::RecordableName(s.toStdString()));
+    };
     const int at = cursorPosition();
-    setText(upper);
-    setCursorPosition(at);
+    const QString before = recordable(typed.left(at));
+    const QString text = before + recordable(typed.mid(at));
+    if (text == typed) return;
+    setText(text);
+    setCursorPosition(static_cast<int>(before.size()));
   });
 }
 

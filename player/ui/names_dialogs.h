@@ -11,7 +11,8 @@ class QPushButton;
 
 namespace player::ui {
 
-// A field that turns what is typed into upper case.
+// A name field: what is typed turns into what the record will store
+// (player::RecordableName), the cursor staying after the typed character.
 class UpperEdit : public QLineEdit {
   Q_OBJECT
  public:

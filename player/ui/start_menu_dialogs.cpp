@@ -54,24 +54,45 @@ StartListDialog::StartListDialog(QWidget* parent) : QDialog(parent) {
   f.setPixelSize(19);
   f.setBold(true);
   tableau_->setFont(f);
+  // Black on a fixed grey, white on a navy selection: both read at well over
+  // 4.5:1, whatever the desktop's colours (the style's lighter highlight under
+  // white text does not).
   QPalette p = tableau_->palette();
+  const QColor grey(159, 159, 159);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    p.setColor(group, QPalette::Base, p.color(QPalette::Active, QPalette::Dark));
-    p.setColor(group, QPalette::Text, Qt::white);
+    p.setColor(group, QPalette::Base, grey);
+    p.setColor(group, QPalette::Text, Qt::black);
+    p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
+    p.setColor(group, QPalette::HighlightedText, Qt::white);
   }
   tableau_->setPalette(p);
   tableau_->installEventFilter(this);
   connect(tableau_, &QTableWidget::currentCellChanged, this, [this](int row) {
-    if (row >= 0 && Selected) Selected(row);
+    if (row >= 0) Select(row);
   });
-  connect(tableau_, &QTableWidget::cellClicked, this, [this](int row) {
-    if (Selected) Selected(row);
-  });
+  connect(tableau_, &QTableWidget::cellClicked, this, [this](int row) { Select(row); });
   connect(tableau_, &QTableWidget::cellDoubleClicked, this, [this](int row) { Choose(row); });
 }
 
+void StartListDialog::Select(int row) {
+  // The blank row of an empty list stands for no questionnaire.
+  if (row < titles_) selected_ = row;
+  if (Selected) Selected(row);
+}
+
 void StartListDialog::Choose(int row) {
-  if (row >= 0 && Chosen && Chosen(row)) accept();
+  if (row < 0 || !Chosen) return;
+  if (Chosen(row))
+    accept();
+  else
+    selected_ = -1;
+}
+
+void StartListDialog::reject() {
+  if (selected_ >= 0 && Chosen)
+    Choose(selected_);
+  else
+    QDialog::reject();
 }
 
 bool StartListDialog::eventFilter(QObject* watched, QEvent* e) {
@@ -86,7 +107,9 @@ bool StartListDialog::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void StartListDialog::Run(const std::vector<std::string>& titles) {
-  const int rows = std::max<int>(1, static_cast<int>(titles.size()));
+  titles_ = static_cast<int>(titles.size());
+  selected_ = -1;
+  const int rows = std::max(1, titles_);
   int width = kListWidth;
   tableau_->blockSignals(true);
   tableau_->clearContents();

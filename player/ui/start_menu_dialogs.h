@@ -15,7 +15,9 @@ class QTableWidget;
 namespace player::ui {
 
 // The list: one row per title; a double click (or Enter) on a row asks
-// Chosen whether it may close; a selection is reported to Selected.
+// Chosen whether it may close; a selection is reported to Selected. Closing
+// the list (its close box, Escape) after a selection chooses the selected
+// row, with the same check; without one, the list just closes.
 class StartListDialog : public QDialog {
   Q_OBJECT
  public:
@@ -25,13 +27,19 @@ class StartListDialog : public QDialog {
   // Fills the rows and runs the dialog modally.
   void Run(const std::vector<std::string>& titles);
   QTableWidget* Grid() const { return tableau_; }
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  void Select(int row);
   void Choose(int row);
   QTableWidget* tableau_;
+  int titles_ = 0;
+  // The row last reported to Selected, the one closing the list starts; -1
+  // when none, or when Chosen refused it (it is then forgotten).
+  int selected_ = -1;
 };
 
 // The editor: ten rows of title and path, the two check boxes.

@@ -1,12 +1,17 @@
 #include "platform/qt/qt_dialogs.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHash>
 #include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QMimeDatabase>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTreeView>
 #include <algorithm>
@@ -16,25 +21,79 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The file list's sizes in French units, whatever the system locale says.
-class FrenchSizes : public QIdentityProxyModel {
+QLocale French() { return QLocale(QLocale::French, QLocale::France); }
+
+QString Capitalized(QString s) {
+  if (!s.isEmpty()) s[0] = s[0].toUpper();
+  return s;
+}
+
+// Whether the MIME database has a French comment for a type; without one,
+// QMimeType::comment() gives the English.
+bool HasFrenchComment(const QMimeType& mime) {
+  static QHash<QString, bool> known;
+  const auto it = known.constFind(mime.name());
+  if (it != known.constEnd()) return *it;
+  const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                              QStringLiteral("mime/%1.xml").arg(mime.name().toLower()));
+  // No database file: Qt's own copy, whose comment is taken as it comes.
+  bool french = true;
+  if (!file.isEmpty()) {
+    QFile xml(file);
+    french = xml.open(QIODevice::ReadOnly) && xml.readAll().contains(R"(xml:lang="fr")");
+  }
+  known.insert(mime.name(), french);
+  return french;
+}
+
+// The file list's sizes, types and dates in French, whatever the system
+// locale says: the file model dates with the system's locale, Qt's French
+// catalogue lacks the name of a folder, and a few types have no French
+// comment (those read "Fichier OBJ").
+class FrenchColumns : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::DisplayRole && index.column() == 1)
-      if (const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel())) {
-        const QModelIndex source = mapToSource(index);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files) return QIdentityProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    switch (index.column()) {
+      case 1:
         if (!files->isDir(source)) return QtDialogs::FrenchSize(files->size(source));
-      }
+        break;
+      case 2:
+        return Type(*files, source);
+      case 3:
+        return French().toString(files->lastModified(source), QLocale::ShortFormat);
+    }
     return QIdentityProxyModel::data(index, role);
   }
+
+ private:
+  QString Type(const QFileSystemModel& files, const QModelIndex& source) const {
+    if (files.isDir(source)) return QStringLiteral("Dossier");
+    // The model's own name for the type, told by the contents where the file
+    // name leaves a doubt (*.obj), in French when the database has it.
+    const QString told = files.type(source);
+    const QString name = files.fileInfo(source).fileName();
+    const QList<QMimeType> candidates = mimes_.mimeTypesForFileName(name);
+    if (candidates.isEmpty()) return Capitalized(told);
+    QMimeType mime = candidates.first();
+    for (const QMimeType& candidate : candidates)
+      if (candidate.comment() == told) mime = candidate;
+    if (HasFrenchComment(mime)) return Capitalized(mime.comment());
+    const QString suffix = QFileInfo(name).suffix().toUpper();
+    return suffix.isEmpty() ? QStringLiteral("Fichier") : QStringLiteral("Fichier ") + suffix;
+  }
+
+  QMimeDatabase mimes_;
 };
 
 // The toolkit's own dialog, so that its texts are the French ones, wide
 // enough for the names, sizes and types to show whole.
 void Prepare(QFileDialog& d) {
   d.setOption(QFileDialog::DontUseNativeDialog);
-  d.setProxyModel(new FrenchSizes(&d));
+  d.setProxyModel(new FrenchColumns(&d));
   d.setViewMode(QFileDialog::Detail);
   d.resize(std::max(d.sizeHint().width(), 720), std::max(d.sizeHint().height(), 440));
   if (auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
@@ -47,9 +106,7 @@ void Prepare(QFileDialog& d) {
 
 }  // namespace
 
-QString QtDialogs::FrenchSize(qint64 bytes) {
-  return QLocale(QLocale::French, QLocale::France).formattedDataSize(bytes);
-}
+QString QtDialogs::FrenchSize(qint64 bytes) { return French().formattedDataSize(bytes); }
 
 QString QtDialogs::QtFilter(const std::string& filter) {
   const QStringList parts = Q(filter).split(QLatin1Char('|'));

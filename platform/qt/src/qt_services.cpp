@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStringList>
 #include <QTranslator>
@@ -41,6 +42,8 @@ int32_t StdRandom::Next(int32_t n) {
 namespace platform::qt {
 
 void InstallFrenchTranslations(QApplication& app) {
+  // French formats and MIME type comments even where the system speaks another language.
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
   auto* translator = new QTranslator(&app);
   if (translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QApplication::installTranslator(translator);

@@ -9,7 +9,8 @@ class QString;
 namespace platform::qt {
 
 // The toolkit's own texts (file dialogs, standard buttons) in French, like
-// everything else the programs show.
+// everything else the programs show, and French the default locale (dates,
+// numbers, file type names), whatever the system's language.
 void InstallFrenchTranslations(QApplication& app);
 
 // A read-only data file of a program (help page, tutorial page): in the folder
