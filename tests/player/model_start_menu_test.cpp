@@ -239,7 +239,7 @@ TEST(StartMenu, MissingFileKeepsTheListOpenWithItsMessage) {
   EXPECT_EQ(h.S().Caption, "Court");
 }
 
-TEST(StartMenu, SelectionThenCloseBoxStartsTheRowUnchecked) {
+TEST(StartMenu, ASelectionLeftUncheckedIsReportedWhenOpened) {
   MenuHarness h;
   h.Settings({"[ Menu]", "VALIDITE : VRAI", "FERMETURE : FAUX", "Court {court.txt}", "Parti {parti.txt}"});
   h.View.OnStartMenu = [&](const std::vector<std::string>&) {
