@@ -64,11 +64,11 @@ void PlayerEngine::EnterPhase(RunPhase phase) {
   }
 }
 
-bool PlayerEngine::SuiteEnabled() const {
+bool PlayerEngine::GoOnEnabled() const {
   return run_.Phase == RunPhase::AnswerShown || (run_.Phase == RunPhase::Answering && run_.AnswerStarted);
 }
 
-bool PlayerEngine::SsRepEnabled() const {
+bool PlayerEngine::SkipEnabled() const {
   return run_.Phase != RunPhase::Idle && run_.Phase != RunPhase::AnswerShown;
 }
 
@@ -102,11 +102,11 @@ Screen PlayerEngine::screen() const {
     }
     s.Rows = run_.Rows;
   }
-  s.TickBoxesEnabled = SsRepEnabled();
+  s.TickBoxesEnabled = SkipEnabled();
 
-  s.SuiteVisible = s.SsRepVisible = run_.NavigationShown;
-  s.SuiteEnabled = SuiteEnabled();
-  s.SsRepEnabled = SsRepEnabled();
+  s.GoOnVisible = s.SkipVisible = run_.NavigationShown;
+  s.GoOnEnabled = GoOnEnabled();
+  s.SkipEnabled = SkipEnabled();
 
   s.CountdownVisible = run_.CountdownShown;
   s.CountdownMax = run_.CountdownMax;
@@ -115,25 +115,25 @@ Screen PlayerEngine::screen() const {
   const bool two = run_.Students == 2;
   const bool note = run_.MarksShown && settings_.Mark == quizdata::Evaluation::Note;
   const bool percent = run_.MarksShown && settings_.Mark == quizdata::Evaluation::Pourcentage;
-  s.NoteVisible = note;
-  s.Gauge1Visible = percent;
-  s.Note2Visible = two && note;
-  s.Gauge2Visible = two && percent;
-  s.NoteText = run_.MarkText;
-  s.Note2Text = run_.FirstMarkText;
-  s.Gauge1 = run_.Percent;
-  s.Gauge2 = run_.FirstPercent;
+  s.MarkVisible = note;
+  s.PercentVisible = percent;
+  s.FirstStudentMarkVisible = two && note;
+  s.FirstStudentPercentVisible = two && percent;
+  s.MarkText = run_.MarkText;
+  s.FirstStudentMarkText = run_.FirstMarkText;
+  s.Percent = run_.Percent;
+  s.FirstStudentPercent = run_.FirstPercent;
 
   // The name band shows whose turn it is once the names are in.
   const bool names_in = two && (run_.Phase == RunPhase::Answering || run_.Phase == RunPhase::AnswerShown ||
                                 run_.Phase == RunPhase::RunEnded);
-  s.Label1 = run_.FirstStudentLabel;
-  s.Label2 = run_.SecondStudentLabel;
-  s.Label1Visible = names_in && run_.CurrentStudent == 1;
-  s.Label2Visible = names_in && run_.CurrentStudent != 1;
+  s.FirstStudentName = run_.FirstStudentLabel;
+  s.SecondStudentName = run_.SecondStudentLabel;
+  s.FirstStudentNameVisible = names_in && run_.CurrentStudent == 1;
+  s.SecondStudentNameVisible = names_in && run_.CurrentStudent != 1;
 
   s.Settings = settings_;
-  s.FermerEnabled = running;
+  s.CloseEnabled = running;
   s.RunChoicesEnabled = !running;
   s.BilanCaption = run_.BilanCaption;
   const std::string word = "\xC3\xA9l\xC3\xA8ve";
@@ -193,7 +193,7 @@ void PlayerEngine::HelpContextIfEnabled(int context) {
     s_.Help.Close();
 }
 
-void PlayerEngine::FormCreate(const std::string& start_folder) {
+void PlayerEngine::StartProgram(const std::string& start_folder) {
   settings_ = quizdata::RunSettings();
   settings_.CountdownMinutes = 0;
   settings_.CountdownSeconds = 30;

@@ -37,51 +37,48 @@ class PlayerEngine {
   explicit PlayerEngine(Services services);
 
   // Program start; start_folder is the folder current at start.
-  void FormCreate(const std::string& start_folder);
+  void StartProgram(const std::string& start_folder);
 
   // Menu "&Fichier".
-  void Ouvrir();
+  void OpenFromMenu();
   // Opens a questionnaire, asks the names and shows its first question.
-  void Ouverture(const std::string& file_name);
+  void BeginRun(const std::string& file_name);
   // True when the run was ended.
-  bool Fermer1Click();
-  void Quitter();
+  bool CloseRun();
+  void Quit();
   // The window is closing: false keeps it open (the run goes on).
-  bool FormClose();
+  bool AllowClose();
   bool Closing() const { return closing_; }
 
   // Answering.
-  void Coche1Click() { CocheClick(0); }
-  void Coche2Click() { CocheClick(1); }
-  void Coche3Click() { CocheClick(2); }
-  void CocheClick(int box);
-  void DrawGrid1SelectCell(int row);
-  void Memo2KeyPress();
-  void SuiteClick();
-  void SsRepClick();
-  void Timer1Timer();
+  void ChooseAnswer(int box);
+  void TickStatement(int row);
+  void AnswerTyped();
+  void GoOn();
+  void Skip();
+  void OnTimerTick();
 
   // Menu "&Options".
-  void OrdreClick();
-  void DesordreClick();
-  void joueur1Click();
-  void joueur2Click();
-  void Correction1Click();
-  void Correctionaveccommentaire1Click();
-  void Chrono1Click();
+  void ChooseInOrder();
+  void ChooseShuffled();
+  void ChooseOneStudent();
+  void ChooseTwoStudents();
+  void ToggleCorrection();
+  void ToggleCorrectionWithComment();
+  void ToggleCountdown();
   // "&OK" of the countdown dialog: false when it must stay open.
-  bool ChronoOk(int minutes, int seconds);
-  void FontClick(quizdata::FontSize size);
-  void EvaluationClick(quizdata::Evaluation evaluation);
-  void Normal1Click();
-  void Maxi1Click();
-  void Bilan1Click();
-  void Aide1Click();
+  bool AcceptCountdown(int minutes, int seconds);
+  void ChooseFontSize(quizdata::FontSize size);
+  void ChooseEvaluation(quizdata::Evaluation evaluation);
+  void ChooseNormalWindow();
+  void ChooseMaximizedWindow();
+  void ChooseResultFileFromMenu();
+  void ShowHelp();
 
-  // The start menu. Demarre reads the settings and shows the list when asked
-  // for; the list reports its selection and double clicks here.
-  void Demarre();
-  void Menudedpart1Click();
+  // The start menu. ShowStartMenuAtLaunch reads the settings and shows the
+  // list when asked for; the list reports its selection and double clicks here.
+  void ShowStartMenuAtLaunch();
+  void OpenStartMenuEditor();
   void MenuRowSelected(int row);
   // A double click: true when the list may close (the file is there).
   bool MenuRowChosen(int row);
@@ -93,8 +90,8 @@ class PlayerEngine {
   std::string SettingsPath() const { return settings_path_; }
 
   // The pop-up menu's enabled states.
-  bool PopupSuiteEnabled() const { return SuiteEnabled(); }
-  bool PopupFermerEnabled() const { return RunActive(); }
+  bool PopupGoOnEnabled() const { return GoOnEnabled(); }
+  bool PopupCloseEnabled() const { return RunActive(); }
   // Resizing is refused while answers are on screen.
   bool CanResize() const { return run_.Layout == AnswerLayout::None; }
 
@@ -118,8 +115,8 @@ class PlayerEngine {
  private:
   // Moves the run to a phase; the one place phases change.
   void EnterPhase(RunPhase phase);
-  bool SuiteEnabled() const;
-  bool SsRepEnabled() const;
+  bool GoOnEnabled() const;
+  bool SkipEnabled() const;
   void Render();
   quizdata::ResultRecord& Rec();
   std::string ResolvePath(const std::string& utf8_name) const;

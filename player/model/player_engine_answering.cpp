@@ -11,7 +11,7 @@ namespace status = quizdata::status;
 
 }  // namespace
 
-void PlayerEngine::CocheClick(int box) {
+void PlayerEngine::ChooseAnswer(int box) {
   const AnswerLayout layout = run_.Layout;
   const bool choice = layout == AnswerLayout::TwoChoice || layout == AnswerLayout::ThreeChoice;
   if (run_.Phase != RunPhase::Answering || !choice || box < 0 || box > 2) return;
@@ -56,10 +56,10 @@ void PlayerEngine::RecordChoice(bool right, int answer_number) {
       return;
     }
   }
-  if (settings_.HelpMode) Aide1Click();
+  if (settings_.HelpMode) ShowHelp();
 }
 
-void PlayerEngine::DrawGrid1SelectCell(int row) {
+void PlayerEngine::TickStatement(int row) {
   if (!RunActive() || run_.Layout != AnswerLayout::List || !run_.Question) return;
   if (row < 0 || row >= static_cast<int>(run_.Rows.size())) return;
   // A validated list takes no more ticks.
@@ -95,7 +95,7 @@ void PlayerEngine::ValidateList() {
   PassTurn();
 }
 
-void PlayerEngine::Memo2KeyPress() {
+void PlayerEngine::AnswerTyped() {
   if (run_.Phase != RunPhase::Answering || run_.Layout != AnswerLayout::Open) return;
   if (!run_.AnswerStarted) {
     run_.AnswerStarted = true;

@@ -9,8 +9,8 @@ namespace status = quizdata::status;
 
 }  // namespace
 
-void PlayerEngine::SuiteClick() {
-  if (!SuiteEnabled()) return;
+void PlayerEngine::GoOn() {
+  if (!GoOnEnabled()) return;
   GoToNextQuestion();
   Render();
 }
@@ -23,7 +23,7 @@ void PlayerEngine::GoToNextQuestion() {
       ValidateList();
       EnterPhase(RunPhase::AnswerShown);
       if (settings_.AnyCorrection()) {
-        if (settings_.HelpMode) Aide1Click();
+        if (settings_.HelpMode) ShowHelp();
         return;
       }
     }
@@ -38,7 +38,7 @@ void PlayerEngine::GoToNextQuestion() {
   ShowNextQuestion();
 }
 
-void PlayerEngine::SsRepClick() {
+void PlayerEngine::Skip() {
   if (run_.Phase != RunPhase::Answering) return;
   SkipQuestion();
   Render();
@@ -78,7 +78,7 @@ void PlayerEngine::StartCountdown() {
   run_.CountdownRunning = settings_.Chrono;
 }
 
-void PlayerEngine::Timer1Timer() {
+void PlayerEngine::OnTimerTick() {
   if (run_.TimerHeld || !run_.CountdownShown || run_.Phase != RunPhase::Answering || !run_.CountdownRunning)
     return;
   if (run_.CountdownPosition >= run_.CountdownMax) {

@@ -18,12 +18,12 @@ constexpr const char* kTooManyQuestions =
 
 }  // namespace
 
-void PlayerEngine::Ouvrir() {
+void PlayerEngine::OpenFromMenu() {
   if (settings_.HelpMode) HelpContextIfEnabled(15);
   const auto chosen = s_.Dialogs.OpenFile(texts::kOpenTitle, texts::kQuestionnaireFilter, run_.WorkingFolder);
   if (!chosen) return;
   if (RunActive()) StopRun(EndKind::Replaced);
-  Ouverture(*chosen);
+  BeginRun(*chosen);
 }
 
 void PlayerEngine::FailRun(const std::string& message) {
@@ -35,7 +35,7 @@ void PlayerEngine::FailRun(const std::string& message) {
   AfterRun(EndKind::ByItself);
 }
 
-void PlayerEngine::Ouverture(const std::string& file_name) {
+void PlayerEngine::BeginRun(const std::string& file_name) {
   settings_.FirstNameRowsShown = settings_.GroupRowsShown = false;
   if (RunActive()) EndRun(EndKind::Replaced);
   s_.Random.Seed(static_cast<uint64_t>(s_.Clock.Now() * 86400000.0));
@@ -217,7 +217,7 @@ void PlayerEngine::ShowNextQuestion() {
     case quizdata::QuestionKind::TwoChoice: ShowTwoChoices(); break;
     case quizdata::QuestionKind::ThreeChoice: ShowThreeChoices(); break;
   }
-  if (settings_.HelpMode) Aide1Click();
+  if (settings_.HelpMode) ShowHelp();
 }
 
 void PlayerEngine::ShowOpenQuestion() {

@@ -8,43 +8,43 @@ namespace player {
 
 // "&Ordre", "&Désordre", "&1 élève" and "&2 élèves" wait for the window to be idle.
 
-void PlayerEngine::OrdreClick() {
+void PlayerEngine::ChooseInOrder() {
   if (RunActive()) return;
   settings_.InOrder = true;
   Render();
 }
 
-void PlayerEngine::DesordreClick() {
+void PlayerEngine::ChooseShuffled() {
   if (RunActive()) return;
   settings_.InOrder = false;
   Render();
 }
 
-void PlayerEngine::joueur1Click() {
+void PlayerEngine::ChooseOneStudent() {
   if (RunActive()) return;
   settings_.Students = 1;
   Render();
 }
 
-void PlayerEngine::joueur2Click() {
+void PlayerEngine::ChooseTwoStudents() {
   if (RunActive()) return;
   settings_.Students = 2;
   Render();
 }
 
-void PlayerEngine::Correction1Click() {
+void PlayerEngine::ToggleCorrection() {
   settings_.Correction = !settings_.Correction;
   if (settings_.Correction) settings_.CorrectionWithComment = false;
   Render();
 }
 
-void PlayerEngine::Correctionaveccommentaire1Click() {
+void PlayerEngine::ToggleCorrectionWithComment() {
   settings_.CorrectionWithComment = !settings_.CorrectionWithComment;
   if (settings_.CorrectionWithComment) settings_.Correction = false;
   Render();
 }
 
-void PlayerEngine::Chrono1Click() {
+void PlayerEngine::ToggleCountdown() {
   if (settings_.Chrono) {
     settings_.Chrono = false;
     run_.CountdownShown = false;
@@ -55,7 +55,7 @@ void PlayerEngine::Chrono1Click() {
   s_.View.OpenChronoDialog(settings_.CountdownMinutes, settings_.CountdownSeconds);
 }
 
-bool PlayerEngine::ChronoOk(int minutes, int seconds) {
+bool PlayerEngine::AcceptCountdown(int minutes, int seconds) {
   if (!CountdownAccepted({minutes, seconds})) return false;
   settings_.Chrono = true;
   settings_.CountdownMinutes = static_cast<uint8_t>(std::clamp(minutes, 0, 255));
@@ -67,30 +67,30 @@ bool PlayerEngine::ChronoOk(int minutes, int seconds) {
   return true;
 }
 
-void PlayerEngine::FontClick(quizdata::FontSize size) {
+void PlayerEngine::ChooseFontSize(quizdata::FontSize size) {
   settings_.Font = size;
   run_.FontApplied = true;
   Render();
 }
 
-void PlayerEngine::EvaluationClick(quizdata::Evaluation evaluation) {
+void PlayerEngine::ChooseEvaluation(quizdata::Evaluation evaluation) {
   settings_.Mark = evaluation;
   Render();
 }
 
-void PlayerEngine::Normal1Click() { s_.View.SetWindowState(quizdata::WindowState::Normal); }
-void PlayerEngine::Maxi1Click() { s_.View.SetWindowState(quizdata::WindowState::Maxi); }
+void PlayerEngine::ChooseNormalWindow() { s_.View.SetWindowState(quizdata::WindowState::Normal); }
+void PlayerEngine::ChooseMaximizedWindow() { s_.View.SetWindowState(quizdata::WindowState::Maxi); }
 
-void PlayerEngine::Aide1Click() {
+void PlayerEngine::ShowHelp() {
   if (!settings_.HelpMenuEnabled) return;
   settings_.HelpMode = true;
   const AnswerLayout l = run_.Layout;
   int context = 10;
   if (l == AnswerLayout::List) {
-    context = SsRepEnabled() ? 40 : 30;
+    context = SkipEnabled() ? 40 : 30;
   } else if (l != AnswerLayout::None) {
     context = (l == AnswerLayout::TwoChoice || l == AnswerLayout::ThreeChoice) ? 20 : 45;
-    if (SuiteEnabled()) context = 30;
+    if (GoOnEnabled()) context = 30;
   }
   s_.Help.Context(context);
 }

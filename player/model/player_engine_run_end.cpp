@@ -21,7 +21,7 @@ constexpr const char* kPendingSaved = "Les r\xC3\xA9sultats en attente ont \xC3\
 
 }  // namespace
 
-bool PlayerEngine::Fermer1Click() {
+bool PlayerEngine::CloseRun() {
   if (!RunActive()) return false;
   if (settings_.HelpMode && settings_.HelpMenuEnabled) s_.Help.Context(60);
   const bool was_running = run_.CountdownRunning;
@@ -32,20 +32,20 @@ bool PlayerEngine::Fermer1Click() {
     Render();
     return true;
   }
-  if (settings_.HelpMode) Aide1Click();
+  if (settings_.HelpMode) ShowHelp();
   // Cancelling gives the countdown back the state it had, no more.
   run_.CountdownRunning = was_running;
   Render();
   return false;
 }
 
-void PlayerEngine::Quitter() {
-  if (!FormClose()) return;
+void PlayerEngine::Quit() {
+  if (!AllowClose()) return;
   closing_ = true;
   s_.View.CloseWindow();
 }
 
-bool PlayerEngine::FormClose() {
+bool PlayerEngine::AllowClose() {
   if (closing_) return true;
   // A run ended here neither closes the program twice nor brings the menu back.
   in_form_close_ = true;
@@ -53,7 +53,7 @@ bool PlayerEngine::FormClose() {
     bool& flag;
     ~Reset() { flag = false; }
   } reset{in_form_close_};
-  if (RunActive() && !Fermer1Click()) return false;
+  if (RunActive() && !CloseRun()) return false;
   while (!run_.PendingRecords.empty()) {
     const platform::Choice c = s_.Dialogs.Question(kPendingOnQuit, true);
     if (c == platform::Choice::Annuler) return false;
@@ -147,7 +147,7 @@ void PlayerEngine::EndRun(EndKind kind) {
 void PlayerEngine::AfterRun(EndKind kind) {
   if (kind == EndKind::Deferred || kind == EndKind::Replaced || in_form_close_ || closing_) return;
   if (close_after_run_) {
-    Quitter();
+    Quit();
     return;
   }
   if (kind == EndKind::ByItself && return_to_menu_ > 0) {
@@ -189,7 +189,7 @@ std::optional<std::string> PlayerEngine::ChooseResultFile() {
   return chosen;
 }
 
-void PlayerEngine::Bilan1Click() {
+void PlayerEngine::ChooseResultFileFromMenu() {
   const auto chosen = ChooseResultFile();
   if (chosen && !run_.PendingRecords.empty()) {
     const auto outcome = s_.Files.Append(ResolvePath(*chosen), run_.PendingRecords);

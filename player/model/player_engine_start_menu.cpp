@@ -27,7 +27,7 @@ std::optional<quizdata::Cp1252String> PlayerEngine::SettingsBytes() {
   return s_.Files.ReadAll(settings_path_);
 }
 
-void PlayerEngine::Demarre() {
+void PlayerEngine::ShowStartMenuAtLaunch() {
   const auto bytes = SettingsBytes();
   if (!bytes) return;
   StartupMenu menu = ReadStartupMenu(*bytes);
@@ -46,7 +46,7 @@ void PlayerEngine::ShowMenuAndOpen() {
   return_to_menu_ = 0;
   s_.View.ShowStartMenu(titles);
   const int32_t chosen = return_to_menu_;
-  if (chosen > 0 && chosen <= static_cast<int32_t>(menu_.size())) Ouverture(MenuPath(chosen - 1));
+  if (chosen > 0 && chosen <= static_cast<int32_t>(menu_.size())) BeginRun(MenuPath(chosen - 1));
 }
 
 void PlayerEngine::MenuRowSelected(int row) {
@@ -65,7 +65,7 @@ std::optional<std::string> PlayerEngine::BrowseQuestionnaire() {
   return s_.Dialogs.OpenFile(texts::kOpenTitle, texts::kQuestionnaireFilter, run_.WorkingFolder);
 }
 
-void PlayerEngine::Menudedpart1Click() {
+void PlayerEngine::OpenStartMenuEditor() {
   const auto bytes = SettingsBytes();
   const StartMenuSettings edited = s_.View.EditStartMenu(bytes ? ReadMenuSettings(*bytes) : StartMenuSettings{});
   return_to_menu_ = edited.ShowAtStart ? 1 : 0;
@@ -79,7 +79,7 @@ void PlayerEngine::Menudedpart1Click() {
     s_.Dialogs.Error(kNotWritten + std::string(e.what()));
   }
   Render();
-  if (edited.ShowAtStart) Demarre();
+  if (edited.ShowAtStart) ShowStartMenuAtLaunch();
 }
 
 }  // namespace player

@@ -49,35 +49,35 @@ struct Screen {
   std::vector<RowMarks> Rows;           // DrawGrid1
 
   // Navigation band.
-  bool SuiteVisible = true;
-  bool SuiteEnabled = false;
-  bool SsRepVisible = true;
-  bool SsRepEnabled = false;
+  bool GoOnVisible = true;
+  bool GoOnEnabled = false;
+  bool SkipVisible = true;
+  bool SkipEnabled = false;
 
   // Countdown column.
   bool CountdownVisible = false;
   int CountdownMax = 30;
   int CountdownPosition = 0;
 
-  // Marks: Note/Gauge1 for the only or second student, Note2/Gauge2 for the first.
-  bool NoteVisible = false;
-  bool Gauge1Visible = false;
-  bool Note2Visible = false;
-  bool Gauge2Visible = false;
-  std::string NoteText;
-  std::string Note2Text;
-  int Gauge1 = 0;
-  int Gauge2 = 0;
+  // Marks: the only or second student's (Note, Gauge1), the first of two's (Note2, Gauge2).
+  bool MarkVisible = false;
+  bool PercentVisible = false;
+  bool FirstStudentMarkVisible = false;
+  bool FirstStudentPercentVisible = false;
+  std::string MarkText;
+  std::string FirstStudentMarkText;
+  int Percent = 0;
+  int FirstStudentPercent = 0;
 
   // Name band.
-  std::string Label1;
-  std::string Label2;
-  bool Label1Visible = false;
-  bool Label2Visible = false;
+  std::string FirstStudentName;   // Label1
+  std::string SecondStudentName;  // Label2
+  bool FirstStudentNameVisible = false;
+  bool SecondStudentNameVisible = false;
 
   // Menus. Check marks are the run settings themselves.
   quizdata::RunSettings Settings;
-  bool FermerEnabled = false;
+  bool CloseEnabled = false;
   bool RunChoicesEnabled = true;  // "&Ordre", "&Désordre", "&1 élève", "&2 élèves"
   std::string BilanCaption = texts::kBilanCaption;
   std::string OneStudentCaption;

@@ -108,7 +108,7 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
 
   engine_ = std::make_unique<player::PlayerEngine>(player::Services{
       *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
-  countdown_dialog_->OnOk = [this](int m, int s) { return engine_->ChronoOk(m, s); };
+  countdown_dialog_->OnOk = [this](int m, int s) { return engine_->AcceptCountdown(m, s); };
   start_list_->Selected = [this](int row) { engine_->MenuRowSelected(row); };
   start_list_->Chosen = [this](int row) { return engine_->MenuRowChosen(row); };
   start_editor_->Browse = [this] { return engine_->BrowseQuestionnaire(); };
@@ -116,16 +116,16 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   resize(580, 430);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  engine_->FormCreate(platform.StartFolder);
+  engine_->StartProgram(platform.StartFolder);
 
   timer_ = new QTimer(this);
   timer_->setObjectName("Timer1");
   timer_->setInterval(1000);
-  connect(timer_, &QTimer::timeout, this, [this] { engine_->Timer1Timer(); });
+  connect(timer_, &QTimer::timeout, this, [this] { engine_->OnTimerTick(); });
   timer_->start();
 
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(f1, &QShortcut::activated, this, [this] { engine_->Aide1Click(); });
+  connect(f1, &QShortcut::activated, this, [this] { engine_->ShowHelp(); });
 }
 
 PlayerWindow::~PlayerWindow() = default;
@@ -164,11 +164,11 @@ void PlayerWindow::showEvent(QShowEvent* e) {
   if (shown_once_) return;
   shown_once_ = true;
   // The menu comes up over the window, once it is on screen.
-  QTimer::singleShot(0, this, [this] { engine_->Demarre(); });
+  QTimer::singleShot(0, this, [this] { engine_->ShowStartMenuAtLaunch(); });
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* e) {
-  if (engine_->Closing() || engine_->FormClose()) {
+  if (engine_->Closing() || engine_->AllowClose()) {
     countdown_dialog_->close();
     picture_window_->close();
     e->accept();
@@ -196,15 +196,15 @@ void PlayerWindow::keyPressEvent(QKeyEvent* e) {
   const int key = e->key();
   if (key >= Qt::Key_1 && key <= Qt::Key_3) {
     const int box = key - Qt::Key_1;
-    if (Coche_[box]->isVisible() && Coche_[box]->isEnabled()) engine_->CocheClick(box);
+    if (Coche_[box]->isVisible() && Coche_[box]->isEnabled()) engine_->ChooseAnswer(box);
     return;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (Suite_->isVisible() && Suite_->isEnabled()) engine_->SuiteClick();
+    if (Suite_->isVisible() && Suite_->isEnabled()) engine_->GoOn();
     return;
   }
   if (key == Qt::Key_F8) {
-    if (SSRep_->isVisible() && SSRep_->isEnabled()) engine_->SsRepClick();
+    if (SSRep_->isVisible() && SSRep_->isEnabled()) engine_->Skip();
     return;
   }
   if (key == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier)) {
@@ -218,7 +218,7 @@ void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalP
 
 void PlayerWindow::AnswerClick(int box) {
   if (box < 0 || box > 2 || !Coche_[box]->isVisible() || !Coche_[box]->isEnabled()) return;
-  engine_->CocheClick(box);
+  engine_->ChooseAnswer(box);
 }
 
 int PlayerWindow::AnswerRowAt(int y) const {
@@ -249,7 +249,7 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
       const int row = StringGrid1_->rowAt(static_cast<int>(mouse->position().y()));
       if (row >= 0) {
         DrawGrid1_->SetCurrentRow(row);
-        engine_->DrawGrid1SelectCell(row);
+        engine_->TickStatement(row);
       }
       return true;
     }
@@ -262,10 +262,10 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
     const auto* key = static_cast<QKeyEvent*>(e);
     // Enter stays a line break in the answer; Ctrl+Enter goes on.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
-      if (Suite_->isVisible() && Suite_->isEnabled()) engine_->SuiteClick();
+      if (Suite_->isVisible() && Suite_->isEnabled()) engine_->GoOn();
       return true;
     }
-    if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->Memo2KeyPress();
+    if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->AnswerTyped();
   }
   if (watched == Image1_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&
       !picture_.isNull()) {

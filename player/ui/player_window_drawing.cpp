@@ -106,27 +106,27 @@ void PlayerWindow::Render(const player::Screen& s) {
       item->setText(corrected ? (s.StatementTrue[r] ? "V" : "F") : "");
   }
 
-  Suite_->setVisible(s.SuiteVisible);
-  Suite_->setEnabled(s.SuiteEnabled);
-  SSRep_->setVisible(s.SsRepVisible);
-  SSRep_->setEnabled(s.SsRepEnabled);
+  Suite_->setVisible(s.GoOnVisible);
+  Suite_->setEnabled(s.GoOnEnabled);
+  SSRep_->setVisible(s.SkipVisible);
+  SSRep_->setEnabled(s.SkipEnabled);
 
   Gauge3_->setRange(0, std::max(1, s.CountdownMax));
   Gauge3_->setValue(std::min(s.CountdownPosition, std::max(1, s.CountdownMax)));
 
-  Note_->setText(Q(s.NoteText));
-  Note2_->setText(Q(s.Note2Text));
-  Note_->setVisible(s.NoteVisible);
-  Note2_->setVisible(s.Note2Visible);
-  Gauge1_->setValue(s.Gauge1);
-  Gauge2_->setValue(s.Gauge2);
-  Gauge1_->setVisible(s.Gauge1Visible);
-  Gauge2_->setVisible(s.Gauge2Visible);
+  Note_->setText(Q(s.MarkText));
+  Note2_->setText(Q(s.FirstStudentMarkText));
+  Note_->setVisible(s.MarkVisible);
+  Note2_->setVisible(s.FirstStudentMarkVisible);
+  Gauge1_->setValue(s.Percent);
+  Gauge2_->setValue(s.FirstStudentPercent);
+  Gauge1_->setVisible(s.PercentVisible);
+  Gauge2_->setVisible(s.FirstStudentPercentVisible);
 
-  Label1_->setText(Q(s.Label1));
-  Label2_->setText(Q(s.Label2));
-  Label1_->setVisible(s.Label1Visible);
-  Label2_->setVisible(s.Label2Visible);
+  Label1_->setText(Q(s.FirstStudentName));
+  Label2_->setText(Q(s.SecondStudentName));
+  Label1_->setVisible(s.FirstStudentNameVisible);
+  Label2_->setVisible(s.SecondStudentNameVisible);
 
   SyncMenus();
   NameForScreenReaders(s);
@@ -157,15 +157,15 @@ void PlayerWindow::NameForScreenReaders(const player::Screen& s) {
                                  ? QStringLiteral("Image")
                                  : QStringLiteral("Image : ") + QFileInfo(Q(s.PicturePath)).fileName());
   // Each mark names whose it is once there are two students.
-  const bool two = s.Note2Visible || s.Gauge2Visible;
+  const bool two = s.FirstStudentMarkVisible || s.FirstStudentPercentVisible;
   auto whose = [&](const std::string& label) {
     const QString name = Q(label).trimmed();
     return two && !name.isEmpty() ? QStringLiteral(" de ") + name : QString();
   };
-  Note_->setAccessibleName(QStringLiteral("Note") + whose(s.Label2) + QStringLiteral(" : ") + Q(s.NoteText));
-  Note2_->setAccessibleName(QStringLiteral("Note") + whose(s.Label1) + QStringLiteral(" : ") + Q(s.Note2Text));
-  Gauge1_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.Label2) + QStringLiteral(" : %1 %").arg(s.Gauge1));
-  Gauge2_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.Label1) + QStringLiteral(" : %1 %").arg(s.Gauge2));
+  Note_->setAccessibleName(QStringLiteral("Note") + whose(s.SecondStudentName) + QStringLiteral(" : ") + Q(s.MarkText));
+  Note2_->setAccessibleName(QStringLiteral("Note") + whose(s.FirstStudentName) + QStringLiteral(" : ") + Q(s.FirstStudentMarkText));
+  Gauge1_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.SecondStudentName) + QStringLiteral(" : %1 %").arg(s.Percent));
+  Gauge2_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.FirstStudentName) + QStringLiteral(" : %1 %").arg(s.FirstStudentPercent));
   Gauge3_->setAccessibleName(QString::fromUtf8("Temps \xC3\xA9" "coul\xC3\xA9 : %1 s sur %2 s")
                                  .arg(std::min(s.CountdownPosition, s.CountdownMax))
                                  .arg(s.CountdownMax));

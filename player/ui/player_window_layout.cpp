@@ -68,7 +68,7 @@ void PlayerWindow::BuildWidgets() {
   }
   DrawGrid1_ = Named(new TickColumn(tick_column_), "DrawGrid1");
   DrawGrid1_->hide();
-  connect(DrawGrid1_, &TickColumn::rowClicked, this, [this](int row) { engine_->DrawGrid1SelectCell(row); });
+  connect(DrawGrid1_, &TickColumn::rowClicked, this, [this](int row) { engine_->TickStatement(row); });
   connect(DrawGrid1_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& p) { ShowPopup(DrawGrid1_->mapToGlobal(p)); });
 
@@ -120,8 +120,8 @@ void PlayerWindow::BuildWidgets() {
   navigation_band_->installEventFilter(this);
   SSRep_ = Named(new ClickLabel("PASSAGE SANS REPONSE", navigation_band_), "SSRep");
   Suite_ = Named(new ClickLabel("QUESTION SUIVANTE", navigation_band_), "Suite");
-  connect(SSRep_, &ClickLabel::clicked, this, [this] { engine_->SsRepClick(); });
-  connect(Suite_, &ClickLabel::clicked, this, [this] { engine_->SuiteClick(); });
+  connect(SSRep_, &ClickLabel::clicked, this, [this] { engine_->Skip(); });
+  connect(Suite_, &ClickLabel::clicked, this, [this] { engine_->GoOn(); });
 
   name_band_ = Panel(central, "Panel3");
   Label1_ = Named(new QLabel(name_band_), "Label1");

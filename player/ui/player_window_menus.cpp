@@ -23,9 +23,9 @@ void PlayerWindow::BuildMenus() {
   open_action_ = add(file_menu_, "Ouvrir1", "&Ouvrir un questionnaire");
   close_action_ = add(file_menu_, "Fermer1", "&Fermer le questionnaire");
   quit_action_ = add(file_menu_, "Quitter1", "&Quitter Testivo");
-  connect(open_action_, &QAction::triggered, this, [this] { engine_->Ouvrir(); });
-  connect(close_action_, &QAction::triggered, this, [this] { engine_->Fermer1Click(); });
-  connect(quit_action_, &QAction::triggered, this, [this] { engine_->Quitter(); });
+  connect(open_action_, &QAction::triggered, this, [this] { engine_->OpenFromMenu(); });
+  connect(close_action_, &QAction::triggered, this, [this] { engine_->CloseRun(); });
+  connect(quit_action_, &QAction::triggered, this, [this] { engine_->Quit(); });
 
   options_menu_ = Named(menuBar()->addMenu("&Options"), "Options1");
   font_menu_ = Named(options_menu_->addMenu("&Police ..."), "Police1");
@@ -36,31 +36,31 @@ void PlayerWindow::BuildMenus() {
   using quizdata::FontSize;
   for (auto [a, size] : {std::pair{very_large_font_, FontSize::TresGrande}, std::pair{large_font_, FontSize::Grande},
                          std::pair{medium_font_, FontSize::Moyenne}, std::pair{small_font_, FontSize::Petite}})
-    connect(a, &QAction::triggered, this, [this, s = size] { engine_->FontClick(s); });
+    connect(a, &QAction::triggered, this, [this, s = size] { engine_->ChooseFontSize(s); });
   options_menu_->addSeparator();
   in_order_ = add(options_menu_, "Ordre", "&Ordre", true);
   shuffled_ = add(options_menu_, "Desordre", QString::fromUtf8("&D\xC3\xA9sordre"), true);
-  connect(in_order_, &QAction::triggered, this, [this] { engine_->OrdreClick(); });
-  connect(shuffled_, &QAction::triggered, this, [this] { engine_->DesordreClick(); });
+  connect(in_order_, &QAction::triggered, this, [this] { engine_->ChooseInOrder(); });
+  connect(shuffled_, &QAction::triggered, this, [this] { engine_->ChooseShuffled(); });
   options_menu_->addSeparator();
   one_student_ = add(options_menu_, "joueur1", "", true);
   two_students_ = add(options_menu_, "joueur2", "", true);
-  connect(one_student_, &QAction::triggered, this, [this] { engine_->joueur1Click(); });
-  connect(two_students_, &QAction::triggered, this, [this] { engine_->joueur2Click(); });
+  connect(one_student_, &QAction::triggered, this, [this] { engine_->ChooseOneStudent(); });
+  connect(two_students_, &QAction::triggered, this, [this] { engine_->ChooseTwoStudents(); });
   options_menu_->addSeparator();
   correction_ = add(options_menu_, "Correction1", "&Correction", true);
   correction_with_comment_ = add(options_menu_, "Correctionaveccommentaire1", "Correction &avec commentaire", true);
-  connect(correction_, &QAction::triggered, this, [this] { engine_->Correction1Click(); });
+  connect(correction_, &QAction::triggered, this, [this] { engine_->ToggleCorrection(); });
   connect(correction_with_comment_, &QAction::triggered, this,
-          [this] { engine_->Correctionaveccommentaire1Click(); });
+          [this] { engine_->ToggleCorrectionWithComment(); });
   countdown_action_ = add(options_menu_, "Chrono1", "C&hrono", true);
-  connect(countdown_action_, &QAction::triggered, this, [this] { engine_->Chrono1Click(); });
+  connect(countdown_action_, &QAction::triggered, this, [this] { engine_->ToggleCountdown(); });
   options_menu_->addSeparator();
   window_menu_ = Named(options_menu_->addMenu("&Ecran"), "Ecran1");
   normal_size_ = add(window_menu_, "Normal1", "&Normal");
   maximized_ = add(window_menu_, "Maxi1", "&Maxi");
-  connect(normal_size_, &QAction::triggered, this, [this] { engine_->Normal1Click(); });
-  connect(maximized_, &QAction::triggered, this, [this] { engine_->Maxi1Click(); });
+  connect(normal_size_, &QAction::triggered, this, [this] { engine_->ChooseNormalWindow(); });
+  connect(maximized_, &QAction::triggered, this, [this] { engine_->ChooseMaximizedWindow(); });
   evaluation_menu_ = Named(options_menu_->addMenu("&Evaluation"), "Note1");
   mark_out_of_20_ = add(evaluation_menu_, "Notesur201", "&Note sur 20", true);
   percentage_ = add(evaluation_menu_, "Pourcentage1", "&Pourcentage", true);
@@ -68,20 +68,20 @@ void PlayerWindow::BuildMenus() {
   using quizdata::Evaluation;
   for (auto [a, e] : {std::pair{mark_out_of_20_, Evaluation::Note}, std::pair{percentage_, Evaluation::Pourcentage},
                       std::pair{no_evaluation_, Evaluation::Aucune}})
-    connect(a, &QAction::triggered, this, [this, ev = e] { engine_->EvaluationClick(ev); });
+    connect(a, &QAction::triggered, this, [this, ev = e] { engine_->ChooseEvaluation(ev); });
   options_menu_->addSeparator();
   start_menu_action_ = add(options_menu_, "Menudedpart1", QString::fromUtf8("&Menu de d\xC3\xA9part ..."));
-  connect(start_menu_action_, &QAction::triggered, this, [this] { engine_->Menudedpart1Click(); });
+  connect(start_menu_action_, &QAction::triggered, this, [this] { engine_->OpenStartMenuEditor(); });
   result_file_action_ = add(options_menu_, "Bilan1", player::texts::kBilanCaption);
-  connect(result_file_action_, &QAction::triggered, this, [this] { engine_->Bilan1Click(); });
+  connect(result_file_action_, &QAction::triggered, this, [this] { engine_->ChooseResultFileFromMenu(); });
 
   help_action_ = menuBar()->addAction("&Aide");
   help_action_->setObjectName("Aide1");
-  connect(help_action_, &QAction::triggered, this, [this] { engine_->Aide1Click(); });
+  connect(help_action_, &QAction::triggered, this, [this] { engine_->ShowHelp(); });
 }
 void PlayerWindow::SyncMenus() {
   const quizdata::RunSettings& st = shown_.Settings;
-  close_action_->setEnabled(shown_.FermerEnabled);
+  close_action_->setEnabled(shown_.CloseEnabled);
   options_menu_->setEnabled(st.OptionsMenuEnabled);
   options_menu_->menuAction()->setEnabled(st.OptionsMenuEnabled);
   help_action_->setEnabled(st.HelpMenuEnabled);
@@ -116,15 +116,15 @@ void PlayerWindow::ShowPopup(const QPoint& global) {
   menu.addSeparator();
   QAction* fermer = menu.addAction("&Fermer");
   QAction* quitter = menu.addAction("&Quitter");
-  suite->setEnabled(engine_->PopupSuiteEnabled());
-  fermer->setEnabled(engine_->PopupFermerEnabled());
+  suite->setEnabled(engine_->PopupGoOnEnabled());
+  fermer->setEnabled(engine_->PopupCloseEnabled());
   QAction* chosen = menu.exec(global);
   if (chosen == suite)
-    engine_->SuiteClick();
+    engine_->GoOn();
   else if (chosen == fermer)
-    engine_->Fermer1Click();
+    engine_->CloseRun();
   else if (chosen == quitter)
-    engine_->Quitter();
+    engine_->Quit();
 }
 
 }  // namespace player::ui

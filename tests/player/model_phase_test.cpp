@@ -17,21 +17,21 @@ std::vector<std::string> ThreeQuestions() {
 
 TEST(PlayerPhases, CancellingFermerLetsTheCountdownGoOnFromWhereItWas) {
   Harness h;
-  ASSERT_TRUE(h.Engine.ChronoOk(0, 5));
+  ASSERT_TRUE(h.Engine.AcceptCountdown(0, 5));
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("t.txt", ThreeQuestions()));
-  h.Engine.Timer1Timer();
-  h.Engine.Timer1Timer();
+  h.Engine.BeginRun(h.Write("t.txt", ThreeQuestions()));
+  h.Engine.OnTimerTick();
+  h.Engine.OnTimerTick();
   ASSERT_EQ(h.S().CountdownPosition, 2);
 
   // While "Fin de Trois" is asked the bar stands still.
   int ticks_while_asked = 0;
   h.Dialogs.WhileShown = [&](const std::string&) {
-    for (int i = 0; i < 10; ++i) h.Engine.Timer1Timer();
+    for (int i = 0; i < 10; ++i) h.Engine.OnTimerTick();
     ticks_while_asked = h.S().CountdownPosition;
   };
   h.Dialogs.OkCancelAnswers = {false};
-  EXPECT_FALSE(h.Engine.Fermer1Click());
+  EXPECT_FALSE(h.Engine.CloseRun());
   h.Dialogs.WhileShown = nullptr;
   EXPECT_EQ(ticks_while_asked, 2);
   EXPECT_TRUE(h.Dialogs.TextsOf("information").empty());  // no time-out meanwhile
@@ -39,14 +39,14 @@ TEST(PlayerPhases, CancellingFermerLetsTheCountdownGoOnFromWhereItWas) {
   // Annuler: the same question, the countdown ticking on from 2, the run going on.
   EXPECT_EQ(h.Engine.Phase(), RunPhase::Answering);
   EXPECT_EQ(h.S().QuestionText, "1. Q1 ?");
-  EXPECT_TRUE(h.S().FermerEnabled);
-  h.Engine.Timer1Timer();
+  EXPECT_TRUE(h.S().CloseEnabled);
+  h.Engine.OnTimerTick();
   EXPECT_EQ(h.S().CountdownPosition, 3);
-  h.Engine.Coche1Click();
-  h.Engine.SuiteClick();
+  h.Engine.ChooseAnswer(0);
+  h.Engine.GoOn();
   EXPECT_EQ(h.S().QuestionText, "2. Q2 ?");
   EXPECT_EQ(h.S().CountdownPosition, 0);
-  h.Engine.Timer1Timer();
+  h.Engine.OnTimerTick();
   EXPECT_EQ(h.S().CountdownPosition, 1);
   EXPECT_EQ(h.Main().Status(1), st::RightChoice);
   EXPECT_EQ(h.ResultSize(), 0u);
@@ -55,12 +55,12 @@ TEST(PlayerPhases, CancellingFermerLetsTheCountdownGoOnFromWhereItWas) {
 TEST(PlayerPhases, CancellingFermerDoesNotStartAStoppedCountdown) {
   Harness h;
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("t.txt", ThreeQuestions()));  // no countdown at the start
-  ASSERT_TRUE(h.Engine.ChronoOk(0, 3));  // checked during the run: shown, not counting
+  h.Engine.BeginRun(h.Write("t.txt", ThreeQuestions()));  // no countdown at the start
+  ASSERT_TRUE(h.Engine.AcceptCountdown(0, 3));  // checked during the run: shown, not counting
   ASSERT_TRUE(h.S().CountdownVisible);
   h.Dialogs.OkCancelAnswers = {false};
-  EXPECT_FALSE(h.Engine.Fermer1Click());
-  for (int i = 0; i < 5; ++i) h.Engine.Timer1Timer();
+  EXPECT_FALSE(h.Engine.CloseRun());
+  for (int i = 0; i < 5; ++i) h.Engine.OnTimerTick();
   EXPECT_EQ(h.S().CountdownPosition, 0);
   EXPECT_TRUE(h.Dialogs.TextsOf("information").empty());
 }
@@ -84,47 +84,47 @@ TEST(PlayerPhases, SwitchingTheEvaluationDuringARunShowsThatMarkOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Harness h;
-    if (c.Students == 2) h.Engine.joueur2Click();
+    if (c.Students == 2) h.Engine.ChooseTwoStudents();
     h.View.Names.push_back(c.Students == 2 ? TwoNames("A", "B") : OneName("A"));
-    h.Engine.Ouverture(h.Write("e.txt", ThreeQuestions()));
-    h.Engine.Coche1Click();  // one right answer of 3 questions (of 2 for the first of two)
+    h.Engine.BeginRun(h.Write("e.txt", ThreeQuestions()));
+    h.Engine.ChooseAnswer(0);  // one right answer of 3 questions (of 2 for the first of two)
     const player::Screen before = h.S();
-    h.Engine.EvaluationClick(c.Mark);
+    h.Engine.ChooseEvaluation(c.Mark);
     const player::Screen s = h.S();
-    EXPECT_EQ(s.NoteVisible, c.Note);
-    EXPECT_EQ(s.Gauge1Visible, c.Gauge1);
-    EXPECT_EQ(s.Note2Visible, c.Note2);
-    EXPECT_EQ(s.Gauge2Visible, c.Gauge2);
+    EXPECT_EQ(s.MarkVisible, c.Note);
+    EXPECT_EQ(s.PercentVisible, c.Gauge1);
+    EXPECT_EQ(s.FirstStudentMarkVisible, c.Note2);
+    EXPECT_EQ(s.FirstStudentPercentVisible, c.Gauge2);
     // The marks themselves do not change with the way they are shown.
-    EXPECT_EQ(s.NoteText, before.NoteText);
-    EXPECT_EQ(s.Note2Text, before.Note2Text);
-    EXPECT_EQ(s.Gauge1, before.Gauge1);
-    EXPECT_EQ(s.Gauge2, before.Gauge2);
-    EXPECT_EQ(c.Students == 2 ? s.Note2Text : s.NoteText, c.Students == 2 ? "10/20" : "7/20");
+    EXPECT_EQ(s.MarkText, before.MarkText);
+    EXPECT_EQ(s.FirstStudentMarkText, before.FirstStudentMarkText);
+    EXPECT_EQ(s.Percent, before.Percent);
+    EXPECT_EQ(s.FirstStudentPercent, before.FirstStudentPercent);
+    EXPECT_EQ(c.Students == 2 ? s.FirstStudentMarkText : s.MarkText, c.Students == 2 ? "10/20" : "7/20");
     // The run goes on, and once it is over the band is empty whatever the setting.
     EXPECT_EQ(h.Engine.Phase(), RunPhase::AnswerShown);
     h.Dialogs.OkCancelAnswers = {true};
-    h.Engine.Fermer1Click();
-    EXPECT_FALSE(h.S().NoteVisible || h.S().Gauge1Visible || h.S().Note2Visible || h.S().Gauge2Visible);
+    h.Engine.CloseRun();
+    EXPECT_FALSE(h.S().MarkVisible || h.S().PercentVisible || h.S().FirstStudentMarkVisible || h.S().FirstStudentPercentVisible);
     EXPECT_EQ(h.Results().size(), static_cast<size_t>(c.Students));
   }
 }
 
 TEST(PlayerPhases, TheTimerWaitsWhileTheCommentIsRead) {
   Harness h;
-  h.Engine.Correctionaveccommentaire1Click();
-  ASSERT_TRUE(h.Engine.ChronoOk(0, 2));
+  h.Engine.ToggleCorrectionWithComment();
+  ASSERT_TRUE(h.Engine.AcceptCountdown(0, 2));
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("c.txt", {"Com", "1. Q ?", "oui @ Bien.", "non @ Non.", "", "2. Q2 ?", "a", "b", ""}));
-  h.Engine.Timer1Timer();
+  h.Engine.BeginRun(h.Write("c.txt", {"Com", "1. Q ?", "oui @ Bien.", "non @ Non.", "", "2. Q2 ?", "a", "b", ""}));
+  h.Engine.OnTimerTick();
   std::vector<int> positions;
   h.View.OnComment = [&] {
     for (int i = 0; i < 6; ++i) {
-      h.Engine.Timer1Timer();
+      h.Engine.OnTimerTick();
       positions.push_back(h.S().CountdownPosition);
     }
   };
-  h.Engine.Coche1Click();
+  h.Engine.ChooseAnswer(0);
   ASSERT_EQ(h.View.Comments, std::vector<std::string>{"Bien."});
   EXPECT_EQ(positions, std::vector<int>(6, 1));  // not one tick counted
   EXPECT_TRUE(h.Dialogs.TextsOf("information").empty());  // and no time-out
@@ -136,16 +136,16 @@ TEST(PlayerPhases, TheTimerWaitsWhileTheCommentIsRead) {
 
 TEST(PlayerPhases, TheTimerWaitsWhileTheTimeOutIsShown) {
   Harness h;
-  ASSERT_TRUE(h.Engine.ChronoOk(0, 1));
+  ASSERT_TRUE(h.Engine.AcceptCountdown(0, 1));
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("t.txt", ThreeQuestions()));
+  h.Engine.BeginRun(h.Write("t.txt", ThreeQuestions()));
   int nested = 0;
   h.Dialogs.WhileShown = [&](const std::string&) {
     if (nested++ > 0) return;
-    for (int i = 0; i < 5; ++i) h.Engine.Timer1Timer();
+    for (int i = 0; i < 5; ++i) h.Engine.OnTimerTick();
   };
-  h.Engine.Timer1Timer();  // 1 of 1
-  h.Engine.Timer1Timer();  // full: the time-out, with ticks while it is shown
+  h.Engine.OnTimerTick();  // 1 of 1
+  h.Engine.OnTimerTick();  // full: the time-out, with ticks while it is shown
   EXPECT_EQ(h.Dialogs.TextsOf("information").size(), 1u);  // one time-out only
   EXPECT_EQ(h.Main().Status(1), st::TimedOut);
   EXPECT_EQ(h.Main().Status(2), st::NoAnswer);  // the next question lost nothing
@@ -165,25 +165,25 @@ TEST(PlayerPhases, PopupMenuFollowsTheRun) {
       {"question shown",
        [](Harness& h) {
          h.View.Names.push_back(OneName("A"));
-         h.Engine.Ouverture(h.Write("p.txt", {"Pop", "1. Q ?", "oui", "non", "", "2. Ecrivez.", "",
+         h.Engine.BeginRun(h.Write("p.txt", {"Pop", "1. Q ?", "oui", "non", "", "2. Ecrivez.", "",
                                               "3. Cochez.", "V- a", "F- b", "", "4. Fin ?", "oui", "non", ""}));
        },
        RunPhase::Answering, false, true},
-      {"answer corrected", [](Harness& h) { h.Engine.Coche2Click(); }, RunPhase::AnswerShown, true, true},
-      {"open question", [](Harness& h) { h.Engine.SuiteClick(); }, RunPhase::Answering, false, true},
+      {"answer corrected", [](Harness& h) { h.Engine.ChooseAnswer(1); }, RunPhase::AnswerShown, true, true},
+      {"open question", [](Harness& h) { h.Engine.GoOn(); }, RunPhase::Answering, false, true},
       {"answer typed",
        [](Harness& h) {
          h.View.Typed = "x";
-         h.Engine.Memo2KeyPress();
+         h.Engine.AnswerTyped();
        },
        RunPhase::Answering, true, true},
-      {"list", [](Harness& h) { h.Engine.SuiteClick(); }, RunPhase::Answering, false, true},
-      {"row ticked", [](Harness& h) { h.Engine.DrawGrid1SelectCell(0); }, RunPhase::Answering, true, true},
-      {"list corrected", [](Harness& h) { h.Engine.SuiteClick(); }, RunPhase::AnswerShown, true, true},
+      {"list", [](Harness& h) { h.Engine.GoOn(); }, RunPhase::Answering, false, true},
+      {"row ticked", [](Harness& h) { h.Engine.TickStatement(0); }, RunPhase::Answering, true, true},
+      {"list corrected", [](Harness& h) { h.Engine.GoOn(); }, RunPhase::AnswerShown, true, true},
       {"question skipped",
        [](Harness& h) {
-         h.Engine.SuiteClick();
-         h.Engine.SsRepClick();
+         h.Engine.GoOn();
+         h.Engine.Skip();
        },
        RunPhase::Idle, false, false},
   };
@@ -192,11 +192,11 @@ TEST(PlayerPhases, PopupMenuFollowsTheRun) {
     SCOPED_TRACE(s.Name);
     s.Act(h);
     EXPECT_EQ(h.Engine.Phase(), s.Phase);
-    EXPECT_EQ(h.Engine.PopupSuiteEnabled(), s.Suite);
-    EXPECT_EQ(h.Engine.PopupFermerEnabled(), s.Fermer);
+    EXPECT_EQ(h.Engine.PopupGoOnEnabled(), s.Suite);
+    EXPECT_EQ(h.Engine.PopupCloseEnabled(), s.Fermer);
     // The pop-up says what the window's own controls say.
-    EXPECT_EQ(h.S().SuiteEnabled, s.Suite);
-    EXPECT_EQ(h.S().FermerEnabled, s.Fermer);
+    EXPECT_EQ(h.S().GoOnEnabled, s.Suite);
+    EXPECT_EQ(h.S().CloseEnabled, s.Fermer);
   }
   EXPECT_EQ(h.Results().size(), 1u);
 }

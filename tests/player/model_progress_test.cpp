@@ -31,25 +31,25 @@ TEST(PlayerProgress, CountsTheQuestionsOfTheStudentWhoseTurnItIs) {
     Harness h;
     const std::string file = h.Sample("capitales.txt");
     if (c.Shuffled) {
-      h.Engine.DesordreClick();
+      h.Engine.ChooseShuffled();
       h.Random.Draws = {1, 0, 1, 0, 3, 2, 2};
     }
     if (c.TwoStudents) {
-      h.Engine.joueur2Click();
+      h.Engine.ChooseTwoStudents();
       h.View.Names.push_back(TwoNames("DUPONT", "MARTIN"));
     } else {
       h.View.Names.push_back(OneName("DUPONT"));
     }
-    h.Engine.Ouverture(file);
+    h.Engine.BeginRun(file);
     for (const std::string& expected : c.Expected) {
       ASSERT_TRUE(h.Engine.RunActive());
       EXPECT_EQ(h.S().Progress, expected);
       if (h.S().Layout == player::AnswerLayout::TwoChoice) {
-        h.Engine.Coche1Click();
+        h.Engine.ChooseAnswer(0);
         EXPECT_EQ(h.S().Progress, expected) << "the correction still belongs to the one who answered";
-        h.Engine.SuiteClick();
+        h.Engine.GoOn();
       } else {
-        h.Engine.SsRepClick();
+        h.Engine.Skip();
       }
     }
     EXPECT_FALSE(h.Engine.RunActive());
@@ -80,22 +80,22 @@ TEST(PlayerProgress, EndOfRunShowsEachStudentsMarkAsTheEvaluationMenuDoes) {
     SCOPED_TRACE(c.Name);
     Harness h;
     const std::string file = h.Write("deux.txt", lines);
-    h.Engine.EvaluationClick(c.Mark);
+    h.Engine.ChooseEvaluation(c.Mark);
     if (c.TwoStudents) {
-      h.Engine.joueur2Click();
+      h.Engine.ChooseTwoStudents();
       h.View.Names.push_back(TwoNames("DUPONT", "MARTIN"));
     } else {
       h.View.Names.push_back(OneName("DUPONT"));
     }
     h.Random.Draws = {0, 0};  // the right answer on top both times
-    h.Engine.Ouverture(file);
-    h.Engine.Coche1Click();
-    h.Engine.SuiteClick();
+    h.Engine.BeginRun(file);
+    h.Engine.ChooseAnswer(0);
+    h.Engine.GoOn();
     if (c.TwoStudents) {
-      h.Engine.Coche2Click();
-      h.Engine.SuiteClick();
+      h.Engine.ChooseAnswer(1);
+      h.Engine.GoOn();
     } else {
-      h.Engine.SsRepClick();
+      h.Engine.Skip();
     }
     EXPECT_EQ(h.Dialogs.TextsOf("information"), std::vector<std::string>{c.Expected});
   }

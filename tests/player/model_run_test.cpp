@@ -14,16 +14,16 @@ namespace st = quizdata::status;
 
 // The worked example, answered as: Milan, statement 1 ticked, "Oslo", Ottawa.
 void PlayWorkedExample(Harness& h) {
-  h.Engine.Coche2Click();  // Rome is on top with the first draw, Milan below
-  h.Engine.SuiteClick();
-  h.Engine.DrawGrid1SelectCell(0);
-  h.Engine.SuiteClick();  // shows the correction
-  h.Engine.SuiteClick();
+  h.Engine.ChooseAnswer(1);  // Rome is on top with the first draw, Milan below
+  h.Engine.GoOn();
+  h.Engine.TickStatement(0);
+  h.Engine.GoOn();  // shows the correction
+  h.Engine.GoOn();
   h.View.Typed = "Oslo";
-  h.Engine.Memo2KeyPress();
-  h.Engine.SuiteClick();
-  h.Engine.Coche1Click();  // order 1-2-3: Ottawa on top
-  h.Engine.SuiteClick();
+  h.Engine.AnswerTyped();
+  h.Engine.GoOn();
+  h.Engine.ChooseAnswer(0);  // order 1-2-3: Ottawa on top
+  h.Engine.GoOn();
 }
 
 TEST(PlayerRun, WorkedExampleOneStudentAppendsTheExpectedRecord) {
@@ -31,7 +31,7 @@ TEST(PlayerRun, WorkedExampleOneStudentAppendsTheExpectedRecord) {
   const std::string file = h.Sample("capitales.txt");
   h.Sample("italie.bmp");
   h.View.Names.push_back(OneName("DUPONT"));
-  h.Engine.Ouverture(file);
+  h.Engine.BeginRun(file);
 
   EXPECT_EQ(h.S().Caption, "Les capitales");
   EXPECT_EQ(h.S().Layout, AnswerLayout::TwoChoice);
@@ -39,7 +39,7 @@ TEST(PlayerRun, WorkedExampleOneStudentAppendsTheExpectedRecord) {
   EXPECT_EQ(h.S().PicturePath, (h.Dir / "italie.bmp").string());
   EXPECT_EQ(h.S().AnswerTexts[0], "Rome");
   EXPECT_EQ(h.S().AnswerTexts[1], "Milan");
-  EXPECT_TRUE(h.S().NoteVisible);
+  EXPECT_TRUE(h.S().MarkVisible);
   EXPECT_FALSE(h.S().RunChoicesEnabled);
 
   PlayWorkedExample(h);
@@ -61,28 +61,28 @@ TEST(PlayerRun, WorkedExampleTwoStudentsAppendsFirstStudentFirst) {
   Harness h;
   const std::string file = h.Sample("capitales.txt");
   h.View.Names.push_back(TwoNames("DUPONT", "MARTIN"));
-  h.Engine.joueur2Click();
-  h.Engine.Ouverture(file);
-  EXPECT_TRUE(h.S().Label1Visible);
-  EXPECT_FALSE(h.S().Label2Visible);
-  EXPECT_EQ(h.S().Label1, "DUPONT ");
-  EXPECT_EQ(h.S().Label2, " MARTIN");
+  h.Engine.ChooseTwoStudents();
+  h.Engine.BeginRun(file);
+  EXPECT_TRUE(h.S().FirstStudentNameVisible);
+  EXPECT_FALSE(h.S().SecondStudentNameVisible);
+  EXPECT_EQ(h.S().FirstStudentName, "DUPONT ");
+  EXPECT_EQ(h.S().SecondStudentName, " MARTIN");
 
-  h.Engine.Coche1Click();  // first student: Rome, right
-  EXPECT_EQ(h.S().Note2Text, "10/20");  // 1 point of 2
-  EXPECT_FALSE(h.S().Label1Visible);
-  EXPECT_TRUE(h.S().Label2Visible);
-  h.Engine.SuiteClick();
-  h.Engine.DrawGrid1SelectCell(0);  // second student
-  h.Engine.SuiteClick();
-  h.Engine.SuiteClick();
-  EXPECT_TRUE(h.S().Label1Visible);
+  h.Engine.ChooseAnswer(0);  // first student: Rome, right
+  EXPECT_EQ(h.S().FirstStudentMarkText, "10/20");  // 1 point of 2
+  EXPECT_FALSE(h.S().FirstStudentNameVisible);
+  EXPECT_TRUE(h.S().SecondStudentNameVisible);
+  h.Engine.GoOn();
+  h.Engine.TickStatement(0);  // second student
+  h.Engine.GoOn();
+  h.Engine.GoOn();
+  EXPECT_TRUE(h.S().FirstStudentNameVisible);
   h.View.Typed = "Oslo";  // first student; an open question keeps the turn
-  h.Engine.Memo2KeyPress();
-  h.Engine.SuiteClick();
-  EXPECT_TRUE(h.S().Label1Visible);
-  h.Engine.Coche1Click();
-  h.Engine.SuiteClick();
+  h.Engine.AnswerTyped();
+  h.Engine.GoOn();
+  EXPECT_TRUE(h.S().FirstStudentNameVisible);
+  h.Engine.ChooseAnswer(0);
+  h.Engine.GoOn();
 
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 2u);
@@ -113,7 +113,7 @@ TEST(PlayerRun, ShuffledRunShowsEachQuestionOnceWithoutItsNumber) {
   // Draws: question 2; question 1 and its order; 1 again (used, drawn anew), 4 and its order; 3.
   h.Random.Draws = {1, 0, 1, 0, 3, 2, 2};
   h.View.Names.push_back(OneName("DUPONT"));
-  h.Engine.Ouverture(file);
+  h.Engine.BeginRun(file);
 
   struct Step {
     std::string Text;
@@ -133,7 +133,7 @@ TEST(PlayerRun, ShuffledRunShowsEachQuestionOnceWithoutItsNumber) {
     if (s.Layout == AnswerLayout::ThreeChoice) {
       EXPECT_EQ(h.S().AnswerNumbers, (std::array<int, 3>{3, 2, 1}));
     }
-    h.Engine.SsRepClick();
+    h.Engine.Skip();
   }
   EXPECT_FALSE(h.Engine.RunActive());
   const auto results = h.Results();
@@ -166,7 +166,7 @@ TEST(PlayerRun, AnswerOrdersFollowTheDraw) {
     const std::string file = h.Write("q.txt", lines);
     h.Random.Draws = {c.Draw};
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(file);
+    h.Engine.BeginRun(file);
     EXPECT_EQ(h.S().AnswerNumbers, c.Numbers);
     const char* words[] = {"", "Un", "Deux", "Trois"};
     for (int i = 0; i < (c.Three ? 3 : 2); ++i) EXPECT_EQ(h.S().AnswerTexts[i], words[c.Numbers[i]]);
@@ -205,12 +205,12 @@ TEST(PlayerRun, CorrectionSettingsDecideMarksBeepAndComment) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Harness h;
-    if (c.Setting == Mode::None) h.Engine.Correction1Click();
-    if (c.Setting == Mode::Comment) h.Engine.Correctionaveccommentaire1Click();
+    if (c.Setting == Mode::None) h.Engine.ToggleCorrection();
+    if (c.Setting == Mode::Comment) h.Engine.ToggleCorrectionWithComment();
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(CommentQuestionnaire(h, c.Comments));
+    h.Engine.BeginRun(CommentQuestionnaire(h, c.Comments));
     ASSERT_EQ(h.S().AnswerTexts[0], "Rome");
-    h.Engine.CocheClick(c.Box);
+    h.Engine.ChooseAnswer(c.Box);
 
     EXPECT_EQ(h.Sound.Beeps, c.Beeps);
     EXPECT_EQ(h.View.Comments, c.Shown);
@@ -227,12 +227,12 @@ TEST(PlayerRun, CorrectionSettingsDecideMarksBeepAndComment) {
       EXPECT_EQ(h.S().Layout, AnswerLayout::TwoChoice);
       EXPECT_EQ(h.S().Boxes[c.Box], c.Chosen);
       EXPECT_EQ(h.S().Boxes[1 - c.Box], c.Box == 0 ? BoxMarks{} : c.Right);
-      EXPECT_TRUE(h.S().SuiteEnabled);
-      EXPECT_FALSE(h.S().SsRepEnabled);
+      EXPECT_TRUE(h.S().GoOnEnabled);
+      EXPECT_FALSE(h.S().SkipEnabled);
       EXPECT_FALSE(h.S().TickBoxesEnabled);
-      h.Engine.CocheClick(1 - c.Box);  // a second click changes nothing
+      h.Engine.ChooseAnswer(1 - c.Box);  // a second click changes nothing
       EXPECT_EQ(h.Main().Status(1), c.Box == 0 ? st::RightChoice : 2);
-      h.Engine.SuiteClick();
+      h.Engine.GoOn();
       EXPECT_EQ(h.S().Layout, AnswerLayout::Open);
     }
   }
@@ -242,24 +242,24 @@ TEST(PlayerRun, ListTicksAndCorrection) {
   Harness h;
   const std::string file = h.Write("l.txt", {"Liste", "1. Cochez.", "V- un", "V- deux", "F- trois", "2. Fin ?", ""});
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(file);
+  h.Engine.BeginRun(file);
   ASSERT_EQ(h.S().Layout, AnswerLayout::List);
   EXPECT_EQ(h.S().Statements, (std::vector<std::string>{" un", " deux", " trois"}));
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(h.Main().StatementCode(1, i), st::FalseUnticked);
-  h.Engine.SuiteClick();  // nothing ticked yet: cannot validate
+  h.Engine.GoOn();  // nothing ticked yet: cannot validate
   EXPECT_EQ(h.S().Layout, AnswerLayout::List);
   EXPECT_FALSE(h.Engine.ListValidated());
 
-  h.Engine.DrawGrid1SelectCell(1);
-  h.Engine.DrawGrid1SelectCell(1);  // ticked then unticked: a true statement reads 13
+  h.Engine.TickStatement(1);
+  h.Engine.TickStatement(1);  // ticked then unticked: a true statement reads 13
   EXPECT_EQ(h.Main().StatementCode(1, 2), st::TrueUnticked);
-  EXPECT_TRUE(h.S().SuiteEnabled);
-  h.Engine.DrawGrid1SelectCell(0);
-  h.Engine.DrawGrid1SelectCell(2);
-  h.Engine.SuiteClick();  // validation with correction: stays on the list
+  EXPECT_TRUE(h.S().GoOnEnabled);
+  h.Engine.TickStatement(0);
+  h.Engine.TickStatement(2);
+  h.Engine.GoOn();  // validation with correction: stays on the list
   EXPECT_EQ(h.S().Layout, AnswerLayout::List);
   EXPECT_TRUE(h.Engine.ListValidated());
-  EXPECT_FALSE(h.S().SsRepEnabled);
+  EXPECT_FALSE(h.S().SkipEnabled);
   EXPECT_EQ(h.Sound.Beeps, 1);
   EXPECT_EQ(h.S().Rows[0], (player::RowMarks{true, true, false}));
   EXPECT_EQ(h.S().Rows[1], (player::RowMarks{false, true, false}));
@@ -267,20 +267,20 @@ TEST(PlayerRun, ListTicksAndCorrection) {
   EXPECT_EQ(h.Main().StatementCode(1, 1), st::TrueTicked);
   EXPECT_EQ(h.Main().StatementCode(1, 2), st::TrueUnticked);
   EXPECT_EQ(h.Main().StatementCode(1, 3), st::FalseTicked);
-  h.Engine.DrawGrid1SelectCell(1);  // a validated list takes no more ticks
+  h.Engine.TickStatement(1);  // a validated list takes no more ticks
   EXPECT_EQ(h.S().Rows[1].Ticked, false);
-  h.Engine.SuiteClick();
+  h.Engine.GoOn();
   EXPECT_EQ(h.S().Layout, AnswerLayout::Open);
 }
 
 TEST(PlayerRun, ListWithoutCorrectionGoesOnAtOnce) {
   Harness h;
-  h.Engine.Correction1Click();
+  h.Engine.ToggleCorrection();
   const std::string file = h.Write("l.txt", {"Liste", "1. Cochez.", "V- un", "F- deux", "", "2. Fin ?", ""});
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(file);
-  h.Engine.DrawGrid1SelectCell(1);
-  h.Engine.SuiteClick();
+  h.Engine.BeginRun(file);
+  h.Engine.TickStatement(1);
+  h.Engine.GoOn();
   EXPECT_EQ(h.S().Layout, AnswerLayout::Open);
   EXPECT_EQ(h.Sound.Beeps, 0);
   EXPECT_EQ(h.Main().StatementCode(1, 1), st::TrueUnticked);
@@ -316,26 +316,26 @@ TEST(PlayerRun, SkipsAndTimeOutsRecordAndPassTheTurn) {
     std::vector<std::string> lines = {"Sauts"};
     lines.insert(lines.end(), c.Question.begin(), c.Question.end());
     lines.insert(lines.end(), {"", "2. Suite ?", ""});
-    h.Engine.joueur2Click();
-    ASSERT_TRUE(h.Engine.ChronoOk(0, 5));
+    h.Engine.ChooseTwoStudents();
+    ASSERT_TRUE(h.Engine.AcceptCountdown(0, 5));
     h.View.Names.push_back(TwoNames("A", "B"));
-    h.Engine.Ouverture(h.Write("s.txt", lines));
+    h.Engine.BeginRun(h.Write("s.txt", lines));
     ASSERT_TRUE(h.S().CountdownVisible);
     h.View.Typed = "texte perdu";
-    h.Engine.Memo2KeyPress();
+    h.Engine.AnswerTyped();
     if (c.TimeOut) {
-      for (int tick = 1; tick <= 5; ++tick) h.Engine.Timer1Timer();
+      for (int tick = 1; tick <= 5; ++tick) h.Engine.OnTimerTick();
       EXPECT_EQ(h.S().CountdownPosition, 5);
       EXPECT_TRUE(h.Dialogs.Calls.empty());
-      h.Engine.Timer1Timer();  // the sixth tick finds the bar full
+      h.Engine.OnTimerTick();  // the sixth tick finds the bar full
       EXPECT_EQ(h.Dialogs.TextsOf("information"),
                 std::vector<std::string>{"Passage \xC3\xA0 la question suivante."});
     } else {
-      h.Engine.Timer1Timer();
-      h.Engine.SsRepClick();
+      h.Engine.OnTimerTick();
+      h.Engine.Skip();
     }
     EXPECT_EQ(h.S().QuestionText, "2. Suite ?");
-    EXPECT_FALSE(h.S().SuiteEnabled) << "the next question waits for its own answer";
+    EXPECT_FALSE(h.S().GoOnEnabled) << "the next question waits for its own answer";
     EXPECT_EQ(h.S().CountdownPosition, 0);
     const auto& first = h.Engine.FirstStudentRecord();
     for (size_t i = 0; i < c.Codes.size(); ++i) EXPECT_EQ(first.StatementCode(1, int(i) + 1), c.Codes[i]) << i;
@@ -344,30 +344,30 @@ TEST(PlayerRun, SkipsAndTimeOutsRecordAndPassTheTurn) {
       EXPECT_EQ(first.AnswerText(1), "");
     }
     EXPECT_EQ(h.Engine.CurrentStudent(), c.TurnPasses ? 0 : 1);
-    EXPECT_EQ(h.S().Label2Visible, c.TurnPasses);
+    EXPECT_EQ(h.S().SecondStudentNameVisible, c.TurnPasses);
   }
 }
 
 TEST(PlayerRun, CountdownStopsWhenChronoIsUncheckedOrAnswered) {
   Harness h;
-  ASSERT_FALSE(h.Engine.ChronoOk(0, 0));  // no time: the dialog stays open
-  ASSERT_TRUE(h.Engine.ChronoOk(0, 2));
+  ASSERT_FALSE(h.Engine.AcceptCountdown(0, 0));  // no time: the dialog stays open
+  ASSERT_TRUE(h.Engine.AcceptCountdown(0, 2));
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("t.txt", {"Chrono", "1. Q ?", "oui", "non", "", "2. Q ?", "oui", "non", ""}));
+  h.Engine.BeginRun(h.Write("t.txt", {"Chrono", "1. Q ?", "oui", "non", "", "2. Q ?", "oui", "non", ""}));
   EXPECT_TRUE(h.Main().Timed());
   EXPECT_EQ(h.Main().TimedSeconds(), 2);
-  h.Engine.Coche1Click();  // answered: the bar stands still
-  for (int i = 0; i < 5; ++i) h.Engine.Timer1Timer();
+  h.Engine.ChooseAnswer(0);  // answered: the bar stands still
+  for (int i = 0; i < 5; ++i) h.Engine.OnTimerTick();
   EXPECT_EQ(h.S().CountdownPosition, 0);
-  h.Engine.SuiteClick();
-  h.Engine.Timer1Timer();
+  h.Engine.GoOn();
+  h.Engine.OnTimerTick();
   EXPECT_EQ(h.S().CountdownPosition, 1);
-  h.Engine.Chrono1Click();  // unchecked during the question
+  h.Engine.ToggleCountdown();  // unchecked during the question
   EXPECT_FALSE(h.S().CountdownVisible);
-  for (int i = 0; i < 10; ++i) h.Engine.Timer1Timer();
+  for (int i = 0; i < 10; ++i) h.Engine.OnTimerTick();
   EXPECT_TRUE(h.Dialogs.Calls.empty());
   EXPECT_EQ(h.Main().Status(2), 0);
-  h.Engine.Chrono1Click();  // checking it again goes through the dialog
+  h.Engine.ToggleCountdown();  // checking it again goes through the dialog
   EXPECT_EQ(h.View.ChronoOpened, (std::vector<std::pair<int, int>>{{0, 2}}));
 }
 
@@ -387,17 +387,17 @@ TEST(PlayerRun, StoppingMarks98ThenEndMarks) {
     SCOPED_TRACE(c.Name);
     Harness h;
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(h.Write("cinq.txt", FiveQuestions()));
-    h.Engine.SsRepClick();
-    h.Engine.SsRepClick();
-    if (c.AnswerThird) h.Engine.Coche1Click();  // correction on: still on question 3
+    h.Engine.BeginRun(h.Write("cinq.txt", FiveQuestions()));
+    h.Engine.Skip();
+    h.Engine.Skip();
+    if (c.AnswerThird) h.Engine.ChooseAnswer(0);  // correction on: still on question 3
     ASSERT_EQ(h.S().QuestionText, "3. Q3");
     h.Dialogs.OkCancelAnswers = {false};
-    EXPECT_FALSE(h.Engine.Fermer1Click());  // Annuler: the run goes on
+    EXPECT_FALSE(h.Engine.CloseRun());  // Annuler: the run goes on
     EXPECT_TRUE(h.Engine.RunActive());
     EXPECT_EQ(h.ResultSize(), 0u);
     h.Dialogs.OkCancelAnswers = {true};
-    EXPECT_TRUE(h.Engine.Fermer1Click());
+    EXPECT_TRUE(h.Engine.CloseRun());
     EXPECT_EQ(h.Dialogs.TextsOf("okcancel"), (std::vector<std::string>{"Fin de Cinq", "Fin de Cinq"}));
     const auto results = h.Results();
     ASSERT_EQ(results.size(), 1u);
@@ -433,12 +433,12 @@ TEST(PlayerRun, StoppingOnAListMarksItByWhetherItWasValidated) {
     lines.insert(lines.end(), c.Statements.begin(), c.Statements.end());
     lines.insert(lines.end(), {"2. Suite ?", "oui", "non", ""});
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(h.Write("liste.txt", lines));
-    h.Engine.DrawGrid1SelectCell(c.Tick);
-    if (c.Validate) h.Engine.SuiteClick();
+    h.Engine.BeginRun(h.Write("liste.txt", lines));
+    h.Engine.TickStatement(c.Tick);
+    if (c.Validate) h.Engine.GoOn();
     ASSERT_EQ(h.S().Layout, AnswerLayout::List);
     h.Dialogs.OkCancelAnswers = {true};
-    ASSERT_TRUE(h.Engine.Fermer1Click());
+    ASSERT_TRUE(h.Engine.CloseRun());
     const auto results = h.Results();
     ASSERT_EQ(results.size(), 1u);
     for (size_t i = 0; i < c.Codes.size(); ++i) EXPECT_EQ(results[0].StatementCode(1, int(i) + 1), c.Codes[i]) << i;
@@ -466,13 +466,13 @@ TEST(PlayerRun, ShuffledStopAfterAnsweringNeverReadsAsFinished) {
     for (int k = 1; k <= 4; ++k) lines.insert(lines.end(), {std::to_string(k) + ". Q" + std::to_string(k), "oui", "non", ""});
     h.Random.Draws = c.Draws;
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(h.Write("m.txt", lines));
+    h.Engine.BeginRun(h.Write("m.txt", lines));
     for (int i = 0; i < c.Answered; ++i) {
-      h.Engine.Coche1Click();
-      if (i + 1 < c.Answered) h.Engine.SuiteClick();
+      h.Engine.ChooseAnswer(0);
+      if (i + 1 < c.Answered) h.Engine.GoOn();
     }
     h.Dialogs.OkCancelAnswers = {true};
-    ASSERT_TRUE(h.Engine.Fermer1Click());
+    ASSERT_TRUE(h.Engine.CloseRun());
     const auto results = h.Results();
     ASSERT_EQ(results.size(), 1u);
     int answered = 0, stops = 0;
@@ -509,7 +509,7 @@ TEST(PlayerRun, RunsThatNeverStartWriteNothing) {
       h.View.Names.push_back(std::nullopt);
     else
       h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(h.Write("v.txt", c.Lines));
+    h.Engine.BeginRun(h.Write("v.txt", c.Lines));
     EXPECT_EQ(h.View.NameRequests.size(), 1u);
     EXPECT_FALSE(h.Engine.RunActive());
     EXPECT_EQ(h.S().Caption, "Testivo");
@@ -521,7 +521,7 @@ TEST(PlayerRun, RunsThatNeverStartWriteNothing) {
 TEST(PlayerRun, IncompleteNamesAreRefused) {
   Harness h;
   h.View.Names.push_back(OneName("   "));
-  h.Engine.Ouverture(h.Write("v.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.BeginRun(h.Write("v.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
   EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_EQ(h.ResultSize(), 0u);
 }
@@ -531,11 +531,11 @@ TEST(PlayerRun, OpeningASecondQuestionnaireAppendsTheFirst) {
   const std::string first = h.Write("un.txt", FiveQuestions());
   const std::string second = h.Sample("capitales.txt");
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(first);
-  h.Engine.Coche1Click();
+  h.Engine.BeginRun(first);
+  h.Engine.ChooseAnswer(0);
   h.Dialogs.OpenAnswers = {second};
   h.View.Names.push_back(OneName("B"));
-  h.Engine.Ouvrir();
+  h.Engine.OpenFromMenu();
   EXPECT_TRUE(h.Dialogs.TextsOf("okcancel").empty());  // ended without asking
   EXPECT_EQ(h.S().Caption, "Les capitales");
   auto results = h.Results();
@@ -544,9 +544,9 @@ TEST(PlayerRun, OpeningASecondQuestionnaireAppendsTheFirst) {
   EXPECT_EQ(results[0].Status(1), st::RightChoice);
   EXPECT_EQ(results[0].Status(2), st::StoppedHere);
 
-  // Through Ouverture itself (the start menu's way): ended by itself, no 98.
+  // Through BeginRun itself (the start menu's way): ended by itself, no 98.
   h.View.Names.push_back(OneName("C"));
-  h.Engine.Ouverture(first);
+  h.Engine.BeginRun(first);
   results = h.Results();
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[1].Title(), "Les capitales");
@@ -557,10 +557,10 @@ TEST(PlayerRun, OpeningASecondQuestionnaireAppendsTheFirst) {
 TEST(PlayerRun, TitleTestivoIsAnOrdinaryRun) {
   Harness h;
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("t.txt", {"Testivo", "1. Q ?", "oui", "non", ""}));
+  h.Engine.BeginRun(h.Write("t.txt", {"Testivo", "1. Q ?", "oui", "non", ""}));
   EXPECT_TRUE(h.Engine.RunActive());
   h.Dialogs.OkCancelAnswers = {true};
-  h.Engine.Quitter();
+  h.Engine.Quit();
   EXPECT_EQ(h.Dialogs.TextsOf("okcancel"), std::vector<std::string>{"Fin de Testivo"});
   EXPECT_EQ(h.Results().size(), 1u);
   EXPECT_EQ(h.View.Closes, 1);
@@ -569,18 +569,18 @@ TEST(PlayerRun, TitleTestivoIsAnOrdinaryRun) {
 TEST(PlayerRun, QuittingCancelledKeepsTheRunGoing) {
   Harness h;
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("q.txt", FiveQuestions()));
+  h.Engine.BeginRun(h.Write("q.txt", FiveQuestions()));
   h.Dialogs.OkCancelAnswers = {false};
-  h.Engine.Quitter();
+  h.Engine.Quit();
   EXPECT_EQ(h.View.Closes, 0);
   EXPECT_TRUE(h.Engine.RunActive());
   h.Dialogs.OkCancelAnswers = {false};
-  EXPECT_FALSE(h.Engine.FormClose());  // the window's close box, cancelled too
+  EXPECT_FALSE(h.Engine.AllowClose());  // the window's close box, cancelled too
   EXPECT_TRUE(h.Engine.RunActive());
   EXPECT_EQ(h.ResultSize(), 0u);
-  h.Engine.Coche1Click();
+  h.Engine.ChooseAnswer(0);
   h.Dialogs.OkCancelAnswers = {true};
-  EXPECT_TRUE(h.Engine.FormClose());
+  EXPECT_TRUE(h.Engine.AllowClose());
   ASSERT_EQ(h.Results().size(), 1u);
   EXPECT_EQ(h.Results()[0].Status(1), st::RightChoice);
 }
@@ -594,7 +594,7 @@ TEST(PlayerRun, FailedAppendKeepsTheRecordsAndOffersAnotherFile) {
     switch (fault) {
       case Fault::MissingFolder:
         h.Dialogs.SaveAnswers = {(h.Dir / "parti" / "x.qcm").string()};
-        h.Engine.Bilan1Click();
+        h.Engine.ChooseResultFileFromMenu();
         EXPECT_EQ(h.S().BilanCaption, (h.Dir / "parti" / "x.qcm").string() + " ...");
         break;
       case Fault::NotAResultFile: h.Write("bilan.qcm", {"pas un bilan"}); break;
@@ -603,11 +603,11 @@ TEST(PlayerRun, FailedAppendKeepsTheRecordsAndOffersAnotherFile) {
     }
     const auto before = h.ResultSize();
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
+    h.Engine.BeginRun(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
     h.Dialogs.QuestionAnswers = {platform::Choice::Oui};
     h.Dialogs.SaveAnswers.push_back(other);
-    h.Engine.Coche1Click();
-    h.Engine.SuiteClick();
+    h.Engine.ChooseAnswer(0);
+    h.Engine.GoOn();
 
     EXPECT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
     EXPECT_EQ(h.Dialogs.TextsOf("question").size(), 1u);
@@ -626,23 +626,23 @@ TEST(PlayerRun, DeclinedOfferKeepsTheRecordsForLater) {
   Harness h;
   h.Files.DiskFull = {(h.Dir / "bilan.qcm").string()};
   h.View.Names.push_back(TwoNames("A", "B"));
-  h.Engine.joueur2Click();
-  h.Engine.Ouverture(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.ChooseTwoStudents();
+  h.Engine.BeginRun(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
   h.Dialogs.QuestionAnswers = {platform::Choice::Non};
-  h.Engine.Coche1Click();
-  h.Engine.SuiteClick();
+  h.Engine.ChooseAnswer(0);
+  h.Engine.GoOn();
   EXPECT_EQ(h.S().Caption, "Testivo");
   ASSERT_EQ(h.Engine.PendingRecords().size(), 2u);
 
   // The menu's result file takes them; then quitting asks nothing more.
   h.Dialogs.SaveAnswers = {(h.Dir / "plus_tard.qcm").string()};
-  h.Engine.Bilan1Click();
+  h.Engine.ChooseResultFileFromMenu();
   EXPECT_TRUE(h.Engine.PendingRecords().empty());
   const auto saved = h.Results("plus_tard.qcm");
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_EQ(saved[0].StudentName(), "A ");
   EXPECT_EQ(saved[1].StudentName(), " B");
-  h.Engine.Quitter();
+  h.Engine.Quit();
   EXPECT_EQ(h.View.Closes, 1);
 }
 
@@ -650,16 +650,16 @@ TEST(PlayerRun, QuittingWithUnsavedRecordsAsksFirst) {
   Harness h;
   h.Files.DiskFull = {(h.Dir / "bilan.qcm").string()};
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.BeginRun(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
   h.Dialogs.QuestionAnswers = {platform::Choice::Non};
-  h.Engine.Coche1Click();
-  h.Engine.SuiteClick();
+  h.Engine.ChooseAnswer(0);
+  h.Engine.GoOn();
   h.Dialogs.QuestionAnswers = {platform::Choice::Annuler};
-  h.Engine.Quitter();
+  h.Engine.Quit();
   EXPECT_EQ(h.View.Closes, 0);
   h.Dialogs.QuestionAnswers = {platform::Choice::Oui};
   h.Dialogs.SaveAnswers = {(h.Dir / "fin.qcm").string()};
-  h.Engine.Quitter();
+  h.Engine.Quit();
   EXPECT_EQ(h.View.Closes, 1);
   EXPECT_EQ(h.Results("fin.qcm").size(), 1u);
 }
@@ -671,18 +671,18 @@ TEST(PlayerRun, OversizedQuestionnaireStaysInsideTheRecord) {
                              "V- 10", "V- 11", "F- 12", ""});
   for (int k = 2; k <= 105; ++k) lines.insert(lines.end(), {std::to_string(k) + ". Q", "oui", "non", ""});
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("long.txt", lines));
+  h.Engine.BeginRun(h.Write("long.txt", lines));
   EXPECT_EQ(h.Dialogs.TextsOf("information").size(), 1u);  // told about the limit
   ASSERT_EQ(h.S().Rows.size(), 10u);
-  h.Engine.DrawGrid1SelectCell(10);  // no eleventh row
-  h.Engine.DrawGrid1SelectCell(9);
+  h.Engine.TickStatement(10);  // no eleventh row
+  h.Engine.TickStatement(9);
   EXPECT_EQ(h.Main().StatementCode(1, 10), st::TrueTicked);
   EXPECT_EQ(h.Main().AnswerText(1), "");  // slot 11 would be the typed answer's length byte
-  h.Engine.SuiteClick();
-  h.Engine.SuiteClick();
+  h.Engine.GoOn();
+  h.Engine.GoOn();
   int skips = 0;
   while (h.Engine.RunActive()) {
-    h.Engine.SsRepClick();
+    h.Engine.Skip();
     ++skips;
     ASSERT_LE(skips, 99);
   }
@@ -702,7 +702,7 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
   f.Group2 = "CM2";
   h.View.Names.push_back(f);
   h.Random.Draws = {0};
-  h.Engine.Ouverture(file);
+  h.Engine.BeginRun(file);
   ASSERT_EQ(h.View.NameRequests.size(), 1u);
   const auto& req = h.View.NameRequests[0];
   EXPECT_EQ(req.Students, 2);
@@ -711,10 +711,10 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
   EXPECT_EQ(req.FirstNameLabel, "Pr\xC3\xA9nom");
   EXPECT_EQ(req.GroupLabel, "Classe");
   EXPECT_TRUE(req.FirstNameRows && req.GroupRows);
-  EXPECT_EQ(h.S().Label1, "DUPONT JEAN");
-  EXPECT_EQ(h.S().Label2, "PAUL MARTIN");
-  EXPECT_TRUE(h.S().Gauge1Visible && h.S().Gauge2Visible);
-  EXPECT_FALSE(h.S().NoteVisible || h.S().Note2Visible);
+  EXPECT_EQ(h.S().FirstStudentName, "DUPONT JEAN");
+  EXPECT_EQ(h.S().SecondStudentName, "PAUL MARTIN");
+  EXPECT_TRUE(h.S().PercentVisible && h.S().FirstStudentPercentVisible);
+  EXPECT_FALSE(h.S().MarkVisible || h.S().FirstStudentMarkVisible);
   EXPECT_TRUE(h.S().CountdownVisible);
   EXPECT_EQ(h.S().CountdownMax, 60);
   EXPECT_FALSE(h.S().Settings.OptionsMenuEnabled);
@@ -726,10 +726,10 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
 
   // The next run starts with the rows hidden and the labels reset.
   h.Dialogs.OkCancelAnswers = {true};
-  h.Engine.Fermer1Click();
+  h.Engine.CloseRun();
   h.View.Names.push_back(OneName("X"));
-  h.Engine.joueur1Click();
-  h.Engine.Ouverture(h.Write("simple.txt", {"Simple", "1. Q ?", "oui", "non", ""}));
+  h.Engine.ChooseOneStudent();
+  h.Engine.BeginRun(h.Write("simple.txt", {"Simple", "1. Q ?", "oui", "non", ""}));
   EXPECT_FALSE(h.View.NameRequests[1].FirstNameRows);
   EXPECT_EQ(h.View.NameRequests[1].FirstNameLabel, "PRENOM");
   EXPECT_EQ(h.View.NameRequests[1].Caption, "Nom de l'\xC3\xA9l\xC3\xA8ve");
@@ -737,14 +737,14 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
 
 TEST(PlayerRun, UnreadableQuestionnaireLeavesTheWindowIdle) {
   Harness h;
-  h.Engine.Ouverture((h.Dir / "absent.txt").string());
+  h.Engine.BeginRun((h.Dir / "absent.txt").string());
   ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(h.Dialogs.TextsOf("error")[0].find("Fichier introuvable"), std::string::npos);
   EXPECT_FALSE(h.Engine.RunActive());
-  EXPECT_FALSE(h.S().FermerEnabled);
+  EXPECT_FALSE(h.S().CloseEnabled);
   EXPECT_TRUE(h.S().RunChoicesEnabled);
 
-  h.Engine.Ouverture(h.Write("gros.txt", {"Titre", "99999999999. Q ?", "oui", "non", ""}));
+  h.Engine.BeginRun(h.Write("gros.txt", {"Titre", "99999999999. Q ?", "oui", "non", ""}));
   ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 2u);
   EXPECT_NE(h.Dialogs.TextsOf("error")[1].find("n'est pas une valeur enti"), std::string::npos);
   EXPECT_EQ(h.S().Caption, "Testivo");
@@ -761,11 +761,11 @@ TEST(PlayerRun, HelpFollowsTheRunOnlyWhenTheHeaderAllowsIt) {
     SCOPED_TRACE(c.Header);
     Harness h;
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Ouverture(h.Write("o.txt", {"Titre", c.Header, "1. Ecrivez.", "", "2. Encore.", ""}));
-    h.Engine.Aide1Click();
+    h.Engine.BeginRun(h.Write("o.txt", {"Titre", c.Header, "1. Ecrivez.", "", "2. Encore.", ""}));
+    h.Engine.ShowHelp();
     h.View.Typed = "x";
-    h.Engine.Memo2KeyPress();
-    h.Engine.Aide1Click();
+    h.Engine.AnswerTyped();
+    h.Engine.ShowHelp();
     EXPECT_EQ(h.Help.Contexts, c.Contexts);
   }
 }
@@ -778,19 +778,19 @@ TEST(PlayerRun, HeaderResultFileIsBesideTheQuestionnaireAndKept) {
   Harness h;
   const std::string file = h.Sample("conjugaison.txt");
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(file);
+  h.Engine.BeginRun(file);
   EXPECT_EQ(h.View.NameRequests[0].NameLabel, "Nom de famille");
   EXPECT_FALSE(h.Main().WithCorrection());
   EXPECT_TRUE(h.Main().Timed());
   EXPECT_EQ(h.Main().TimedSeconds(), 45);
-  while (h.Engine.RunActive()) h.Engine.SsRepClick();
+  while (h.Engine.RunActive()) h.Engine.Skip();
   EXPECT_EQ(h.Results("conjugaison.qcm").size(), 1u);
   EXPECT_FALSE(std::filesystem::exists(h.Dir / "bilan.qcm"));
 
   // The name stays for the next run, relative to that run's folder.
   h.View.Names.push_back(OneName("B"));
-  h.Engine.Ouverture(h.Write("autre.txt", {"Autre", "1. Q ?", "oui", "non", ""}));
-  h.Engine.SsRepClick();
+  h.Engine.BeginRun(h.Write("autre.txt", {"Autre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.Skip();
   EXPECT_EQ(h.Results("conjugaison.qcm").size(), 2u);
 }
 
@@ -805,18 +805,18 @@ bool PlayThrough(Harness& h) {
       case AnswerLayout::TwoChoice:
       case AnswerLayout::ThreeChoice:
         if (h.S().TickBoxesEnabled)
-          h.Engine.CocheClick(step % 2);
+          h.Engine.ChooseAnswer(step % 2);
         else
-          h.Engine.SuiteClick();
+          h.Engine.GoOn();
         break;
       case AnswerLayout::List:
-        if (!h.Engine.ListValidated()) h.Engine.DrawGrid1SelectCell(0);
-        h.Engine.SuiteClick();
+        if (!h.Engine.ListValidated()) h.Engine.TickStatement(0);
+        h.Engine.GoOn();
         break;
       case AnswerLayout::Open:
         h.View.Typed = "r\xC3\xA9ponse";
-        h.Engine.Memo2KeyPress();
-        h.Engine.SuiteClick();
+        h.Engine.AnswerTyped();
+        h.Engine.GoOn();
         break;
       case AnswerLayout::None: return false;
     }
@@ -831,19 +831,19 @@ TEST(PlayerRun, EverySampleInEveryModeAppendsBesideTheQuestionnaire) {
       for (int mode = 0; mode < 4; ++mode) {  // correction, with comment, none; then shuffled with a countdown
         SCOPED_TRACE(::testing::Message() << sample << ", " << students << " students, mode " << mode);
         Harness h;
-        if (students == 2) h.Engine.joueur2Click();
-        if (mode == 1) h.Engine.Correctionaveccommentaire1Click();
-        if (mode == 2) h.Engine.Correction1Click();
+        if (students == 2) h.Engine.ChooseTwoStudents();
+        if (mode == 1) h.Engine.ToggleCorrectionWithComment();
+        if (mode == 2) h.Engine.ToggleCorrection();
         if (mode == 3) {
-          h.Engine.DesordreClick();
-          ASSERT_TRUE(h.Engine.ChronoOk(0, 5));
+          h.Engine.ChooseShuffled();
+          ASSERT_TRUE(h.Engine.AcceptCountdown(0, 5));
         }
         h.Random.Draws = {1, 2, 0, 3, 1, 4, 2, 0, 1, 5, 3, 2};
         player::NameFields f = TwoNames("DUPONT", "MARTIN", "JEAN", "PAUL");
         f.Group1 = f.Group2 = "CM1";
         h.View.Names.push_back(f);
         const std::string file = h.Sample(sample);
-        h.Engine.Ouverture(file);
+        h.Engine.BeginRun(file);
         ASSERT_TRUE(PlayThrough(h));
         const std::string result = std::string(sample) == "conjugaison.txt" ? "conjugaison.qcm" : "bilan.qcm";
         const auto records = h.Results(result);
@@ -872,10 +872,10 @@ TEST(PlayerRun, QuestionnaireVanishingMidRunKeepsTheAnswers) {
   const std::string file = h.Write("m.txt", lines);
   h.View.Names.push_back(OneName("A"));
   h.Random.Draws = {1, 0};
-  h.Engine.Ouverture(file);
-  h.Engine.Coche1Click();
+  h.Engine.BeginRun(file);
+  h.Engine.ChooseAnswer(0);
   std::filesystem::remove(file);  // a shuffled run reopens the file for each question
-  h.Engine.SuiteClick();
+  h.Engine.GoOn();
   ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(h.Dialogs.TextsOf("error")[0].find("Fichier introuvable"), std::string::npos);
   EXPECT_FALSE(h.Engine.RunActive());
@@ -891,11 +891,11 @@ TEST(PlayerRun, ChosenResultFileKeepsANameWindows1252CannotSpell) {
   Harness h;
   const std::string name = "r\xC3\xA9sultats \xC5\x91.qcm";  // "ő" has no Windows-1252 form
   h.Dialogs.SaveAnswers = {(h.Dir / name).string()};
-  h.Engine.Bilan1Click();
+  h.Engine.ChooseResultFileFromMenu();
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
-  h.Engine.Coche1Click();
-  h.Engine.SuiteClick();
+  h.Engine.BeginRun(h.Write("q.txt", {"Titre", "1. Q ?", "oui", "non", ""}));
+  h.Engine.ChooseAnswer(0);
+  h.Engine.GoOn();
   EXPECT_EQ(h.Results(name).size(), 1u);
   EXPECT_EQ(h.Engine.ResultFileName(), (h.Dir / name).string());
 }

@@ -131,8 +131,8 @@ struct MenuHarness : Harness {
   void Settings(const std::vector<std::string>& lines) { Write("Velto.ini", lines); }
   // Answers the one question and goes on: the run ends by itself.
   void FinishRun() {
-    Engine.CocheClick(0);
-    Engine.SuiteClick();
+    Engine.ChooseAnswer(0);
+    Engine.GoOn();
   }
   // The user picks a row in the list, or closes it without one.
   void PickInMenu(std::vector<int> rows) {
@@ -150,7 +150,7 @@ TEST(StartMenu, StartUpShowsTheListAndOpensTheChosenRow) {
   h.Settings({"[ Menu]", "VALIDITE : VRAI", "FERMETURE : FAUX", "Court {court.txt}", "Autre {" + (h.Dir / "autre.txt").string() + "}"});
   h.PickInMenu({1});
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   ASSERT_EQ(h.View.MenuTitles.size(), 1u);
   EXPECT_EQ(h.View.MenuTitles[0], (std::vector<std::string>{"Court", "Autre"}));
   EXPECT_EQ(h.S().Caption, "Autre");
@@ -161,11 +161,11 @@ TEST(StartMenu, StartUpShowsTheListAndOpensTheChosenRow) {
 TEST(StartMenu, MenuOffLeavesFermetureUnreadAndNoList) {
   MenuHarness h;
   h.Settings({"[ Menu]", "VALIDITE : FAUX", "FERMETURE : VRAI", "Court {court.txt}"});
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   EXPECT_TRUE(h.View.MenuTitles.empty());
   EXPECT_FALSE(h.Engine.CloseAfterRun());
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Ouverture((h.Dir / "court.txt").string());
+  h.Engine.BeginRun((h.Dir / "court.txt").string());
   h.FinishRun();
   EXPECT_EQ(h.View.Closes, 0);
 }
@@ -175,7 +175,7 @@ TEST(StartMenu, ReturnsToTheMenuOnlyAfterARunThatEndedByItself) {
   h.Settings({"[ Menu]", "VALIDITE : VRAI", "FERMETURE : FAUX", "Court {court.txt}", "Autre {autre.txt}"});
   h.PickInMenu({0, 1, -1});
   h.View.Names = {OneName("A"), OneName("B")};
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   ASSERT_EQ(h.S().Caption, "Court");
   h.FinishRun();  // ended by itself: the list again, with the same rows; row 2 chosen
   ASSERT_EQ(h.View.MenuTitles.size(), 2u);
@@ -183,7 +183,7 @@ TEST(StartMenu, ReturnsToTheMenuOnlyAfterARunThatEndedByItself) {
   EXPECT_EQ(h.S().Caption, "Autre");
   // Closed by the user: back to the idle window, no list.
   h.Dialogs.OkCancelAnswers = {true};
-  EXPECT_TRUE(h.Engine.Fermer1Click());
+  EXPECT_TRUE(h.Engine.CloseRun());
   EXPECT_EQ(h.View.MenuTitles.size(), 2u);
   EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_EQ(h.Results().size(), 2u);
@@ -196,12 +196,12 @@ TEST(StartMenu, CloseAfterRunEndsTheProgramHoweverTheRunEnded) {
     h.Settings({"[ Menu]", "VALIDITE : VRAI", "FERMETURE : VRAI", "Court {court.txt}"});
     h.PickInMenu({0});
     h.View.Names.push_back(OneName("A"));
-    h.Engine.Demarre();
+    h.Engine.ShowStartMenuAtLaunch();
     EXPECT_TRUE(h.Engine.CloseAfterRun());
     ASSERT_TRUE(h.Engine.RunActive());
     if (by_user) {
       h.Dialogs.OkCancelAnswers = {true};
-      h.Engine.Fermer1Click();
+      h.Engine.CloseRun();
     } else {
       h.FinishRun();
     }
@@ -216,9 +216,9 @@ TEST(StartMenu, QuittingDuringARunClosesOnce) {
   h.Settings({"[ Menu]", "VALIDITE : VRAI", "FERMETURE : VRAI", "Court {court.txt}"});
   h.PickInMenu({0});
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   h.Dialogs.OkCancelAnswers = {true};
-  h.Engine.Quitter();
+  h.Engine.Quit();
   EXPECT_EQ(h.View.Closes, 1);
 }
 
@@ -232,7 +232,7 @@ TEST(StartMenu, MissingFileKeepsTheListOpenWithItsMessage) {
     EXPECT_TRUE(h.Engine.MenuRowChosen(1));
   };
   h.View.Names.push_back(OneName("A"));
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   EXPECT_TRUE(first_refused);
   EXPECT_EQ(h.Dialogs.TextsOf("information"),
             std::vector<std::string>{"Le fichier correspondant au questionnaire n\"a pu \xC3\xAAtre trouv\xC3\xA9 !"});
@@ -245,7 +245,7 @@ TEST(StartMenu, ASelectionLeftUncheckedIsReportedWhenOpened) {
   h.View.OnStartMenu = [&](const std::vector<std::string>&) {
     if (h.View.MenuTitles.size() == 1) h.Engine.MenuRowSelected(1);
   };
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   // The file is not there: opening reports it, nothing runs, and the list comes back.
   EXPECT_FALSE(h.Engine.RunActive());
   EXPECT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
@@ -255,19 +255,19 @@ TEST(StartMenu, ASelectionLeftUncheckedIsReportedWhenOpened) {
 TEST(StartMenu, AnEmptyListReloadsWithoutOpeningTwice) {
   MenuHarness h;
   h.Settings({"[ Menu]", "VALIDITE : VRAI", "FERMETURE : FAUX", " {court.txt}", "Court {court.txt}"});
-  h.Engine.Demarre();
+  h.Engine.ShowStartMenuAtLaunch();
   ASSERT_EQ(h.View.MenuTitles.size(), 1u);
   EXPECT_TRUE(h.View.MenuTitles[0].empty());
   // The editor closed with the menu on shows the list once more, and only once.
   h.View.EditorResult = player::ReadMenuSettings(Crlf({"[]", "VALIDITE : VRAI", "FERMETURE : FAUX", "Court {court.txt}"}));
-  h.Engine.Menudedpart1Click();
+  h.Engine.OpenStartMenuEditor();
   ASSERT_EQ(h.View.MenuTitles.size(), 2u);
   EXPECT_EQ(h.View.MenuTitles[1], std::vector<std::string>{"Court"});
 }
 
 TEST(StartMenu, EditorReadsAndWritesTheSettingsFile) {
   MenuHarness h;
-  h.Engine.Menudedpart1Click();  // no file: an empty editor, then the file is created
+  h.Engine.OpenStartMenuEditor();  // no file: an empty editor, then the file is created
   ASSERT_EQ(h.View.EditorGiven.size(), 1u);
   EXPECT_EQ(h.View.EditorGiven[0], StartMenuSettings{});
   EXPECT_TRUE(std::filesystem::exists(h.Dir / "Velto.ini"));
@@ -275,13 +275,13 @@ TEST(StartMenu, EditorReadsAndWritesTheSettingsFile) {
 
   StartMenuSettings edited = TenRowsWithAGap(false, true);
   h.View.EditorResult = edited;
-  h.Engine.Menudedpart1Click();
+  h.Engine.OpenStartMenuEditor();
   EXPECT_TRUE(h.Engine.CloseAfterRun());  // from now on, not only after a restart
   std::ifstream in(h.Dir / "Velto.ini", std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(bytes, player::WriteMenuSettings(edited));
   h.View.EditorResult.reset();
-  h.Engine.Menudedpart1Click();
+  h.Engine.OpenStartMenuEditor();
   EXPECT_EQ(h.View.EditorGiven.back(), edited);
   EXPECT_TRUE(h.View.MenuTitles.empty());
 }
@@ -295,7 +295,7 @@ TEST(StartMenu, UnwritableSettingsStillHoldForTheSession) {
   edited.Rows[0] = {"Court", "court.txt"};
   h.View.EditorResult = edited;
   h.PickInMenu({-1});
-  h.Engine.Menudedpart1Click();
+  h.Engine.OpenStartMenuEditor();
   const auto errors = h.Dialogs.TextsOf("error");
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Le menu de d\xC3\xA9part n'a pas pu \xC3\xAAtre enregistr\xC3\xA9"), std::string::npos);
@@ -305,7 +305,7 @@ TEST(StartMenu, UnwritableSettingsStillHoldForTheSession) {
   ASSERT_EQ(h.View.MenuTitles.size(), 1u);
   EXPECT_EQ(h.View.MenuTitles[0], std::vector<std::string>{"Court"});
   h.View.EditorResult.reset();
-  h.Engine.Menudedpart1Click();
+  h.Engine.OpenStartMenuEditor();
   EXPECT_EQ(h.View.EditorGiven.back(), edited);
 }
 

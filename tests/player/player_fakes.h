@@ -132,7 +132,7 @@ struct Harness {
   ScriptedFiles Files;
   player::PlayerEngine Engine{player::Services{View, Dialogs, Clock, Random, Help, Sound, Files}};
 
-  Harness() { Engine.FormCreate(Dir.string()); }
+  Harness() { Engine.StartProgram(Dir.string()); }
 
   // Copies a sample or fixture into the scratch folder.
   std::string Copy(const std::filesystem::path& from, const std::string& as = "") {

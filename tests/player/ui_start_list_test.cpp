@@ -69,7 +69,7 @@ TEST(StartList, EveryWayOfChoosingChecksTheFile) {
       c.choose(d, 1);
       EXPECT_FALSE(d->isVisible());
     });
-    w.W.Engine().Demarre();
+    w.W.Engine().ShowStartMenuAtLaunch();
     ExpectModalHandled(list);
     ASSERT_TRUE(names);
     ExpectModalHandled(names);
@@ -98,7 +98,7 @@ TEST(StartList, ClosingWithoutAChoiceStartsNothing) {
       d->close();  // the list is never a trap
       EXPECT_FALSE(d->isVisible());
     });
-    w.W.Engine().Demarre();
+    w.W.Engine().ShowStartMenuAtLaunch();
     ExpectModalHandled(list);
     EXPECT_EQ(w.H.Dialogs.TextsOf("information").size(), c.messages);
     EXPECT_FALSE(w.W.Engine().RunActive());

@@ -206,8 +206,8 @@ TEST(PlayerWindow, CountdownDialogFieldRules) {
   w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) { FillAndOk(d, {{"Edit1", "a"}}); });
   EXPECT_TRUE(w.Find("Panel9")->isVisible());
   EXPECT_EQ(w.Find("Panel14")->x(), w.Find("Panel9")->width());
-  w.W.Engine().Timer1Timer();
-  w.W.Engine().Timer1Timer();
+  w.W.Engine().OnTimerTick();
+  w.W.Engine().OnTimerTick();
   EXPECT_EQ(w.Find<QProgressBar>("Gauge3")->value(), 2);
   EXPECT_EQ(w.Find<QProgressBar>("Gauge3")->maximum(), 5);
 }
