@@ -77,7 +77,7 @@ std::optional<player::NameFields> NamesDialog::Ask(const player::NameRequest& r)
 
 void NamesDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  Edit1_->setFocus();
+  name_field_->setFocus();
 }
 
 void NamesDialog::OkClick() {
@@ -89,34 +89,34 @@ void NamesDialog::OkClick() {
 
 OneStudentNamesDialog::OneStudentNamesDialog(QWidget* parent) : NamesDialog(parent) {
   setObjectName("TNomUn");
-  label1_ = Named(new QLabel("NOM", this), "label1");
-  Label3_ = Named(new QLabel("PRENOM", this), "Label3");
-  Label2_ = Named(new QLabel("GROUPE", this), "Label2");
-  Edit1_ = Named(new UpperEdit(this), "Edit1");
-  Edit2_ = Named(new UpperEdit(this), "Edit2");
-  Edit3_ = Named(new UpperEdit(this), "Edit3");
+  name_caption_ = Named(new QLabel("NOM", this), "label1");
+  given_name_caption_ = Named(new QLabel("PRENOM", this), "Label3");
+  group_caption_ = Named(new QLabel("GROUPE", this), "Label2");
+  name_field_ = Named(new UpperEdit(this), "Edit1");
+  given_name_field_ = Named(new UpperEdit(this), "Edit2");
+  group_field_ = Named(new UpperEdit(this), "Edit3");
   MakeButtons();
 }
 
 void OneStudentNamesDialog::Prepare(const player::NameRequest& r) {
   request_ = r;
   setWindowTitle(Q(r.Caption));
-  label1_->setText(Q(r.NameLabel));
-  Label3_->setText(Q(r.FirstNameLabel));
-  Label2_->setText(Q(r.GroupLabel));
-  for (QLineEdit* e : {Edit1_, Edit2_, Edit3_}) e->clear();
+  name_caption_->setText(Q(r.NameLabel));
+  given_name_caption_->setText(Q(r.FirstNameLabel));
+  group_caption_->setText(Q(r.GroupLabel));
+  for (QLineEdit* e : {name_field_, given_name_field_, group_field_}) e->clear();
   const QColor black(Qt::black);
-  int y = PlaceRow(label1_, Edit1_, 10, true, black);
-  y = PlaceRow(Label3_, Edit2_, y, r.FirstNameRows, black);
-  PlaceRow(Label2_, Edit3_, y, r.GroupRows, black);
+  int y = PlaceRow(name_caption_, name_field_, 10, true, black);
+  y = PlaceRow(given_name_caption_, given_name_field_, y, r.FirstNameRows, black);
+  PlaceRow(group_caption_, group_field_, y, r.GroupRows, black);
   PlaceButtons(kDialogWidth, player::OneStudentDialogHeight(r, kRowHeight));
 }
 
 player::NameFields OneStudentNamesDialog::Fields() const {
   player::NameFields f;
-  f.Name1 = Edit1_->text().toStdString();
-  f.FirstName1 = Edit2_->text().toStdString();
-  f.Group1 = Edit3_->text().toStdString();
+  f.Name1 = name_field_->text().toStdString();
+  f.FirstName1 = given_name_field_->text().toStdString();
+  f.Group1 = group_field_->text().toStdString();
   return f;
 }
 
@@ -131,40 +131,40 @@ TwoStudentsNamesDialog::TwoStudentsNamesDialog(QWidget* parent) : NamesDialog(pa
   QPalette bp = bar_->palette();
   bp.setColor(QPalette::Window, QColor(128, 128, 128));
   bar_->setPalette(bp);
-  label1_ = Named(new QLabel("NOM", upper_), "label1");
-  Label2_ = Named(new QLabel("PRENOM", upper_), "Label2");
-  Label5_ = Named(new QLabel("GROUPE", upper_), "Label5");
-  Edit1_ = Named(new UpperEdit(upper_), "Edit1");
-  edit2_ = Named(new UpperEdit(upper_), "edit2");
-  Edit5_ = Named(new UpperEdit(upper_), "Edit5");
-  Label3_ = Named(new QLabel("NOM", lower_), "Label3");
-  Label4_ = Named(new QLabel("PRENOM", lower_), "Label4");
-  Label6_ = Named(new QLabel("GROUPE", lower_), "Label6");
-  edit4_ = Named(new UpperEdit(lower_), "edit4");
-  edit3_ = Named(new UpperEdit(lower_), "edit3");
-  Edit6_ = Named(new UpperEdit(lower_), "Edit6");
+  name_caption_ = Named(new QLabel("NOM", upper_), "label1");
+  given_name_caption_ = Named(new QLabel("PRENOM", upper_), "Label2");
+  group_caption_ = Named(new QLabel("GROUPE", upper_), "Label5");
+  name_field_ = Named(new UpperEdit(upper_), "Edit1");
+  given_name_field_ = Named(new UpperEdit(upper_), "edit2");
+  group_field_ = Named(new UpperEdit(upper_), "Edit5");
+  second_name_caption_ = Named(new QLabel("NOM", lower_), "Label3");
+  second_given_name_caption_ = Named(new QLabel("PRENOM", lower_), "Label4");
+  second_group_caption_ = Named(new QLabel("GROUPE", lower_), "Label6");
+  second_name_field_ = Named(new UpperEdit(lower_), "edit4");
+  second_given_name_field_ = Named(new UpperEdit(lower_), "edit3");
+  second_group_field_ = Named(new UpperEdit(lower_), "Edit6");
   MakeButtons();
-  setTabOrder(Edit1_, edit2_);
-  setTabOrder(edit2_, Edit5_);
-  setTabOrder(Edit5_, edit4_);
-  setTabOrder(edit4_, edit3_);
-  setTabOrder(edit3_, Edit6_);
+  setTabOrder(name_field_, given_name_field_);
+  setTabOrder(given_name_field_, group_field_);
+  setTabOrder(group_field_, second_name_field_);
+  setTabOrder(second_name_field_, second_given_name_field_);
+  setTabOrder(second_given_name_field_, second_group_field_);
 }
 
 void TwoStudentsNamesDialog::Prepare(const player::NameRequest& r) {
   request_ = r;
   setWindowTitle(Q(r.Caption));
-  for (QLabel* l : {label1_, Label3_}) l->setText(Q(r.NameLabel));
-  for (QLabel* l : {Label2_, Label4_}) l->setText(Q(r.FirstNameLabel));
-  for (QLabel* l : {Label5_, Label6_}) l->setText(Q(r.GroupLabel));
-  for (QLineEdit* e : {Edit1_, edit2_, Edit5_, edit4_, edit3_, Edit6_}) e->clear();
+  for (QLabel* l : {name_caption_, second_name_caption_}) l->setText(Q(r.NameLabel));
+  for (QLabel* l : {given_name_caption_, second_given_name_caption_}) l->setText(Q(r.FirstNameLabel));
+  for (QLabel* l : {group_caption_, second_group_caption_}) l->setText(Q(r.GroupLabel));
+  for (QLineEdit* e : {name_field_, given_name_field_, group_field_, second_name_field_, second_given_name_field_, second_group_field_}) e->clear();
   const QColor green(0, 128, 0), blue(0, 0, 255);
-  int y = PlaceRow(label1_, Edit1_, 10, true, green);
-  y = PlaceRow(Label2_, edit2_, y, r.FirstNameRows, green);
-  PlaceRow(Label5_, Edit5_, y, r.GroupRows, green);
-  y = PlaceRow(Label3_, edit4_, 10, true, blue);
-  y = PlaceRow(Label4_, edit3_, y, r.FirstNameRows, blue);
-  PlaceRow(Label6_, Edit6_, y, r.GroupRows, blue);
+  int y = PlaceRow(name_caption_, name_field_, 10, true, green);
+  y = PlaceRow(given_name_caption_, given_name_field_, y, r.FirstNameRows, green);
+  PlaceRow(group_caption_, group_field_, y, r.GroupRows, green);
+  y = PlaceRow(second_name_caption_, second_name_field_, 10, true, blue);
+  y = PlaceRow(second_given_name_caption_, second_given_name_field_, y, r.FirstNameRows, blue);
+  PlaceRow(second_group_caption_, second_group_field_, y, r.GroupRows, blue);
   const int half = player::TwoStudentsHalfHeight(r, kRowHeight);
   const int height = player::TwoStudentsDialogHeight(r, kRowHeight);
   upper_->setGeometry(0, 0, kDialogWidth, half);
@@ -175,12 +175,12 @@ void TwoStudentsNamesDialog::Prepare(const player::NameRequest& r) {
 
 player::NameFields TwoStudentsNamesDialog::Fields() const {
   player::NameFields f;
-  f.Name1 = Edit1_->text().toStdString();
-  f.FirstName1 = edit2_->text().toStdString();
-  f.Group1 = Edit5_->text().toStdString();
-  f.Name2 = edit4_->text().toStdString();
-  f.FirstName2 = edit3_->text().toStdString();
-  f.Group2 = Edit6_->text().toStdString();
+  f.Name1 = name_field_->text().toStdString();
+  f.FirstName1 = given_name_field_->text().toStdString();
+  f.Group1 = group_field_->text().toStdString();
+  f.Name2 = second_name_field_->text().toStdString();
+  f.FirstName2 = second_given_name_field_->text().toStdString();
+  f.Group2 = second_group_field_->text().toStdString();
   return f;
 }
 

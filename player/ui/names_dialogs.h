@@ -36,7 +36,7 @@ class NamesDialog : public QDialog {
   void showEvent(QShowEvent* e) override;
 
   player::NameRequest request_;
-  UpperEdit* Edit1_ = nullptr;
+  UpperEdit* name_field_ = nullptr;  // Edit1: the (first) student's name
 
  private:
   void OkClick();
@@ -52,8 +52,9 @@ class OneStudentNamesDialog : public NamesDialog {
   player::NameFields Fields() const override;
 
  private:
-  QLabel *label1_, *Label3_, *Label2_;
-  UpperEdit *Edit2_, *Edit3_;
+  // Captions label1, Label3, Label2; fields Edit2 (given name), Edit3 (group).
+  QLabel *name_caption_, *given_name_caption_, *group_caption_;
+  UpperEdit *given_name_field_, *group_field_;
 };
 
 // The names of two students: the first in the upper half (green), the
@@ -67,8 +68,10 @@ class TwoStudentsNamesDialog : public NamesDialog {
 
  private:
   QWidget *upper_, *lower_, *bar_;
-  QLabel *label1_, *Label2_, *Label5_, *Label3_, *Label4_, *Label6_;
-  UpperEdit *edit2_, *Edit5_, *edit4_, *edit3_, *Edit6_;
+  QLabel *name_caption_, *given_name_caption_, *group_caption_, *second_name_caption_, *second_given_name_caption_, *second_group_caption_;
+  // Fields edit2, Edit5 above; edit4, edit3, Edit6 below; captions as their fields.
+  UpperEdit *given_name_field_, *group_field_;
+  UpperEdit *second_name_field_, *second_given_name_field_, *second_group_field_;
 };
 
 }  // namespace player::ui

@@ -91,20 +91,20 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   start_list_ = new StartListDialog(this);
   start_editor_ = new StartMenuEditor(this);
   // The floating picture follows the mouse over the picture box, the question and the answers.
-  Image1_->installEventFilter(this);
-  for (QWidget* w : {static_cast<QWidget*>(Memo1_), static_cast<QWidget*>(Memo2_), static_cast<QWidget*>(Memo3_),
-                     static_cast<QWidget*>(Memo4_), spacer_, StringGrid1_->viewport(), centralWidget()}) {
+  picture_box_->installEventFilter(this);
+  for (QWidget* w : {static_cast<QWidget*>(question_text_), static_cast<QWidget*>(answer1_), static_cast<QWidget*>(answer2_),
+                     static_cast<QWidget*>(answer3_), spacer_, statements_->viewport(), centralWidget()}) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
   }
-  for (QTextEdit* m : {Memo1_, Memo2_, Memo3_, Memo4_}) {
+  for (QTextEdit* m : {question_text_, answer1_, answer2_, answer3_}) {
     m->viewport()->setMouseTracking(true);
     m->viewport()->installEventFilter(this);
   }
 
   // A click anywhere on an answer's row, or on a statement, acts as its box does.
   tick_column_->installEventFilter(this);
-  for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) m->viewport()->setProperty("answerRow", true);
+  for (QTextEdit* m : {answer1_, answer2_, answer3_}) m->viewport()->setProperty("answerRow", true);
 
   engine_ = std::make_unique<player::PlayerEngine>(player::Services{
       *this, *platform.Dialogs, *platform.Clock, *platform.Random, *platform.Help, *platform.Sound, *platform.Files});
@@ -131,7 +131,7 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
 PlayerWindow::~PlayerWindow() = default;
 // ---- requests of the engine ----
 
-std::string PlayerWindow::OpenAnswerText() { return Memo2_->toPlainText().toStdString(); }
+std::string PlayerWindow::OpenAnswerText() { return answer1_->toPlainText().toStdString(); }
 
 std::optional<player::NameFields> PlayerWindow::AskNames(const player::NameRequest& request) {
   if (request.Students == 2) return two_students_names_->Ask(request);
@@ -196,15 +196,15 @@ void PlayerWindow::keyPressEvent(QKeyEvent* e) {
   const int key = e->key();
   if (key >= Qt::Key_1 && key <= Qt::Key_3) {
     const int box = key - Qt::Key_1;
-    if (Coche_[box]->isVisible() && Coche_[box]->isEnabled()) engine_->ChooseAnswer(box);
+    if (tick_boxes_[box]->isVisible() && tick_boxes_[box]->isEnabled()) engine_->ChooseAnswer(box);
     return;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (Suite_->isVisible() && Suite_->isEnabled()) engine_->GoOn();
+    if (go_on_->isVisible() && go_on_->isEnabled()) engine_->GoOn();
     return;
   }
   if (key == Qt::Key_F8) {
-    if (SSRep_->isVisible() && SSRep_->isEnabled()) engine_->Skip();
+    if (skip_->isVisible() && skip_->isEnabled()) engine_->Skip();
     return;
   }
   if (key == Qt::Key_F10 && (e->modifiers() & Qt::ShiftModifier)) {
@@ -217,14 +217,14 @@ void PlayerWindow::keyPressEvent(QKeyEvent* e) {
 void PlayerWindow::contextMenuEvent(QContextMenuEvent* e) { ShowPopup(e->globalPos()); }
 
 void PlayerWindow::AnswerClick(int box) {
-  if (box < 0 || box > 2 || !Coche_[box]->isVisible() || !Coche_[box]->isEnabled()) return;
+  if (box < 0 || box > 2 || !tick_boxes_[box]->isVisible() || !tick_boxes_[box]->isEnabled()) return;
   engine_->ChooseAnswer(box);
 }
 
 int PlayerWindow::AnswerRowAt(int y) const {
-  const QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
+  const QTextEdit* memos[] = {answer1_, answer2_, answer3_};
   for (int i = 0; i < 3; ++i)
-    if (Coche_[i]->isVisible() && y >= memos[i]->y() && y < memos[i]->y() + memos[i]->height()) return i;
+    if (tick_boxes_[i]->isVisible() && y >= memos[i]->y() && y < memos[i]->y() + memos[i]->height()) return i;
   return -1;
 }
 
@@ -245,34 +245,34 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
       if (row >= 0 && row_guards_[row].Take(mouse)) AnswerClick(row);
       return true;
     }
-    if (l == AnswerLayout::List && watched == StringGrid1_->viewport()) {
-      const int row = StringGrid1_->rowAt(static_cast<int>(mouse->position().y()));
+    if (l == AnswerLayout::List && watched == statements_->viewport()) {
+      const int row = statements_->rowAt(static_cast<int>(mouse->position().y()));
       if (row >= 0) {
-        DrawGrid1_->SetCurrentRow(row);
+        statement_ticks_->SetCurrentRow(row);
         engine_->TickStatement(row);
       }
       return true;
     }
   }
-  if (watched == DrawGrid1_ && e->type() == QEvent::Wheel) {
-    QApplication::sendEvent(StringGrid1_->viewport(), e);
+  if (watched == statement_ticks_ && e->type() == QEvent::Wheel) {
+    QApplication::sendEvent(statements_->viewport(), e);
     return true;
   }
-  if (watched == Memo2_ && e->type() == QEvent::KeyPress) {
+  if (watched == answer1_ && e->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(e);
     // Enter stays a line break in the answer; Ctrl+Enter goes on.
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && (key->modifiers() & Qt::ControlModifier)) {
-      if (Suite_->isVisible() && Suite_->isEnabled()) engine_->GoOn();
+      if (go_on_->isVisible() && go_on_->isEnabled()) engine_->GoOn();
       return true;
     }
     if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace) engine_->AnswerTyped();
   }
-  if (watched == Image1_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&
+  if (watched == picture_box_ && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::Enter) &&
       !picture_.isNull()) {
     const QPoint top_right = mapToGlobal(QPoint(width() - 10, 10));
     picture_window_->ShowPicture(picture_, top_right.x(), top_right.y());
   }
-  if (e->type() == QEvent::MouseMove && watched != Image1_ && watched != navigation_band_) {
+  if (e->type() == QEvent::MouseMove && watched != picture_box_ && watched != navigation_band_) {
     // Over the window's own background the picture goes even when pinned.
     if (watched == centralWidget())
       picture_window_->close();
@@ -280,8 +280,8 @@ bool PlayerWindow::eventFilter(QObject* watched, QEvent* e) {
       picture_window_->CloseUnlessPinned();
   }
   if (watched == navigation_band_ && e->type() == QEvent::MouseMove) {
-    SSRep_->SetHighlighted(false);
-    Suite_->SetHighlighted(false);
+    skip_->SetHighlighted(false);
+    go_on_->SetHighlighted(false);
   }
   return QMainWindow::eventFilter(watched, e);
 }

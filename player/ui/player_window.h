@@ -126,14 +126,17 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   QWidget* navigation_band_;   // Panel4
   QWidget* name_band_;         // Panel3
   QWidget* marks_band_;        // Panel1
-  QTextEdit *Memo1_, *Memo2_, *Memo3_, *Memo4_;
-  QLabel* Image1_;
-  TickBox* Coche_[3];
-  TickColumn* DrawGrid1_;
-  QTableWidget* StringGrid1_;
-  ClickLabel *Suite_, *SSRep_;
-  QLabel *Label1_, *Label2_, *Note_, *Note2_;
-  QProgressBar *Gauge1_, *Gauge2_, *Gauge3_;
+  // Each widget's objectName is the control name written beside it.
+  QTextEdit* question_text_;                      // Memo1
+  QTextEdit *answer1_, *answer2_, *answer3_;      // Memo2 (also the typing box), Memo3, Memo4
+  QLabel* picture_box_;                           // Image1
+  TickBox* tick_boxes_[3];                        // Coche1 to Coche3
+  TickColumn* statement_ticks_;                   // DrawGrid1
+  QTableWidget* statements_;                      // StringGrid1
+  ClickLabel *go_on_, *skip_;                     // Suite, SSRep
+  QLabel *first_name_label_, *second_name_label_;  // Label1, Label2
+  QLabel *mark_label_, *first_mark_label_;        // Note, Note2
+  QProgressBar *percent_gauge_, *first_percent_gauge_, *countdown_gauge_;  // Gauge1, Gauge2, Gauge3
   QTimer* timer_;
 
   QMenu *file_menu_, *options_menu_, *font_menu_, *window_menu_, *evaluation_menu_;

@@ -21,37 +21,37 @@ using player::AnswerLayout;
 void PlayerWindow::RebuildAnswerArea() {
   const AnswerLayout l = shown_.Layout;
   const bool choice = l == AnswerLayout::TwoChoice || l == AnswerLayout::ThreeChoice;
-  for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) {
+  for (QTextEdit* m : {answer1_, answer2_, answer3_}) {
     SetReadOnlyLook(m);
     m->clear();
   }
-  Memo2_->setVisible(choice || l == AnswerLayout::Open);
-  Memo3_->setVisible(choice);
-  Memo4_->setVisible(l == AnswerLayout::ThreeChoice);
-  Coche_[0]->setVisible(choice);
-  Coche_[1]->setVisible(choice);
-  Coche_[2]->setVisible(l == AnswerLayout::ThreeChoice);
+  answer1_->setVisible(choice || l == AnswerLayout::Open);
+  answer2_->setVisible(choice);
+  answer3_->setVisible(l == AnswerLayout::ThreeChoice);
+  tick_boxes_[0]->setVisible(choice);
+  tick_boxes_[1]->setVisible(choice);
+  tick_boxes_[2]->setVisible(l == AnswerLayout::ThreeChoice);
   tick_column_->setVisible(l != AnswerLayout::Open);
   const bool list = l == AnswerLayout::List;
-  StringGrid1_->clearContents();
-  StringGrid1_->setRowCount(list ? static_cast<int>(shown_.Statements.size()) : 0);
+  statements_->clearContents();
+  statements_->setRowCount(list ? static_cast<int>(shown_.Statements.size()) : 0);
   // The truth column stays empty until the correction: a screen reader reads
   // hidden cells too, and would give the answers away.
-  for (int r = 0; list && r < StringGrid1_->rowCount(); ++r) {
-    StringGrid1_->setItem(r, 0, new QTableWidgetItem(Q(shown_.Statements[r])));
-    StringGrid1_->setItem(r, 1, new QTableWidgetItem(""));
-    StringGrid1_->setItem(r, 2, new QTableWidgetItem(""));
+  for (int r = 0; list && r < statements_->rowCount(); ++r) {
+    statements_->setItem(r, 0, new QTableWidgetItem(Q(shown_.Statements[r])));
+    statements_->setItem(r, 1, new QTableWidgetItem(""));
+    statements_->setItem(r, 2, new QTableWidgetItem(""));
   }
-  StringGrid1_->verticalScrollBar()->setValue(0);
-  StringGrid1_->setVisible(list);
-  DrawGrid1_->StartList(shown_.Rows);
-  DrawGrid1_->setVisible(list);
+  statements_->verticalScrollBar()->setValue(0);
+  statements_->setVisible(list);
+  statement_ticks_->StartList(shown_.Rows);
+  statement_ticks_->setVisible(list);
   LayOut();
   if (l == AnswerLayout::Open) {
-    SetTypingLook(Memo2_);
-    Memo2_->setFocus();
+    SetTypingLook(answer1_);
+    answer1_->setFocus();
   } else if (list) {
-    DrawGrid1_->setFocus();
+    statement_ticks_->setFocus();
   } else {
     spacer_->setFocus();
   }
@@ -77,8 +77,8 @@ void PlayerWindow::Render(const player::Screen& s) {
 
   // Where the pupil is goes in the caption, leaving the question its room.
   setWindowTitle(s.Progress.empty() ? Q(s.Caption) : Q(s.Caption) + QString::fromUtf8(" \xE2\x80\x93 ") + Q(s.Progress));
-  const bool question_changed = Memo1_->toPlainText() != Q(s.QuestionText);
-  if (question_changed) Memo1_->setPlainText(Q(s.QuestionText));
+  const bool question_changed = question_text_->toPlainText() != Q(s.QuestionText);
+  if (question_changed) question_text_->setPlainText(Q(s.QuestionText));
   if (picture_changed) {
     picture_window_->close();
     picture_ = s.PicturePath.empty() ? QPixmap() : QPixmap(Q(s.PicturePath));
@@ -95,38 +95,38 @@ void PlayerWindow::Render(const player::Screen& s) {
 
   const int window_w = width();
   for (int i = 0; i < 3; ++i) {
-    Coche_[i]->SetMarks(s.Boxes[i], player::TickPenWidth(window_w));
-    Coche_[i]->setEnabled(s.TickBoxesEnabled);
+    tick_boxes_[i]->SetMarks(s.Boxes[i], player::TickPenWidth(window_w));
+    tick_boxes_[i]->setEnabled(s.TickBoxesEnabled);
   }
-  DrawGrid1_->SetRows(s.Rows, player::ListPenWidth(window_w));
+  statement_ticks_->SetRows(s.Rows, player::ListPenWidth(window_w));
   const bool corrected = engine_->ListValidated();
-  for (int r = 0; r < StringGrid1_->rowCount() && r < static_cast<int>(s.Rows.size()); ++r) {
-    if (auto* item = StringGrid1_->item(r, 2)) item->setText(s.Rows[r].Ticked ? "V" : "");
-    if (auto* item = StringGrid1_->item(r, 1); item && r < static_cast<int>(s.StatementTrue.size()))
+  for (int r = 0; r < statements_->rowCount() && r < static_cast<int>(s.Rows.size()); ++r) {
+    if (auto* item = statements_->item(r, 2)) item->setText(s.Rows[r].Ticked ? "V" : "");
+    if (auto* item = statements_->item(r, 1); item && r < static_cast<int>(s.StatementTrue.size()))
       item->setText(corrected ? (s.StatementTrue[r] ? "V" : "F") : "");
   }
 
-  Suite_->setVisible(s.GoOnVisible);
-  Suite_->setEnabled(s.GoOnEnabled);
-  SSRep_->setVisible(s.SkipVisible);
-  SSRep_->setEnabled(s.SkipEnabled);
+  go_on_->setVisible(s.GoOnVisible);
+  go_on_->setEnabled(s.GoOnEnabled);
+  skip_->setVisible(s.SkipVisible);
+  skip_->setEnabled(s.SkipEnabled);
 
-  Gauge3_->setRange(0, std::max(1, s.CountdownMax));
-  Gauge3_->setValue(std::min(s.CountdownPosition, std::max(1, s.CountdownMax)));
+  countdown_gauge_->setRange(0, std::max(1, s.CountdownMax));
+  countdown_gauge_->setValue(std::min(s.CountdownPosition, std::max(1, s.CountdownMax)));
 
-  Note_->setText(Q(s.MarkText));
-  Note2_->setText(Q(s.FirstStudentMarkText));
-  Note_->setVisible(s.MarkVisible);
-  Note2_->setVisible(s.FirstStudentMarkVisible);
-  Gauge1_->setValue(s.Percent);
-  Gauge2_->setValue(s.FirstStudentPercent);
-  Gauge1_->setVisible(s.PercentVisible);
-  Gauge2_->setVisible(s.FirstStudentPercentVisible);
+  mark_label_->setText(Q(s.MarkText));
+  first_mark_label_->setText(Q(s.FirstStudentMarkText));
+  mark_label_->setVisible(s.MarkVisible);
+  first_mark_label_->setVisible(s.FirstStudentMarkVisible);
+  percent_gauge_->setValue(s.Percent);
+  first_percent_gauge_->setValue(s.FirstStudentPercent);
+  percent_gauge_->setVisible(s.PercentVisible);
+  first_percent_gauge_->setVisible(s.FirstStudentPercentVisible);
 
-  Label1_->setText(Q(s.FirstStudentName));
-  Label2_->setText(Q(s.SecondStudentName));
-  Label1_->setVisible(s.FirstStudentNameVisible);
-  Label2_->setVisible(s.SecondStudentNameVisible);
+  first_name_label_->setText(Q(s.FirstStudentName));
+  second_name_label_->setText(Q(s.SecondStudentName));
+  first_name_label_->setVisible(s.FirstStudentNameVisible);
+  second_name_label_->setVisible(s.SecondStudentNameVisible);
 
   SyncMenus();
   NameForScreenReaders(s);
@@ -143,17 +143,17 @@ void PlayerWindow::Render(const player::Screen& s) {
 
 // What a screen reader hears: what is shown, never what the correction has not shown yet.
 void PlayerWindow::NameForScreenReaders(const player::Screen& s) {
-  Memo1_->setAccessibleName(Q(s.QuestionText));
-  QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
+  question_text_->setAccessibleName(Q(s.QuestionText));
+  QTextEdit* memos[] = {answer1_, answer2_, answer3_};
   for (int i = 0; i < 3; ++i) {
     const QString name = QString::fromUtf8("R\xC3\xA9ponse %1 : %2").arg(i + 1).arg(Q(s.AnswerTexts[i]));
-    Coche_[i]->setAccessibleName(name);
+    tick_boxes_[i]->setAccessibleName(name);
     if (s.Layout != AnswerLayout::Open) memos[i]->setAccessibleName(name);
   }
-  if (s.Layout == AnswerLayout::Open) Memo2_->setAccessibleName(QString::fromUtf8("Votre r\xC3\xA9ponse"));
-  DrawGrid1_->setAccessibleName(StatementName(DrawGrid1_->CurrentRow()));
+  if (s.Layout == AnswerLayout::Open) answer1_->setAccessibleName(QString::fromUtf8("Votre r\xC3\xA9ponse"));
+  statement_ticks_->setAccessibleName(StatementName(statement_ticks_->CurrentRow()));
 
-  Image1_->setAccessibleName(s.PicturePath.empty()
+  picture_box_->setAccessibleName(s.PicturePath.empty()
                                  ? QStringLiteral("Image")
                                  : QStringLiteral("Image : ") + QFileInfo(Q(s.PicturePath)).fileName());
   // Each mark names whose it is once there are two students.
@@ -162,11 +162,11 @@ void PlayerWindow::NameForScreenReaders(const player::Screen& s) {
     const QString name = Q(label).trimmed();
     return two && !name.isEmpty() ? QStringLiteral(" de ") + name : QString();
   };
-  Note_->setAccessibleName(QStringLiteral("Note") + whose(s.SecondStudentName) + QStringLiteral(" : ") + Q(s.MarkText));
-  Note2_->setAccessibleName(QStringLiteral("Note") + whose(s.FirstStudentName) + QStringLiteral(" : ") + Q(s.FirstStudentMarkText));
-  Gauge1_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.SecondStudentName) + QStringLiteral(" : %1 %").arg(s.Percent));
-  Gauge2_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.FirstStudentName) + QStringLiteral(" : %1 %").arg(s.FirstStudentPercent));
-  Gauge3_->setAccessibleName(QString::fromUtf8("Temps \xC3\xA9" "coul\xC3\xA9 : %1 s sur %2 s")
+  mark_label_->setAccessibleName(QStringLiteral("Note") + whose(s.SecondStudentName) + QStringLiteral(" : ") + Q(s.MarkText));
+  first_mark_label_->setAccessibleName(QStringLiteral("Note") + whose(s.FirstStudentName) + QStringLiteral(" : ") + Q(s.FirstStudentMarkText));
+  percent_gauge_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.SecondStudentName) + QStringLiteral(" : %1 %").arg(s.Percent));
+  first_percent_gauge_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.FirstStudentName) + QStringLiteral(" : %1 %").arg(s.FirstStudentPercent));
+  countdown_gauge_->setAccessibleName(QString::fromUtf8("Temps \xC3\xA9" "coul\xC3\xA9 : %1 s sur %2 s")
                                  .arg(std::min(s.CountdownPosition, s.CountdownMax))
                                  .arg(s.CountdownMax));
 }

@@ -28,18 +28,18 @@ void PlayerWindow::BuildWidgets() {
   setCentralWidget(central);
 
   question_band_ = Panel(central, "Panel2");
-  Memo1_ = Named(new QTextEdit(question_band_), "Memo1");
-  Memo1_->setReadOnly(true);
+  question_text_ = Named(new QTextEdit(question_band_), "Memo1");
+  question_text_->setReadOnly(true);
   // No margin above the first line: scrolling by lines then never leaves a sliver of one.
-  Memo1_->document()->setDocumentMargin(0);
-  Memo1_->setFrameShape(QFrame::NoFrame);
-  Memo1_->setFocusPolicy(Qt::NoFocus);
-  Memo1_->setContextMenuPolicy(Qt::NoContextMenu);
-  Memo1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Colour(Memo1_, QPalette::Base, kFace);
-  Colour(Memo1_, QPalette::Text, kBlue);
+  question_text_->document()->setDocumentMargin(0);
+  question_text_->setFrameShape(QFrame::NoFrame);
+  question_text_->setFocusPolicy(Qt::NoFocus);
+  question_text_->setContextMenuPolicy(Qt::NoContextMenu);
+  question_text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Colour(question_text_, QPalette::Base, kFace);
+  Colour(question_text_, QPalette::Text, kBlue);
   // A long question scrolls by whole lines, never stopping on a sliced one.
-  QScrollBar* question_bar = Memo1_->verticalScrollBar();
+  QScrollBar* question_bar = question_text_->verticalScrollBar();
   connect(question_bar, &QScrollBar::rangeChanged, this, [this, question_bar] {
     question_bar->setSingleStep(question_line_);
     question_bar->setPageStep(question_line_ * std::max(1, question_lines_shown_ - 1));
@@ -48,8 +48,8 @@ void PlayerWindow::BuildWidgets() {
     const int snapped = (v + question_line_ / 2) / question_line_ * question_line_;
     if (snapped != v && snapped <= question_bar->maximum()) question_bar->setValue(snapped);
   });
-  Image1_ = Named(new QLabel(question_band_), "Image1");
-  Image1_->setAlignment(Qt::AlignCenter);
+  picture_box_ = Named(new QLabel(question_band_), "Image1");
+  picture_box_->setAlignment(Qt::AlignCenter);
   Named(new QWidget(question_band_), "Panel5")->setGeometry(0, 0, 10, 10);
   Named(new QWidget(question_band_), "Panel8")->setGeometry(0, 0, 10, 10);
 
@@ -57,78 +57,78 @@ void PlayerWindow::BuildWidgets() {
   spacer_->setFocusPolicy(Qt::StrongFocus);
 
   countdown_column_ = Panel(central, "Panel9");
-  Gauge3_ = Gauge(countdown_column_, "Gauge3", kBlue, Qt::Vertical);
+  countdown_gauge_ = Gauge(countdown_column_, "Gauge3", kBlue, Qt::Vertical);
   countdown_column_->hide();
 
   tick_column_ = Panel(central, "Panel14");
   for (int i = 0; i < 3; ++i) {
-    Coche_[i] = new TickBox(tick_column_);
-    Coche_[i]->setObjectName(QString("Coche%1").arg(i + 1));
-    connect(Coche_[i], &TickBox::clicked, this, [this, i] { AnswerClick(i); });
+    tick_boxes_[i] = new TickBox(tick_column_);
+    tick_boxes_[i]->setObjectName(QString("Coche%1").arg(i + 1));
+    connect(tick_boxes_[i], &TickBox::clicked, this, [this, i] { AnswerClick(i); });
   }
-  DrawGrid1_ = Named(new TickColumn(tick_column_), "DrawGrid1");
-  DrawGrid1_->hide();
-  connect(DrawGrid1_, &TickColumn::rowClicked, this, [this](int row) { engine_->TickStatement(row); });
-  connect(DrawGrid1_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { ShowPopup(DrawGrid1_->mapToGlobal(p)); });
+  statement_ticks_ = Named(new TickColumn(tick_column_), "DrawGrid1");
+  statement_ticks_->hide();
+  connect(statement_ticks_, &TickColumn::rowClicked, this, [this](int row) { engine_->TickStatement(row); });
+  connect(statement_ticks_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { ShowPopup(statement_ticks_->mapToGlobal(p)); });
 
   answer_area_ = Panel(central, "Panel15");
-  Memo2_ = Named(new QTextEdit(answer_area_), "Memo2");
-  Memo3_ = Named(new QTextEdit(answer_area_), "Memo3");
-  Memo4_ = Named(new QTextEdit(answer_area_), "Memo4");
-  for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) {
+  answer1_ = Named(new QTextEdit(answer_area_), "Memo2");
+  answer2_ = Named(new QTextEdit(answer_area_), "Memo3");
+  answer3_ = Named(new QTextEdit(answer_area_), "Memo4");
+  for (QTextEdit* m : {answer1_, answer2_, answer3_}) {
     m->setAcceptRichText(false);
     m->document()->setDocumentMargin(2);
     SetReadOnlyLook(m);
     m->hide();
   }
-  Memo2_->installEventFilter(this);
-  StringGrid1_ = Named(new QTableWidget(answer_area_), "StringGrid1");
-  StringGrid1_->setColumnCount(3);
-  StringGrid1_->horizontalHeader()->hide();
-  StringGrid1_->verticalHeader()->hide();
-  StringGrid1_->setColumnHidden(1, true);
-  StringGrid1_->setColumnHidden(2, true);
-  StringGrid1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  StringGrid1_->setSelectionMode(QAbstractItemView::NoSelection);
-  StringGrid1_->setFocusPolicy(Qt::NoFocus);
-  StringGrid1_->setFrameShape(QFrame::NoFrame);
-  StringGrid1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  StringGrid1_->setWordWrap(true);
-  StringGrid1_->setTextElideMode(Qt::ElideNone);
-  StringGrid1_->setShowGrid(false);  // the delegate draws the line the tick column has
-  StringGrid1_->setItemDelegate(new StatementDelegate(StringGrid1_));
-  StringGrid1_->viewport()->setCursor(Qt::PointingHandCursor);
-  StringGrid1_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+  answer1_->installEventFilter(this);
+  statements_ = Named(new QTableWidget(answer_area_), "StringGrid1");
+  statements_->setColumnCount(3);
+  statements_->horizontalHeader()->hide();
+  statements_->verticalHeader()->hide();
+  statements_->setColumnHidden(1, true);
+  statements_->setColumnHidden(2, true);
+  statements_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  statements_->setSelectionMode(QAbstractItemView::NoSelection);
+  statements_->setFocusPolicy(Qt::NoFocus);
+  statements_->setFrameShape(QFrame::NoFrame);
+  statements_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  statements_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  statements_->setWordWrap(true);
+  statements_->setTextElideMode(Qt::ElideNone);
+  statements_->setShowGrid(false);  // the delegate draws the line the tick column has
+  statements_->setItemDelegate(new StatementDelegate(statements_));
+  statements_->viewport()->setCursor(Qt::PointingHandCursor);
+  statements_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   // Rows take exactly the pitch of the tick column, never a style's minimum.
-  StringGrid1_->verticalHeader()->setMinimumSectionSize(1);
-  StringGrid1_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  StringGrid1_->setContextMenuPolicy(Qt::CustomContextMenu);
-  StringGrid1_->hide();
-  connect(StringGrid1_->verticalScrollBar(), &QScrollBar::valueChanged, DrawGrid1_, &TickColumn::SetOffset);
-  DrawGrid1_->installEventFilter(this);  // its wheel scrolls the statements
-  connect(DrawGrid1_, &TickColumn::currentRowChanged, this, [this](int row) {
-    if (auto* item = StringGrid1_->item(row, 0)) StringGrid1_->scrollToItem(item);
-    DrawGrid1_->setAccessibleName(StatementName(row));
+  statements_->verticalHeader()->setMinimumSectionSize(1);
+  statements_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  statements_->setContextMenuPolicy(Qt::CustomContextMenu);
+  statements_->hide();
+  connect(statements_->verticalScrollBar(), &QScrollBar::valueChanged, statement_ticks_, &TickColumn::SetOffset);
+  statement_ticks_->installEventFilter(this);  // its wheel scrolls the statements
+  connect(statement_ticks_, &TickColumn::currentRowChanged, this, [this](int row) {
+    if (auto* item = statements_->item(row, 0)) statements_->scrollToItem(item);
+    statement_ticks_->setAccessibleName(StatementName(row));
   });
-  connect(StringGrid1_, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& p) { ShowPopup(StringGrid1_->viewport()->mapToGlobal(p)); });
+  connect(statements_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& p) { ShowPopup(statements_->viewport()->mapToGlobal(p)); });
 
   navigation_band_ = Panel(central, "Panel4");
   navigation_band_->setMouseTracking(true);
   navigation_band_->installEventFilter(this);
-  SSRep_ = Named(new ClickLabel("PASSAGE SANS REPONSE", navigation_band_), "SSRep");
-  Suite_ = Named(new ClickLabel("QUESTION SUIVANTE", navigation_band_), "Suite");
-  connect(SSRep_, &ClickLabel::clicked, this, [this] { engine_->Skip(); });
-  connect(Suite_, &ClickLabel::clicked, this, [this] { engine_->GoOn(); });
+  skip_ = Named(new ClickLabel("PASSAGE SANS REPONSE", navigation_band_), "SSRep");
+  go_on_ = Named(new ClickLabel("QUESTION SUIVANTE", navigation_band_), "Suite");
+  connect(skip_, &ClickLabel::clicked, this, [this] { engine_->Skip(); });
+  connect(go_on_, &ClickLabel::clicked, this, [this] { engine_->GoOn(); });
 
   name_band_ = Panel(central, "Panel3");
-  Label1_ = Named(new QLabel(name_band_), "Label1");
-  Label2_ = Named(new QLabel(name_band_), "Label2");
-  Label1_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  Label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (auto [label, colour] : {std::pair{Label1_, kGreen}, std::pair{Label2_, kNavy}}) {
+  first_name_label_ = Named(new QLabel(name_band_), "Label1");
+  second_name_label_ = Named(new QLabel(name_band_), "Label2");
+  first_name_label_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  second_name_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (auto [label, colour] : {std::pair{first_name_label_, kGreen}, std::pair{second_name_label_, kNavy}}) {
     label->setAutoFillBackground(true);
     Colour(label, QPalette::Window, colour);
     Colour(label, QPalette::WindowText, Qt::white);
@@ -136,15 +136,15 @@ void PlayerWindow::BuildWidgets() {
   }
 
   marks_band_ = Panel(central, "Panel1");
-  Gauge2_ = Gauge(marks_band_, "Gauge2", kGreen, Qt::Horizontal);
-  Gauge1_ = Gauge(marks_band_, "Gauge1", kBlue, Qt::Horizontal);
-  Note2_ = Named(new QLabel(marks_band_), "Note2");
-  Note_ = Named(new QLabel(marks_band_), "Note");
-  Colour(Note2_, QPalette::WindowText, kGreen);
-  Colour(Note_, QPalette::WindowText, kBlue);
-  Note_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  for (QWidget* w : {static_cast<QWidget*>(Gauge1_), static_cast<QWidget*>(Gauge2_), static_cast<QWidget*>(Note_),
-                     static_cast<QWidget*>(Note2_)})
+  first_percent_gauge_ = Gauge(marks_band_, "Gauge2", kGreen, Qt::Horizontal);
+  percent_gauge_ = Gauge(marks_band_, "Gauge1", kBlue, Qt::Horizontal);
+  first_mark_label_ = Named(new QLabel(marks_band_), "Note2");
+  mark_label_ = Named(new QLabel(marks_band_), "Note");
+  Colour(first_mark_label_, QPalette::WindowText, kGreen);
+  Colour(mark_label_, QPalette::WindowText, kBlue);
+  mark_label_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  for (QWidget* w : {static_cast<QWidget*>(percent_gauge_), static_cast<QWidget*>(first_percent_gauge_), static_cast<QWidget*>(mark_label_),
+                     static_cast<QWidget*>(first_mark_label_)})
     w->hide();
   ApplyFonts();
 }
@@ -159,14 +159,14 @@ void PlayerWindow::LayOut() {
   const int band = player::RoundEven(H / 5.0);
   const int image_h = std::max(0, band - 20);
   const int image_w = player::RoundEven(image_h * 1.333);
-  Image1_->setGeometry(W - 10 - image_w, 10, image_w, image_h);
+  picture_box_->setGeometry(W - 10 - image_w, 10, image_w, image_h);
   const int memo_w = std::max(0, W - image_w - 30);
   // A long question may take a quarter of the answers' room, never in a small
   // window, where the answers need all of theirs; past that it scrolls.
   const int answers_h = H - kMarksHeight - kNameBandHeight - kNavigationHeight - band - kSpacerHeight;
   const int growth = answers_h >= 150 ? answers_h / 4 : 0;
   const int memo_h = FitQuestion(memo_w, image_h, image_h + growth);
-  Memo1_->setGeometry(10, 10, memo_w, memo_h);
+  question_text_->setGeometry(10, 10, memo_w, memo_h);
   const int top = std::max(band, memo_h + 20);
   question_band_->setGeometry(0, 0, W, top);
   spacer_->setGeometry(0, top, W, kSpacerHeight);
@@ -181,7 +181,7 @@ void PlayerWindow::LayOut() {
   int x = 0;
   if (!countdown_column_->isHidden()) {
     countdown_column_->setGeometry(0, mid_top, kCountdownWidth, mid_h);
-    Gauge3_->setGeometry(10, 10, kCountdownWidth - 20, std::max(0, mid_h - 20));
+    countdown_gauge_->setGeometry(10, 10, kCountdownWidth - 20, std::max(0, mid_h - 20));
     x = kCountdownWidth;
   }
   // Without its tick column (an open question) the answer area takes the room.
@@ -192,13 +192,13 @@ void PlayerWindow::LayOut() {
   answer_area_->setGeometry(x, mid_top, std::max(0, W - x), mid_h);
 
   LayOutNavigation(W);
-  Label1_->setGeometry(0, 0, W, kNameBandHeight);
-  Label2_->setGeometry(0, 0, W, kNameBandHeight);
+  first_name_label_->setGeometry(0, 0, W, kNameBandHeight);
+  second_name_label_->setGeometry(0, 0, W, kNameBandHeight);
   // Only one of mark and gauge shows at a time, so each pair shares its end of the band.
-  Gauge2_->setGeometry(4, 3, 150, kMarksHeight - 6);
-  Note2_->setGeometry(8, 0, 80, kMarksHeight);
-  Gauge1_->setGeometry(W - 154, 3, 150, kMarksHeight - 6);
-  Note_->setGeometry(W - 88, 0, 80, kMarksHeight);
+  first_percent_gauge_->setGeometry(4, 3, 150, kMarksHeight - 6);
+  first_mark_label_->setGeometry(8, 0, 80, kMarksHeight);
+  percent_gauge_->setGeometry(W - 154, 3, 150, kMarksHeight - 6);
+  mark_label_->setGeometry(W - 88, 0, 80, kMarksHeight);
   LayOutAnswers();
   ShowPicture();
 }
@@ -212,11 +212,11 @@ void PlayerWindow::LayOutNavigation(int W) {
   int left = kCountdownWidth;
   for (;;) {
     f.setPixelSize(pixels);
-    SSRep_->setFont(f);
-    Suite_->setFont(f);
-    SSRep_->adjustSize();
-    Suite_->adjustSize();
-    if (left + SSRep_->width() + kGap + Suite_->width() + kRight <= W) break;
+    skip_->setFont(f);
+    go_on_->setFont(f);
+    skip_->adjustSize();
+    go_on_->adjustSize();
+    if (left + skip_->width() + kGap + go_on_->width() + kRight <= W) break;
     if (left > kNarrowLeft)
       left = kNarrowLeft;
     else if (pixels > kSmallestPixels)
@@ -224,8 +224,8 @@ void PlayerWindow::LayOutNavigation(int W) {
     else
       break;
   }
-  SSRep_->move(left, (kNavigationHeight - SSRep_->height()) / 2);
-  Suite_->move(W - Suite_->width() - kRight, (kNavigationHeight - Suite_->height()) / 2);
+  skip_->move(left, (kNavigationHeight - skip_->height()) / 2);
+  go_on_->move(W - go_on_->width() - kRight, (kNavigationHeight - go_on_->height()) / 2);
 }
 
 void PlayerWindow::LayOutAnswers() {
@@ -233,18 +233,18 @@ void PlayerWindow::LayOutAnswers() {
   // A box at least as tall as a line of the answers, so a child's finger finds it.
   const int side = std::clamp(QFontMetrics(list_font_).height(), kTickSize, kTickColumnWidth - 6);
   const int tick_x = player::Centred(kTickColumnWidth, side);
-  QTextEdit* memos[] = {Memo2_, Memo3_, Memo4_};
+  QTextEdit* memos[] = {answer1_, answer2_, answer3_};
   const AnswerLayout layout = shown_.Layout;
   const int boxes = layout == AnswerLayout::TwoChoice ? 2 : layout == AnswerLayout::Open ? 1 : 3;
   const int box_h = layout == AnswerLayout::Open ? h : h / boxes;
   for (int i = 0; i < 3; ++i) {
     memos[i]->setGeometry(0, i * box_h, w, box_h);
-    Coche_[i]->SetSide(side);
-    Coche_[i]->move(tick_x, i * box_h + player::Centred(box_h, side));
+    tick_boxes_[i]->SetSide(side);
+    tick_boxes_[i]->move(tick_x, i * box_h + player::Centred(box_h, side));
   }
-  StringGrid1_->setGeometry(0, 0, w, h);
-  DrawGrid1_->setGeometry(0, 0, kTickColumnWidth, h);
-  if (StringGrid1_->rowCount() > 0) LayOutList(w, h);
+  statements_->setGeometry(0, 0, w, h);
+  statement_ticks_->setGeometry(0, 0, kTickColumnWidth, h);
+  if (statements_->rowCount() > 0) LayOutList(w, h);
   if (layout == AnswerLayout::TwoChoice || layout == AnswerLayout::ThreeChoice) {
     // The answers share one type size: the chosen one, or the largest down to
     // the small font's at which every answer shows whole.
@@ -271,10 +271,10 @@ void PlayerWindow::LayOutAnswers() {
 // type shrinks, never below the small font's size, and past that they scroll
 // with the tick column. Rows take the height their statement needs.
 void PlayerWindow::LayOutList(int w, int h) {
-  const int rows = StringGrid1_->rowCount();
+  const int rows = statements_->rowCount();
   QStringList texts;
-  for (int r = 0; r < rows; ++r) texts << (StringGrid1_->item(r, 0) ? StringGrid1_->item(r, 0)->text() : QString());
-  const int bar = StringGrid1_->verticalScrollBar()->sizeHint().width();
+  for (int r = 0; r < rows; ++r) texts << (statements_->item(r, 0) ? statements_->item(r, 0)->text() : QString());
+  const int bar = statements_->verticalScrollBar()->sizeHint().width();
   QFont smallest = list_font_;
   smallest.setPointSize(player::FontPoints(quizdata::FontSize::Petite));
   auto font_of = [this](int pixels) {
@@ -289,13 +289,13 @@ void PlayerWindow::LayOutList(int w, int h) {
         for (const QString& t : texts) out.push_back(StatementDelegate::TextHeight(f, narrowed ? w - bar : w, t));
         return out;
       });
-  StringGrid1_->setFont(font_of(plan.Pixels));
-  StringGrid1_->setVerticalScrollBarPolicy(plan.Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  StringGrid1_->setColumnWidth(0, plan.Scrolls ? w - bar : w);
+  statements_->setFont(font_of(plan.Pixels));
+  statements_->setVerticalScrollBarPolicy(plan.Scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  statements_->setColumnWidth(0, plan.Scrolls ? w - bar : w);
   for (int r = 0; r < rows && r < static_cast<int>(plan.Rows.size()); ++r)
-    StringGrid1_->setRowHeight(r, plan.Rows[r] + player::kGridLineWidth);
-  DrawGrid1_->SetRowHeights(plan.Rows);
-  DrawGrid1_->SetOffset(StringGrid1_->verticalScrollBar()->value());
+    statements_->setRowHeight(r, plan.Rows[r] + player::kGridLineWidth);
+  statement_ticks_->SetRowHeights(plan.Rows);
+  statement_ticks_->SetOffset(statements_->verticalScrollBar()->value());
 }
 
 // The question band shows whole lines: the box holds as many lines as its
@@ -303,16 +303,16 @@ void PlayerWindow::LayOutList(int w, int h) {
 // scrolls line by line. Gives the box's height.
 int PlayerWindow::FitQuestion(int width, int height, int max_h) {
   QTextDocument doc;
-  doc.setDefaultFont(Memo1_->font());
-  doc.setDocumentMargin(Memo1_->document()->documentMargin());
-  doc.setPlainText(Memo1_->toPlainText());
+  doc.setDefaultFont(question_text_->font());
+  doc.setDocumentMargin(question_text_->document()->documentMargin());
+  doc.setPlainText(question_text_->toPlainText());
   const int margins = 2 * static_cast<int>(doc.documentMargin());
-  const int bar = Memo1_->verticalScrollBar()->sizeHint().width();
+  const int bar = question_text_->verticalScrollBar()->sizeHint().width();
   auto measure = [&](int text_width, int& lines) {
     doc.setTextWidth(std::max(1, text_width));
     doc.size();  // lays the text out
     lines = 0;
-    int line_h = QFontMetrics(Memo1_->font()).height();
+    int line_h = QFontMetrics(question_text_->font()).height();
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
       const QTextLayout* layout = b.layout();
       lines += std::max(1, layout->lineCount());
@@ -333,7 +333,7 @@ int PlayerWindow::FitQuestion(int width, int height, int max_h) {
     scrolls = true;
   }
   question_lines_shown_ = shown;
-  Memo1_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  question_text_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   if (lines <= fits && !scrolls) return std::max(height, lines * line_h + margins);
   return shown * line_h + margins;
 }
@@ -342,7 +342,7 @@ int PlayerWindow::FitQuestion(int width, int height, int max_h) {
 int PlayerWindow::AnswerHeight(const QFont& font, int width, const QString& text) const {
   QTextDocument doc;
   doc.setDefaultFont(font);
-  doc.setDocumentMargin(Memo2_->document()->documentMargin());
+  doc.setDocumentMargin(answer1_->document()->documentMargin());
   doc.setPlainText(text);
   doc.setTextWidth(std::max(1, width));
   return static_cast<int>(std::ceil(doc.size().height()));
@@ -410,23 +410,23 @@ void PlayerWindow::ApplyFonts() {
   question.setBold(true);
   // What the window's own font leaves unset (its weight) is what shows: measure that.
   answers = answers.resolve(font());
-  Memo1_->setFont(question);
-  for (QTextEdit* m : {Memo2_, Memo3_, Memo4_}) m->setFont(answers);
+  question_text_->setFont(question);
+  for (QTextEdit* m : {answer1_, answer2_, answer3_}) m->setFont(answers);
   list_font_ = answers;
-  StringGrid1_->setFont(answers);
+  statements_->setFont(answers);
 }
 
 void PlayerWindow::ShowPicture() {
   const QPixmap& pm = picture_.isNull() ? default_picture_ : picture_;
-  const QSize box = Image1_->size();
+  const QSize box = picture_box_->size();
   if (box.isEmpty()) return;
   // A picture larger than its box is fitted to it; a smaller one keeps its size.
   if (pm.width() > box.width() || pm.height() > box.height()) {
-    Image1_->setPixmap(pm.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    Image1_->setToolTip(Q(shown_.PicturePath));
+    picture_box_->setPixmap(pm.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    picture_box_->setToolTip(Q(shown_.PicturePath));
   } else {
-    Image1_->setPixmap(pm);
-    Image1_->setToolTip(QString());
+    picture_box_->setPixmap(pm);
+    picture_box_->setToolTip(QString());
   }
 }
 
