@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuestionnaireReader reader;
     reader.Open(file);
     reader.ReadLine();
-    while (!reader.Eof() && Extrait(reader.CurrentLine) != 1) reader.ReadLine();
+    while (!reader.Eof() && Extrait(reader.CurrentLine()) != 1) reader.ReadLine();
     reader.compteDesordre();
     Draws draws(data, size);
     int asked = 0;

@@ -35,7 +35,7 @@ void PlayerEngine::ChooseAnswer(int box) {
 // Writes the chosen answer, grades it and gives the turn; without correction,
 // or once its comment is read, the next question follows at once.
 void PlayerEngine::RecordChoice(bool right, int answer_number) {
-  const int k = reader_.QuestionIndex;
+  const int k = run_.CurrentEntry;
   Rec().SetStatus(k, static_cast<uint8_t>(answer_number));
   Rec().SetChoiceCount(k, run_.Layout == AnswerLayout::ThreeChoice ? 3 : 2);
   Grade();
@@ -70,7 +70,7 @@ void PlayerEngine::TickStatement(int row) {
     r.Ticked = !r.Ticked;
     const uint8_t code = r.Ticked ? (truth ? status::TrueTicked : status::FalseTicked)
                                   : (truth ? status::TrueUnticked : status::FalseUnticked);
-    Rec().SetStatementCode(reader_.QuestionIndex, row + 1, code);
+    Rec().SetStatementCode(run_.CurrentEntry, row + 1, code);
   }
   Render();
 }
@@ -87,7 +87,7 @@ void PlayerEngine::ValidateList() {
     if (correction && !truth && r.Ticked) r.Red = true;
     if (truth != r.Ticked) error = true;
     if (!r.Ticked)
-      Rec().SetStatementCode(reader_.QuestionIndex, static_cast<int>(i) + 1,
+      Rec().SetStatementCode(run_.CurrentEntry, static_cast<int>(i) + 1,
                              truth ? status::TrueUnticked : status::FalseUnticked);
   }
   if (error && correction) s_.Sound.Beep();

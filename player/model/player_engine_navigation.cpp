@@ -31,7 +31,7 @@ void PlayerEngine::GoToNextQuestion() {
     return;
   }
   if (run_.Layout == AnswerLayout::Open) {
-    const int k = reader_.QuestionIndex;
+    const int k = run_.CurrentEntry;
     Rec().SetAnswerText(k, detail::OpenAnswerBytes(s_.View.OpenAnswerText()));
     Rec().SetStatus(k, status::OpenAnswer);
   }
@@ -48,7 +48,7 @@ void PlayerEngine::Skip() {
 // An open question keeps the turn.
 void PlayerEngine::SkipQuestion() {
   const bool timed_out = run_.CountdownMax > 0 && run_.CountdownPosition == run_.CountdownMax;
-  const int k = reader_.QuestionIndex;
+  const int k = run_.CurrentEntry;
   switch (run_.Layout) {
     case AnswerLayout::List: {
       const uint8_t code = timed_out ? status::ListTimedOut : status::ListSkipped;

@@ -27,6 +27,7 @@ void PlayerEngine::OpenFromMenu() {
 }
 
 void PlayerEngine::FailRun(const std::string& message) {
+  run_.CurrentEntry = reader_.QuestionIndex();
   // The window ends idle; nothing was filled, so nothing is appended.
   run_.RecordsFilled = false;
   EndRun(EndKind::Deferred);
@@ -54,7 +55,7 @@ void PlayerEngine::BeginRun(const std::string& file_name) {
     run_.GradedCount = reader_.NbQuestion();
     run_.TotalCount = reader_.NbReelQuestion();
     reader_.ReadLine();
-    run_.Title = reader_.CurrentLine;
+    run_.Title = reader_.CurrentLine();
     if (!reader_.Eof()) {
       // The header names its result file relative to the questionnaire's folder.
       class Probe : public quizdata::ResultFileProbe {
@@ -80,6 +81,7 @@ void PlayerEngine::BeginRun(const std::string& file_name) {
     }
     run_.InOrder = settings_.InOrder;
     if (!run_.InOrder) reader_.compteDesordre();
+    run_.CurrentEntry = reader_.QuestionIndex();
   } catch (const quizdata::IoError& e) {
     FailRun(e.what());
     return;
@@ -87,7 +89,7 @@ void PlayerEngine::BeginRun(const std::string& file_name) {
     FailRun(e.what());
     return;
   }
-  if (reader_.QuestionsBeyondLimit) s_.Dialogs.Information(kTooManyQuestions);
+  if (reader_.QuestionsBeyondLimit()) s_.Dialogs.Information(kTooManyQuestions);
 
   run_.EntryLimit = 0;
   run_.ShownTo = run_.OpenShownTo = {};
@@ -181,14 +183,16 @@ void PlayerEngine::ShowNextQuestion() {
   std::optional<quizdata::Question> q;
   try {
     q = reader_.ReadNextQuestion(!run_.InOrder, s_.Random);
+    run_.CurrentEntry = reader_.QuestionIndex();
   } catch (const std::exception& e) {
+    run_.CurrentEntry = reader_.QuestionIndex();
     // The questionnaire changed or vanished under the run: keep what was answered.
     s_.Dialogs.Error(e.what());
     NewLayout(AnswerLayout::None);  // the stop goes by the codes already recorded
     StopRun();
     return;
   }
-  if (reader_.QuestionIndex >= run_.EntryLimit) run_.EntryLimit = reader_.QuestionIndex + 1;
+  if (run_.CurrentEntry >= run_.EntryLimit) run_.EntryLimit = run_.CurrentEntry + 1;
   if (!q) {
     NewLayout(AnswerLayout::None);
     EnterPhase(RunPhase::RunEnded);
@@ -242,7 +246,7 @@ void PlayerEngine::ShowStatementList(const quizdata::Question& q) {
   run_.Rows.assign(q.Statements.size(), RowMarks{});
   // The reader keeps at most ten statements, so no code lands past slot 10.
   for (int i = 1; i <= static_cast<int>(q.Statements.size()); ++i)
-    Rec().SetStatementCode(reader_.QuestionIndex, i, status::FalseUnticked);
+    Rec().SetStatementCode(run_.CurrentEntry, i, status::FalseUnticked);
 }
 
 }  // namespace player

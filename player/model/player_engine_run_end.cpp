@@ -78,7 +78,7 @@ bool PlayerEngine::IsAnswered(int entry) const {
 }
 
 int PlayerEngine::StopEntry(bool answered) const {
-  const int current = reader_.QuestionIndex;
+  const int current = run_.CurrentEntry;
   if (!answered) return current;
   if (run_.InOrder) return current + 1;
   // Shuffled: the next number may hold an answer drawn earlier. The stop goes
@@ -100,7 +100,7 @@ void PlayerEngine::StopRun(EndKind kind) {
   // A list's codes are provisional until it is validated; once validated it
   // is answered even when its first statement reads 10 (false, unticked).
   const bool answered =
-      run_.Layout == AnswerLayout::List ? ListValidated() : IsAnswered(reader_.QuestionIndex);
+      run_.Layout == AnswerLayout::List ? ListValidated() : IsAnswered(run_.CurrentEntry);
   NewLayout(AnswerLayout::None);
   if (run_.RecordsFilled) {
     const int stop = StopEntry(answered);
@@ -108,7 +108,7 @@ void PlayerEngine::StopRun(EndKind kind) {
       run_.MainRecord.SetStatus(stop, status::StoppedHere);
       if (run_.Students == 2) run_.FirstStudentRecord.SetStatus(stop, status::StoppedHere);
     }
-    if (stop >= 1) reader_.QuestionIndex = stop;
+    if (stop >= 1) run_.CurrentEntry = stop;
   }
   run_.Percent = run_.FirstPercent = 0;
   run_.CountdownRunning = false;
@@ -116,8 +116,8 @@ void PlayerEngine::StopRun(EndKind kind) {
 }
 
 void PlayerEngine::EndRun(EndKind kind) {
-  if (!run_.InOrder) reader_.QuestionIndex = run_.TotalCount;
-  for (int k = reader_.QuestionIndex + 1; k <= quizdata::kEntryCount; ++k) {
+  if (!run_.InOrder) run_.CurrentEntry = run_.TotalCount;
+  for (int k = run_.CurrentEntry + 1; k <= quizdata::kEntryCount; ++k) {
     run_.MainRecord.SetStatus(k, status::EndMarker);
     if (run_.Students == 2) run_.FirstStudentRecord.SetStatus(k, status::EndMarker);
   }

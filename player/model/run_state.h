@@ -39,6 +39,10 @@ struct RunState {
   std::string FirstStudentLabel;      // name band texts (UTF-8)
   std::string SecondStudentLabel;
 
+  // The entry answers are written to: the number of the question last sought,
+  // moved by a stop to where the run stopped.
+  int32_t CurrentEntry = 0;
+
   // The question on screen and its answer area.
   std::optional<quizdata::Question> Question;
   std::string PicturePath;  // an existing file, or empty for the default picture

@@ -205,10 +205,9 @@ void InitCorMn(QuestionnaireReader& reader, RunSettings& settings, ResultFilePro
   settings.OptionsMenuEnabled = false;
   settings.HelpMenuEnabled = false;
   for (;;) {
-    if (Extrait(reader.CurrentLine) == 1) return;
+    if (Extrait(reader.CurrentLine()) == 1) return;
     if (reader.Eof()) return;
-    reader.CurrentLine = NormalizeOptionLine(reader.CurrentLine);
-    ApplyOptionLine(reader.CurrentLine, settings, probe);
+    ApplyOptionLine(NormalizeOptionLine(reader.CurrentLine()), settings, probe);
     reader.ReadLine();
   }
 }

@@ -68,13 +68,13 @@ Cp1252String StripQuestionNumber(Cp1252View line, int32_t number) {
 void QuestionnaireReader::Open(const std::filesystem::path& file) {
   Reopen(file);
   // A new questionnaire starts a new run: nothing asked, nothing drawn.
-  QuestionIndex = 0;
-  ShuffleCount = 1;
-  UsedCount = 0;
-  UsedNumbers.fill(0);
-  Comments = {};
-  PictureName.clear();
-  QuestionsBeyondLimit = false;
+  question_index_ = 0;
+  shuffle_count_ = 1;
+  used_count_ = 0;
+  used_numbers_.fill(0);
+  comments_ = {};
+  picture_name_.clear();
+  questions_beyond_limit_ = false;
 }
 
 QuestionnaireReader::QuestionnaireReader() = default;
@@ -92,8 +92,8 @@ void QuestionnaireReader::Reopen(const std::filesystem::path& file) {
   fd_ = std::move(fd);
   buffer_.resize(kReadBlock);
   file_ = file;
-  CurrentLine.clear();
-  LineNumber = 0;
+  current_line_.clear();
+  line_number_ = 0;
 }
 
 void QuestionnaireReader::Close() {
@@ -118,14 +118,14 @@ bool QuestionnaireReader::Fill() {
 bool QuestionnaireReader::Eof() { return pos_ == end_ && !Fill(); }
 
 const Cp1252String& QuestionnaireReader::ReadLine() {
-  CurrentLine.clear();
-  ++LineNumber;
+  current_line_.clear();
+  ++line_number_;
   size_t length = 0;  // of the whole line, kept or not
   while (pos_ < end_ || Fill()) {
     const char* start = buffer_.data() + pos_;
     const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - pos_));
     const size_t n = newline ? static_cast<size_t>(newline - start) : end_ - pos_;
-    if (CurrentLine.size() < kMaxLineBytes) CurrentLine.append(start, std::min(n, kMaxLineBytes - CurrentLine.size()));
+    if (current_line_.size() < kMaxLineBytes) current_line_.append(start, std::min(n, kMaxLineBytes - current_line_.size()));
     length += n;
     pos_ += n;
     if (newline) {
@@ -133,8 +133,8 @@ const Cp1252String& QuestionnaireReader::ReadLine() {
       break;
     }
   }
-  if (length == CurrentLine.size() && !CurrentLine.empty() && CurrentLine.back() == '\r') CurrentLine.pop_back();
-  return CurrentLine;
+  if (length == current_line_.size() && !current_line_.empty() && current_line_.back() == '\r') current_line_.pop_back();
+  return current_line_;
 }
 
 void QuestionnaireReader::Rewind() {
@@ -143,7 +143,7 @@ void QuestionnaireReader::Rewind() {
 }
 
 bool QuestionnaireReader::SeekQuestion(int32_t number) {
-  while (Extrait(CurrentLine) != number) {
+  while (Extrait(current_line_) != number) {
     if (Eof()) return false;
     ReadLine();
   }
@@ -156,12 +156,12 @@ QuestionnaireReader::Count QuestionnaireReader::CountFromCurrentLine() {
     if (!SeekQuestion(k)) break;
     if (Eof()) break;  // a question line that is the last line is no question
     if (k > kMaxQuestions) {
-      QuestionsBeyondLimit = true;
+      questions_beyond_limit_ = true;
       break;
     }
     c.Real = k;
     ReadLine();
-    if (!TrimView(CurrentLine).empty()) ++c.Graded;
+    if (!TrimView(current_line_).empty()) ++c.Graded;
   }
   return c;
 }
@@ -179,50 +179,50 @@ int32_t QuestionnaireReader::NbReelQuestion() { return CountWholeFile().Real; }
 int32_t QuestionnaireReader::NbQuestion() { return CountWholeFile().Graded; }
 
 void QuestionnaireReader::compteDesordre() {
-  ShuffleCount = CountFromCurrentLine().Real;
-  UsedCount = 0;
-  UsedNumbers.fill(0);
+  shuffle_count_ = CountFromCurrentLine().Real;
+  used_count_ = 0;
+  used_numbers_.fill(0);
   Rewind();
 }
 
 void QuestionnaireReader::Desordonner(Random& random) {
   auto used = [this](int32_t k) {
-    for (int32_t i = 0; i < ShuffleCount && i < kMaxQuestions; ++i)
-      if (UsedNumbers[i] == k) return true;
+    for (int32_t i = 0; i < shuffle_count_ && i < kMaxQuestions; ++i)
+      if (used_numbers_[i] == k) return true;
     return false;
   };
-  int32_t k = random.Next(ShuffleCount) + 1;
+  int32_t k = random.Next(shuffle_count_) + 1;
   // A sound generator ends this loop quickly; a degenerate one must not hang the run.
   for (int draws = 1; used(k); ++draws) {
     if (draws >= 10000) {
       for (k = 1; used(k); ++k) {}
       break;
     }
-    k = random.Next(ShuffleCount) + 1;
+    k = random.Next(shuffle_count_) + 1;
   }
   Rewind();
   ReadLine();
   for (int32_t j = 1; j <= k; ++j)
     if (!SeekQuestion(j)) break;
-  if (UsedCount < kMaxQuestions) UsedNumbers[UsedCount] = k;
-  ++UsedCount;
-  QuestionIndex = k;
+  if (used_count_ < kMaxQuestions) used_numbers_[used_count_] = k;
+  ++used_count_;
+  question_index_ = k;
 }
 
 void QuestionnaireReader::Extraction(Cp1252String& line) {
   const size_t at = line.find(kPictureMark);
   if (at == std::string::npos) {
-    PictureName.clear();
+    picture_name_.clear();
     return;
   }
-  PictureName = Trim(std::string_view(line).substr(at + 1));
+  picture_name_ = Trim(std::string_view(line).substr(at + 1));
   line.erase(at);
 }
 
 void QuestionnaireReader::ExtractComment(int n, Cp1252String& line) {
   const size_t at = line.find('@');
   if (at == std::string::npos) return;
-  if (n >= 1 && n <= 3) Comments[n - 1] = Trim(std::string_view(line).substr(at + 1));
+  if (n >= 1 && n <= 3) comments_[n - 1] = Trim(std::string_view(line).substr(at + 1));
   line.erase(at);
 }
 
@@ -234,32 +234,32 @@ bool QuestionnaireReader::QCM(Cp1252View line) {
 
 std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Random& random) {
   if (shuffled) {
-    if (UsedCount >= ShuffleCount) return std::nullopt;
+    if (used_count_ >= shuffle_count_) return std::nullopt;
     Desordonner(random);
   } else {
     if (Eof()) return std::nullopt;
-    if (QuestionIndex >= kMaxQuestions) return std::nullopt;
-    ++QuestionIndex;
-    SeekQuestion(QuestionIndex);
+    if (question_index_ >= kMaxQuestions) return std::nullopt;
+    ++question_index_;
+    SeekQuestion(question_index_);
   }
   if (Eof()) return std::nullopt;
 
   Question q;
-  q.Number = QuestionIndex;
-  Cp1252String line = CurrentLine;
+  q.Number = question_index_;
+  Cp1252String line = current_line_;
   Extraction(line);
-  q.PictureName = PictureName;
-  q.Text = shuffled ? StripQuestionNumber(line, QuestionIndex) : Trim(line);
+  q.PictureName = picture_name_;
+  q.Text = shuffled ? StripQuestionNumber(line, question_index_) : Trim(line);
 
   ReadLine();
-  if (TrimView(CurrentLine).empty()) {
+  if (TrimView(current_line_).empty()) {
     q.Kind = QuestionKind::Open;
     return q;
   }
-  if (QCM(CurrentLine)) {
+  if (QCM(current_line_)) {
     q.Kind = QuestionKind::TrueFalseList;
     do {
-      const std::string_view l = CurrentLine;
+      const std::string_view l = current_line_;
       const size_t dash = l.find('-');
       const char mark = l[dash - 1];
       if (q.Statements.size() < static_cast<size_t>(kMaxStatements))
@@ -267,15 +267,15 @@ std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Ran
       else
         ++q.IgnoredStatements;
       ReadLine();
-    } while (QCM(CurrentLine));
+    } while (QCM(current_line_));
     return q;
   }
-  for (auto& c : Comments) c.clear();
+  for (auto& c : comments_) c.clear();
   for (int n = 1; n <= 3; ++n) {
     if (n > 1) ReadLine();
-    Cp1252String answer = CurrentLine;
+    Cp1252String answer = current_line_;
     ExtractComment(n, answer);
-    q.Answers.push_back({Trim(answer), Comments[n - 1]});
+    q.Answers.push_back({Trim(answer), comments_[n - 1]});
   }
   if (q.Answers[2].Text.empty()) {
     q.Kind = QuestionKind::TwoChoice;

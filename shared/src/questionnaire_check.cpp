@@ -23,32 +23,32 @@ void ScanLines(const std::filesystem::path& file, int32_t real, QuestionnaireRep
   bool gap_reported = false;
   while (!r.Eof()) {
     r.ReadLine();
-    const int32_t n = Extrait(r.CurrentLine);
+    const int32_t n = Extrait(r.CurrentLine());
     if (n == 0) continue;
     if (n == sought) {
-      if (n == 1 && r.LineNumber == 1)
+      if (n == 1 && r.LineNumber() == 1)
         report.Warnings.push_back("Le titre commence par le nombre 1 : il est pris pour la question 1 et "
                                   "aucune option d'en-t\xC3\xAAte n'est lue.");
       else if (n == 1) {
-        const Cp1252String form = NormalizeOptionLine(r.CurrentLine);
+        const Cp1252String form = NormalizeOptionLine(r.CurrentLine());
         const auto keyword = FindStudentsKeyword(form);
         if (keyword && keyword->Students == 1 && form.front() == '1')
-          report.Warnings.push_back("Ligne " + std::to_string(r.LineNumber) + " : l'option " +
-                                    Quoted(r.CurrentLine) +
+          report.Warnings.push_back("Ligne " + std::to_string(r.LineNumber()) + " : l'option " +
+                                    Quoted(r.CurrentLine()) +
                                     " commence par le nombre 1 et devient la question 1 ; \xC3\xA9" "crivez " +
                                     (keyword->Pupils ? "\xC2\xAB Un \xC3\xA9l\xC3\xA8ve \xC2\xBB"
                                                       : "\xC2\xAB Un stagiaire \xC2\xBB") +
                                     ".");
       }
       if (r.Eof() && n == real + 1)
-        report.Warnings.push_back("Ligne " + std::to_string(r.LineNumber) + " : la question " + std::to_string(n) +
+        report.Warnings.push_back("Ligne " + std::to_string(r.LineNumber()) + " : la question " + std::to_string(n) +
                                   " est la derni\xC3\xA8re ligne du fichier ; sans ligne apr\xC3\xA8s elle, elle "
                                   "n'est pas pos\xC3\xA9" "e.");
       ++sought;
     } else if (n > sought && n <= kMaxQuestions && !gap_reported && sought == real + 1) {
       report.Warnings.push_back("La question " + std::to_string(sought) + " est introuvable : le questionnaire "
                                 "s'arr\xC3\xAAte \xC3\xA0 la question " + std::to_string(real) +
-                                " et la ligne " + std::to_string(r.LineNumber) + " " + Quoted(r.CurrentLine) +
+                                " et la ligne " + std::to_string(r.LineNumber()) + " " + Quoted(r.CurrentLine()) +
                                 " et ce qui suit ne seront pas pos\xC3\xA9s.");
       gap_reported = true;
     }
@@ -63,11 +63,11 @@ void CheckResultFileOptions(const std::filesystem::path& file, const std::filesy
   r.Open(file);
   r.ReadLine();
   const std::string fallback = std::string("\xC2\xAB ") + kDefaultResultFileName + " \xC2\xBB";
-  while (Extrait(r.CurrentLine) != 1 && !r.Eof()) {
-    const Cp1252String form = NormalizeOptionLine(r.CurrentLine);
+  while (Extrait(r.CurrentLine()) != 1 && !r.Eof()) {
+    const Cp1252String form = NormalizeOptionLine(r.CurrentLine());
     if (form.starts_with("BILAN")) {
       const Cp1252String value = OptionValue(form);
-      const std::string line = "Ligne " + std::to_string(r.LineNumber) + " : ";
+      const std::string line = "Ligne " + std::to_string(r.LineNumber()) + " : ";
       std::filesystem::path target(Cp1252ToUtf8(value));
       if (target.is_relative()) target = located.parent_path() / target;
       if (value.find('\0') != std::string::npos) {
@@ -137,7 +137,7 @@ QuestionnaireReport Check(const std::filesystem::path& file, const std::filesyst
     }
     report.Questions.push_back(std::move(*q));
   }
-  if (reader.QuestionsBeyondLimit)
+  if (reader.QuestionsBeyondLimit())
     report.Warnings.push_back("Le questionnaire a plus de " + std::to_string(kMaxQuestions) +
                               " questions ; seules les " + std::to_string(kMaxQuestions) +
                               " premi\xC3\xA8res sont pos\xC3\xA9" "es.");

@@ -37,7 +37,7 @@ RunSettings ReadHeader(const std::vector<std::string>& header, RunSettings start
   RecordingProbe own;
   InitCorMn(reader, start, probe ? *probe : own);
   if (with_question) {
-    EXPECT_EQ(Extrait(reader.CurrentLine), 1) << "the header ends on question 1";
+    EXPECT_EQ(Extrait(reader.CurrentLine()), 1) << "the header ends on question 1";
   }
   return start;
 }

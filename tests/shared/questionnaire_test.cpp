@@ -142,7 +142,7 @@ TEST(Reader, WorkedExampleInFileOrder) {
   EXPECT_EQ(qs[3].Kind, QuestionKind::ThreeChoice);
   ASSERT_EQ(qs[3].Answers.size(), 3u);
   EXPECT_EQ(qs[3].Answers[2].Text, "Montr\xE9" "al");
-  EXPECT_EQ(run.Reader.QuestionIndex, 4);
+  EXPECT_EQ(run.Reader.QuestionIndex(), 4);
 }
 
 TEST(Reader, WorkedExampleShuffledShowsEachQuestionOnceWithoutItsNumber) {
@@ -151,7 +151,7 @@ TEST(Reader, WorkedExampleShuffledShowsEachQuestionOnceWithoutItsNumber) {
   lines[1] = "D\xE9sordre";
   PlayerRun run(WriteLines(dir / "capitales.txt", lines));
   ASSERT_FALSE(run.Settings.InOrder);
-  EXPECT_EQ(run.Reader.ShuffleCount, 4);
+  EXPECT_EQ(run.Reader.ShuffleCount(), 4);
   // Draws 4, 1, 4 again (drawn anew), 2, 3.
   ScriptedRandom draws({3, 0, 3, 1, 2});
   const auto qs = run.All(draws);
@@ -162,7 +162,7 @@ TEST(Reader, WorkedExampleShuffledShowsEachQuestionOnceWithoutItsNumber) {
   EXPECT_EQ(qs[1].Answers[0].Comment, "Exact.");
   EXPECT_EQ(qs[2].Kind, QuestionKind::TrueFalseList);
   EXPECT_EQ(qs[3].Kind, QuestionKind::Open);
-  EXPECT_EQ(run.Reader.UsedCount, 4);
+  EXPECT_EQ(run.Reader.UsedCount(), 4);
 }
 
 TEST(Reader, ShuffledOrderPresentsEveryQuestionExactlyOnce) {
@@ -289,7 +289,7 @@ TEST(Reader, NoMoreThanAHundredQuestionsInEitherOrder) {
     PlayerRun run(file);
     EXPECT_EQ(run.Real, 100);
     EXPECT_EQ(run.Graded, 100);
-    EXPECT_TRUE(run.Reader.QuestionsBeyondLimit);
+    EXPECT_TRUE(run.Reader.QuestionsBeyondLimit());
     ScriptedRandom none({});
     const auto qs = run.All(none);
     ASSERT_EQ(qs.size(), 100u);
@@ -299,7 +299,7 @@ TEST(Reader, NoMoreThanAHundredQuestionsInEitherOrder) {
   lines.insert(lines.begin() + 2, "1. q");  // question 1 moved after the header line
   const auto shuffled = WriteLines(dir / "s.txt", lines);
   PlayerRun run(shuffled);
-  EXPECT_EQ(run.Reader.ShuffleCount, 100);
+  EXPECT_EQ(run.Reader.ShuffleCount(), 100);
   MtRandom random(5);
   const auto qs = run.All(random);
   EXPECT_EQ(qs.size(), 100u);
@@ -349,7 +349,7 @@ TEST(Reader, LongLinesKeepTheirFirstBytesAndTheNextLinesReadAsUsual) {
   // A line longer than the cap keeps its bytes as they are, CR included.
   EXPECT_EQ(reader.ReadLine(), cut_before_cr.substr(0, kMaxLineBytes));
   EXPECT_EQ(reader.ReadLine(), "1. Question ?");
-  EXPECT_EQ(reader.LineNumber, 4);
+  EXPECT_EQ(reader.LineNumber(), 4);
   EXPECT_EQ(reader.NbReelQuestion(), 1);
 }
 

@@ -98,18 +98,30 @@ class QuestionnaireReader {
   // order or drawn at random, or nothing when the questionnaire is over.
   std::optional<Question> ReadNextQuestion(bool shuffled, Random& random);
 
-  Cp1252String CurrentLine;
-  int LineNumber = 0;  // of CurrentLine, from 1; 0 before the first read
-  int32_t QuestionIndex = 0;
-  int32_t ShuffleCount = 1;
-  int32_t UsedCount = 0;
-  std::array<int32_t, kMaxQuestions> UsedNumbers{};
-  std::array<Cp1252String, 3> Comments;
-  Cp1252String PictureName;
+  // What the reader has read; only the reader moves it.
+  const Cp1252String& CurrentLine() const { return current_line_; }
+  int LineNumber() const { return line_number_; }  // of CurrentLine, from 1; 0 before the first read
+  // The number of the question last sought, found or not.
+  int32_t QuestionIndex() const { return question_index_; }
+  int32_t ShuffleCount() const { return shuffle_count_; }
+  int32_t UsedCount() const { return used_count_; }
+  // The comment of answer n (1..3) of the question last read.
+  const Cp1252String& Comment(int n) const { return comments_.at(static_cast<size_t>(n - 1)); }
+  const Cp1252String& PictureName() const { return picture_name_; }
   // A question numbered beyond the limit exists; the reader never presents it.
-  bool QuestionsBeyondLimit = false;
+  bool QuestionsBeyondLimit() const { return questions_beyond_limit_; }
 
  private:
+  Cp1252String current_line_;
+  int line_number_ = 0;
+  int32_t question_index_ = 0;
+  int32_t shuffle_count_ = 1;
+  int32_t used_count_ = 0;
+  std::array<int32_t, kMaxQuestions> used_numbers_{};
+  std::array<Cp1252String, 3> comments_;
+  Cp1252String picture_name_;
+  bool questions_beyond_limit_ = false;
+
   struct Count {
     int32_t Real = 0;
     int32_t Graded = 0;
