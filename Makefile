@@ -1,7 +1,8 @@
 # The two commands a newcomer types: `make run` and `make test`.
 PRESET := $(if $(CI),ci,default)
-BUILD_DIR := build
-JOBS ?= 2
+# CI builds with warnings as errors in a folder of its own, so `build/` keeps the everyday settings.
+BUILD_DIR := $(if $(CI),build-ci,build)
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR := run
 
 .PHONY: all deps configure build test test-asan run run-ovrix install bench fuzz clean
@@ -76,4 +77,4 @@ fuzz:
 	    -artifact_prefix=$(FUZZ_DIR)/found/$$t- -print_final_stats=1 $(FUZZ_DIR)/corpus/$$t || exit 1; done
 
 clean:
-	@rm -rf $(BUILD_DIR) $(ASAN_DIR) build-release $(FUZZ_DIR)
+	@rm -rf build build-ci $(ASAN_DIR) build-release $(FUZZ_DIR)
