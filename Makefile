@@ -5,7 +5,7 @@ BUILD_DIR := $(if $(CI),build-ci,build)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 RUN_DIR := run
 
-.PHONY: all deps configure build test test-asan run run-ovrix install bench fuzz clean
+.PHONY: all deps configure build test test-kill test-asan run run-ovrix install bench fuzz clean
 
 all: build
 
@@ -19,7 +19,11 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
-	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	@QT_QPA_PLATFORM=offscreen ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS) -LE kill
+
+# Writers killed with SIGKILL at random moments, the old or the new file left each time (half a minute).
+test-kill: build
+	@ctest --test-dir $(BUILD_DIR) --output-on-failure -L kill
 
 # The whole suite again, built for AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_DIR := build-asan
@@ -29,7 +33,7 @@ test-asan: deps
 	@QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS)
+	  ctest --test-dir $(ASAN_DIR) --output-on-failure -j $(JOBS) -LE kill
 
 # The player starts in run/, a working folder holding the sample questionnaires;
 # results of its runs land there too ("bilan.qcm" beside each questionnaire).

@@ -1,6 +1,5 @@
-// Kill -9 at random moments of write-backs and copies: run by hand, too slow
-// for every build:
-//   build/tests/quizdata_tests --gtest_also_run_disabled_tests --gtest_filter='*KilledWriter*'
+// Kill -9 at random moments of write-backs and copies. Half a minute: they
+// carry the ctest label "kill" and run with `make test-kill`, not `make test`.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,7 +85,7 @@ void KillTrials(const char* what, const std::function<void(const TempDir&)>& pre
 
 }  // namespace
 
-TEST(KilledWriter, DISABLED_WriteBackLeavesTheOldOrTheNewFile) {
+TEST(KilledWriter, WriteBackLeavesTheOldOrTheNewFile) {
   const std::string a = Content("N", false), b = Content("N", true);
   KillTrials(
       "write-back", [&](const TempDir& dir) { Put(dir / "r.qcm", a); },
@@ -94,7 +93,7 @@ TEST(KilledWriter, DISABLED_WriteBackLeavesTheOldOrTheNewFile) {
       "r.qcm", a, b);
 }
 
-TEST(KilledWriter, DISABLED_SaveAsLeavesTheOldOrTheNewFile) {
+TEST(KilledWriter, SaveAsLeavesTheOldOrTheNewFile) {
   const std::string source = Content("S", false), old = Content("T", false), copy = Content("S", true);
   KillTrials(
       "save-as",
@@ -105,7 +104,7 @@ TEST(KilledWriter, DISABLED_SaveAsLeavesTheOldOrTheNewFile) {
       [](const TempDir& dir) { RewriteRecords(dir / "s.qcm", Reversed(), dir / "t.qcm"); }, "t.qcm", old, copy);
 }
 
-TEST(KilledWriter, DISABLED_DeleteLeavesTheOldOrTheNewFile) {
+TEST(KilledWriter, DeleteLeavesTheOldOrTheNewFile) {
   const std::string a = Content("N", false);
   std::string b = a.substr(kRecordSize);
   KillTrials(
