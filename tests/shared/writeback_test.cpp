@@ -14,6 +14,7 @@
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
+#include "support/named_records.h"
 #include "test_util.h"
 
 using namespace quizdata;
@@ -22,28 +23,11 @@ using testutil::TempDir;
 
 namespace {
 
-ResultRecord Named(const std::string& name) {
-  ResultRecord r;
-  r.SetStudentName(name);
-  r.SetQuestionCount(1);
-  for (int k = 1; k <= kEntryCount; ++k) r.SetStatus(k, status::EndMarker);
-  return r;
-}
+using testsupport::NamesIn;
+using testsupport::NamedRecord;
 
 void WriteNames(const std::filesystem::path& file, const std::string& prefix, int count) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (int i = 0; i < count; ++i) {
-    const ResultRecord r = Named(prefix + std::to_string(i));
-    out.write(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
-  }
-}
-
-std::vector<std::string> NamesIn(const std::filesystem::path& file) {
-  ResultFileReader reader(file);
-  std::vector<std::string> out;
-  ResultRecord r;
-  while (reader.Next(r)) out.push_back(r.StudentName());
-  return out;
+  testsupport::WriteNames(file, testsupport::NumberedNames(prefix, count));
 }
 
 std::vector<int32_t> Reversed(int32_t n) {
@@ -119,7 +103,7 @@ TEST(WriteBack, AListReadBeforeAnotherSaveIsRefusedButAppendsAreKept) {
   const ReadPart read = ReadAllOf(file);
 
   // Records appended since the list was read: the save goes on and keeps them.
-  const ResultRecord late = Named("TARD");
+  const ResultRecord late = NamedRecord("TARD");
   ASSERT_TRUE(AppendRecords(file, std::span(&late, 1)).Ok);
   const std::vector<int32_t> keep = {4, 2, 1};
   uint64_t written_hash = 0;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "quizdata/result_file.h"
+#include "support/named_records.h"
 #include "support/qcm_runner.h"
 #include "support/temp_dir.h"
 
@@ -13,24 +14,8 @@ using testsupport::RunQcm;
 
 namespace {
 
-void WriteNames(const std::filesystem::path& file, const std::vector<std::string>& names) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const std::string& n : names) {
-    ResultRecord r;
-    r.SetStudentName(n);
-    r.SetQuestionCount(1);
-    for (int k = 1; k <= kEntryCount; ++k) r.SetStatus(k, status::EndMarker);
-    out.write(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
-  }
-}
-
-std::vector<std::string> NamesIn(const std::filesystem::path& file) {
-  ResultFileReader reader(file);
-  std::vector<std::string> out;
-  ResultRecord r;
-  while (reader.Next(r)) out.push_back(r.StudentName());
-  return out;
-}
+using testsupport::NamesIn;
+using testsupport::WriteNames;
 
 std::string Bytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
