@@ -30,6 +30,7 @@
 
 #include "fakes/fakes.h"
 #include "helpers.h"
+#include "support/modal.h"
 #include "platform/qt/qt_date_time_formats.h"
 #include "platform/qt/qt_dialogs.h"
 #include "ui/answer_graph_widget.h"
@@ -42,20 +43,8 @@ using platform::Choice;
 
 namespace {
 
-// Acts on the next modal dialog once its event loop runs; gives up (and the
-// test fails) when none shows within about two seconds, so that a dialog
-// that never opens cannot hang the suite.
-void WhenModal(std::function<void(QWidget*)> act, int tries_left = 200) {
-  QTimer::singleShot(10, [act, tries_left] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      act(w);
-    } else if (tries_left > 0) {
-      WhenModal(act, tries_left - 1);
-    } else {
-      ADD_FAILURE() << "no modal dialog showed";
-    }
-  });
-}
+using testsupport::ExpectModalHandled;
+using testsupport::WhenModal;
 
 class RecordingShell : public platform::Shell {
  public:
@@ -276,20 +265,22 @@ TEST_F(Window, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses) {
 
 TEST_F(Window, AboutBoxAndFileManagementDialogAreModal) {
   QString title;
-  WhenModal([&title](QWidget* w) {
+  const auto about = WhenModal([&title](QWidget* w) {
     title = w->windowTitle();
     w->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
   });
   Act("aidAbout")->trigger();
+  ExpectModalHandled(about);
   EXPECT_EQ(title, QStringLiteral("A propos de Testivo"));
 
   Write(dir / "r.qcm", Names({"A"}));
   dialogs.OpenAnswers.push_back(dir / "r.qcm");
-  WhenModal([](QWidget* w) {
+  const auto files = WhenModal([](QWidget* w) {
     w->findChild<QToolButton*>(QStringLiteral("SpeedButton3"))->click();  // asks for a file to add
     w->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
   });
   Act("opGestionfichier")->trigger();
+  ExpectModalHandled(files);
   EXPECT_EQ(window.Model().StartFiles(), std::vector<std::string>{dir / "r.qcm"});
   EXPECT_EQ(window.Model().CurrentResultFile(), dir / "r.qcm");
   EXPECT_EQ(Grid()->model()->rowCount(), 1);
