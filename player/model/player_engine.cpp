@@ -136,7 +136,7 @@ Screen PlayerEngine::screen() const {
   s.CloseEnabled = running;
   s.RunChoicesEnabled = !running;
   s.BilanCaption = run_.BilanCaption;
-  const std::string word = "\xC3\xA9l\xC3\xA8ve";
+  const std::string word = "élève";
   s.OneStudentCaption = "&1 " + word;
   s.TwoStudentsCaption = "&2 " + word + "s";
   s.FontApplied = run_.FontApplied;

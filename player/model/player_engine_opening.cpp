@@ -14,7 +14,7 @@ using quizdata::Cp1252ToUtf8;
 namespace status = quizdata::status;
 
 constexpr const char* kTooManyQuestions =
-    "Ce questionnaire compte plus de 100 questions : seules les 100 premi\xC3\xA8res seront pos\xC3\xA9" "es.";
+    "Ce questionnaire compte plus de 100 questions : seules les 100 premières seront posées.";
 
 }  // namespace
 

@@ -12,12 +12,12 @@ using quizdata::Cp1252ToUtf8;
 namespace status = quizdata::status;
 
 constexpr const char* kNotSaved =
-    "Les r\xC3\xA9sultats de ce questionnaire n'ont pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9s. "
+    "Les résultats de ce questionnaire n'ont pas été enregistrés. "
     "Voulez-vous choisir un autre fichier bilan pour les y enregistrer ?";
 constexpr const char* kPendingOnQuit =
-    "Des r\xC3\xA9sultats n'ont pas pu \xC3\xAAtre enregistr\xC3\xA9s. "
+    "Des résultats n'ont pas pu être enregistrés. "
     "Voulez-vous choisir un fichier bilan pour les y enregistrer avant de quitter ?";
-constexpr const char* kPendingSaved = "Les r\xC3\xA9sultats en attente ont \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9s dans ";
+constexpr const char* kPendingSaved = "Les résultats en attente ont été enregistrés dans ";
 
 }  // namespace
 

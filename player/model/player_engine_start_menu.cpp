@@ -8,9 +8,9 @@
 namespace player {
 namespace {
 
-constexpr const char* kMissingFile = "Le fichier correspondant au questionnaire n\"a pu \xC3\xAAtre trouv\xC3\xA9 !";
+constexpr const char* kMissingFile = "Le fichier correspondant au questionnaire n\"a pu être trouvé !";
 constexpr const char* kNotWritten =
-    "Le menu de d\xC3\xA9part n'a pas pu \xC3\xAAtre enregistr\xC3\xA9 ; ses r\xC3\xA9glages valent jusqu'\xC3\xA0 "
+    "Le menu de départ n'a pas pu être enregistré ; ses réglages valent jusqu'à "
     "la fermeture de Testivo.\n";
 
 }  // namespace

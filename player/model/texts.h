@@ -6,7 +6,7 @@ namespace player {
 namespace texts {
 inline constexpr const char* kProgramName = "Testivo";
 inline constexpr const char* kEndOf = "Fin de ";
-inline constexpr const char* kTimeOut = "Passage \xC3\xA0 la question suivante.";
+inline constexpr const char* kTimeOut = "Passage à la question suivante.";
 inline constexpr const char* kQuestionnaireFilter = "Questionnaires|*.txt|Tous les fichiers|*.*";
 inline constexpr const char* kBilanFilter = "bilan|*.qcm|Tout fichier|*.*";
 inline constexpr const char* kBilanCaption = "Choisir un fichier &Bilan ...";

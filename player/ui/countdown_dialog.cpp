@@ -16,7 +16,7 @@ using style::Named;
 
 CountdownDialog::CountdownDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("TForm3");
-  setWindowTitle(QString::fromUtf8("Chronom\xC3\xA8tre"));
+  setWindowTitle(QString::fromUtf8("Chronomètre"));
   setModal(false);
   setFixedSize(230, 150);
   auto* group = Named(new QGroupBox("Minutage", this), "GroupBox1");

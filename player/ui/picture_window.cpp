@@ -6,7 +6,7 @@ namespace player::ui {
 
 namespace {
 const char* const kPinHint = "cliquer pour fixer";
-const char* const kUnpinHint = "cliquer pour r\xC3\xA9" "duire";
+const char* const kUnpinHint = "cliquer pour réduire";
 }  // namespace
 
 PictureWindow::PictureWindow(QWidget* parent)

@@ -63,7 +63,7 @@ QString PlayerWindow::StatementName(int row) const {
   return QString("Affirmation %1 : %2, %3")
       .arg(row + 1)
       .arg(Q(shown_.Statements[row]))
-      .arg(ticked ? QString::fromUtf8("coch\xC3\xA9" "e") : QString::fromUtf8("non coch\xC3\xA9" "e"));
+      .arg(ticked ? QString::fromUtf8("cochée") : QString::fromUtf8("non cochée"));
 }
 
 void PlayerWindow::Render(const player::Screen& s) {
@@ -76,7 +76,7 @@ void PlayerWindow::Render(const player::Screen& s) {
   shown_ = s;
 
   // Where the pupil is goes in the caption, leaving the question its room.
-  setWindowTitle(s.Progress.empty() ? Q(s.Caption) : Q(s.Caption) + QString::fromUtf8(" \xE2\x80\x93 ") + Q(s.Progress));
+  setWindowTitle(s.Progress.empty() ? Q(s.Caption) : Q(s.Caption) + QString::fromUtf8(" – ") + Q(s.Progress));
   const bool question_changed = question_text_->toPlainText() != Q(s.QuestionText);
   if (question_changed) question_text_->setPlainText(Q(s.QuestionText));
   if (picture_changed) {
@@ -146,11 +146,11 @@ void PlayerWindow::NameForScreenReaders(const player::Screen& s) {
   question_text_->setAccessibleName(Q(s.QuestionText));
   QTextEdit* memos[] = {answer1_, answer2_, answer3_};
   for (int i = 0; i < 3; ++i) {
-    const QString name = QString::fromUtf8("R\xC3\xA9ponse %1 : %2").arg(i + 1).arg(Q(s.AnswerTexts[i]));
+    const QString name = QString::fromUtf8("Réponse %1 : %2").arg(i + 1).arg(Q(s.AnswerTexts[i]));
     tick_boxes_[i]->setAccessibleName(name);
     if (s.Layout != AnswerLayout::Open) memos[i]->setAccessibleName(name);
   }
-  if (s.Layout == AnswerLayout::Open) answer1_->setAccessibleName(QString::fromUtf8("Votre r\xC3\xA9ponse"));
+  if (s.Layout == AnswerLayout::Open) answer1_->setAccessibleName(QString::fromUtf8("Votre réponse"));
   statement_ticks_->setAccessibleName(StatementName(statement_ticks_->CurrentRow()));
 
   picture_box_->setAccessibleName(s.PicturePath.empty()
@@ -166,7 +166,7 @@ void PlayerWindow::NameForScreenReaders(const player::Screen& s) {
   first_mark_label_->setAccessibleName(QStringLiteral("Note") + whose(s.FirstStudentName) + QStringLiteral(" : ") + Q(s.FirstStudentMarkText));
   percent_gauge_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.SecondStudentName) + QStringLiteral(" : %1 %").arg(s.Percent));
   first_percent_gauge_->setAccessibleName(QStringLiteral("Pourcentage") + whose(s.FirstStudentName) + QStringLiteral(" : %1 %").arg(s.FirstStudentPercent));
-  countdown_gauge_->setAccessibleName(QString::fromUtf8("Temps \xC3\xA9" "coul\xC3\xA9 : %1 s sur %2 s")
+  countdown_gauge_->setAccessibleName(QString::fromUtf8("Temps écoulé : %1 s sur %2 s")
                                  .arg(std::min(s.CountdownPosition, s.CountdownMax))
                                  .arg(s.CountdownMax));
 }

@@ -29,7 +29,7 @@ void PlayerWindow::BuildMenus() {
 
   options_menu_ = Named(menuBar()->addMenu("&Options"), "Options1");
   font_menu_ = Named(options_menu_->addMenu("&Police ..."), "Police1");
-  very_large_font_ = add(font_menu_, "Trsgrandepolice1", QString::fromUtf8("&Tr\xC3\xA8s grande police"), true);
+  very_large_font_ = add(font_menu_, "Trsgrandepolice1", QString::fromUtf8("&Très grande police"), true);
   large_font_ = add(font_menu_, "Grandepolice1", "&Grande police", true);
   medium_font_ = add(font_menu_, "Moyennepolice1", "&Moyenne police", true);
   small_font_ = add(font_menu_, "Petitepolice1", "&Petite police", true);
@@ -39,7 +39,7 @@ void PlayerWindow::BuildMenus() {
     connect(a, &QAction::triggered, this, [this, s = size] { engine_->ChooseFontSize(s); });
   options_menu_->addSeparator();
   in_order_ = add(options_menu_, "Ordre", "&Ordre", true);
-  shuffled_ = add(options_menu_, "Desordre", QString::fromUtf8("&D\xC3\xA9sordre"), true);
+  shuffled_ = add(options_menu_, "Desordre", QString::fromUtf8("&Désordre"), true);
   connect(in_order_, &QAction::triggered, this, [this] { engine_->ChooseInOrder(); });
   connect(shuffled_, &QAction::triggered, this, [this] { engine_->ChooseShuffled(); });
   options_menu_->addSeparator();
@@ -70,7 +70,7 @@ void PlayerWindow::BuildMenus() {
                       std::pair{no_evaluation_, Evaluation::Aucune}})
     connect(a, &QAction::triggered, this, [this, ev = e] { engine_->ChooseEvaluation(ev); });
   options_menu_->addSeparator();
-  start_menu_action_ = add(options_menu_, "Menudedpart1", QString::fromUtf8("&Menu de d\xC3\xA9part ..."));
+  start_menu_action_ = add(options_menu_, "Menudedpart1", QString::fromUtf8("&Menu de départ ..."));
   connect(start_menu_action_, &QAction::triggered, this, [this] { engine_->OpenStartMenuEditor(); });
   result_file_action_ = add(options_menu_, "Bilan1", player::texts::kBilanCaption);
   connect(result_file_action_, &QAction::triggered, this, [this] { engine_->ChooseResultFileFromMenu(); });

@@ -138,8 +138,8 @@ StartMenuEditor::StartMenuEditor(QWidget* parent) : QDialog(parent) {
   setModal(true);
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   auto* explanation = Named(new QLabel(QString::fromUtf8(
-                                           "D\xC3\xA9" "finissez les titres et chemin d'acc\xC3\xA8s des questionnaires "
-                                           "qui appara\xC3\xAEtront dans un menu, lors du lancement de Testivo."),
+                                           "Définissez les titres et chemin d'accès des questionnaires "
+                                           "qui apparaîtront dans un menu, lors du lancement de Testivo."),
                                        this),
                             "Label1");
   explanation->setWordWrap(true);
@@ -155,7 +155,7 @@ StartMenuEditor::StartMenuEditor(QWidget* parent) : QDialog(parent) {
   for (int r = 0; r < player::kMenuRows; ++r) Tableau_->setRowHeight(r, 24);
   const int below = Tableau_->geometry().bottom() + 10;
   CheckBox1_ = Named(new QCheckBox("Affichage du menu au lancement de Testivo", this), "CheckBox1");
-  CheckBox2_ = Named(new QCheckBox(QString::fromUtf8("Fermeture de Testivo \xC3\xA0 la fin d'un questionnaire"), this),
+  CheckBox2_ = Named(new QCheckBox(QString::fromUtf8("Fermeture de Testivo à la fin d'un questionnaire"), this),
                      "CheckBox2");
   Parcourir_ = Named(new QPushButton("&Parcourir", this), "Parcourir");
   Ok_ = Named(new QPushButton("&Ok", this), "Ok");

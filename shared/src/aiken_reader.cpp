@@ -34,12 +34,12 @@ void FinishAikenQuestion(BankQuestion& q, const std::vector<AikenOptionText>& op
   const auto right = letters.size() == 1 ? std::find_if(options.begin(), options.end(),
                                                          [&](const AikenOptionText& o) { return o.Letter == letters[0]; })
                                          : options.end();
-  if (letters.size() > 1) q.Refusal = "plusieurs bonnes r\xC3\xA9ponses";
-  else if (letters.empty()) q.Refusal = "aucune bonne r\xC3\xA9ponse";
+  if (letters.size() > 1) q.Refusal = "plusieurs bonnes réponses";
+  else if (letters.empty()) q.Refusal = "aucune bonne réponse";
   else if (right == options.end())
-    q.Refusal = "la bonne r\xC3\xA9ponse \xC2\xAB " + letters + " \xC2\xBB n'est pas une des propositions";
-  else if (options.size() > 3) q.Refusal = "plus de trois r\xC3\xA9ponses";
-  else if (options.size() < 2) q.Refusal = "une seule r\xC3\xA9ponse";
+    q.Refusal = "la bonne réponse « " + letters + " » n'est pas une des propositions";
+  else if (options.size() > 3) q.Refusal = "plus de trois réponses";
+  else if (options.size() < 2) q.Refusal = "une seule réponse";
   if (!q.Refusal.empty()) return;
   q.Answers.push_back({OneLine(right->Text), {}});
   for (auto it = options.begin(); it != options.end(); ++it)
@@ -54,7 +54,7 @@ std::vector<BankQuestion> ReadAiken(const std::vector<std::string>& lines) {
   std::vector<AikenOptionText> options;
   const auto missing_answer = [&] {
     q.Text = OneLine(q.Text);
-    q.Refusal = "ligne \xC2\xAB ANSWER: \xC2\xBB manquante";
+    q.Refusal = "ligne « ANSWER: » manquante";
     questions.push_back(std::move(q));
     q = {};
     options.clear();

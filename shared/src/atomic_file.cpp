@@ -22,7 +22,7 @@ namespace {
 
 [[noreturn]] void ThrowBusy(const std::filesystem::path& file) {
   throw IoError("Le fichier " + file.string() +
-                " est sans cesse repris par d'autres programmes : r\xC3\xA9" "essayez dans un moment.");
+                " est sans cesse repris par d'autres programmes : réessayez dans un moment.");
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& p) {
@@ -49,8 +49,8 @@ AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scrat
     if (owner.Links > 1)
       throw WriteRefused(WriteRefused::Reason::SeveralLinks,
                          "Le fichier " + target_.string() +
-                             " a plusieurs noms (liens physiques) : l'enregistrer le s\xC3\xA9parerait de ses autres "
-                             "noms. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.");
+                             " a plusieurs noms (liens physiques) : l'enregistrer le séparerait de ses autres "
+                             "noms. Il n'a pas été modifié.");
   }
   for (int attempt = 0;; ++attempt) {
     if (attempt == kLockAttempts) ThrowBusy(scratch.empty() ? target_ : FolderOf(target_) / scratch.filename());
@@ -213,8 +213,8 @@ size_t RewriteRecords(const std::filesystem::path& source, std::span<const int32
     if (read && !PrefixHashes(fd, whole, *read))
       throw WriteRefused(WriteRefused::Reason::ListOutdated,
                          "Le fichier " + source.string() +
-                             " a \xC3\xA9t\xC3\xA9 r\xC3\xA9\xC3\xA9" "crit par un autre programme depuis que la liste a "
-                             "\xC3\xA9t\xC3\xA9 lue : rien n'a \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9.");
+                             " a été réécrit par un autre programme depuis que la liste a "
+                             "été lue : rien n'a été enregistré.");
     std::vector<int32_t> order(positions.begin(), positions.end());
     if (keep_after >= 0)
       for (uint64_t r = static_cast<uint64_t>(keep_after) + 1; r <= whole; ++r)
@@ -243,10 +243,10 @@ struct BadNumber {
 
 std::string NotARecord(const std::string& number, uint64_t whole) {
   std::string range = whole == 0 ? std::string("le fichier n'en contient aucun")
-                                 : "le fichier en contient " + std::to_string(whole) + ", num\xC3\xA9rot\xC3\xA9s de 1 \xC3\xA0 " +
+                                 : "le fichier en contient " + std::to_string(whole) + ", numérotés de 1 à " +
                                        std::to_string(whole);
-  return "\xC2\xAB " + number + " \xC2\xBB n'est pas un num\xC3\xA9ro d'enregistrement (" + range +
-         "). Rien n'a \xC3\xA9t\xC3\xA9 supprim\xC3\xA9.";
+  return "« " + number + " » n'est pas un numéro d'enregistrement (" + range +
+         "). Rien n'a été supprimé.";
 }
 
 }  // namespace
@@ -258,8 +258,8 @@ DeleteOutcome DeleteRecords(const std::filesystem::path& file, const std::vector
     const std::optional<uint64_t> v = RecordNumber(n);
     // A word never is a number; the range is checked against the count under the lock.
     if (!v) {
-      out.Message = "\xC2\xAB " + n + " \xC2\xBB n'est pas un num\xC3\xA9ro d'enregistrement (un nombre entier \xC3\xA0 "
-                    "partir de 1). Rien n'a \xC3\xA9t\xC3\xA9 supprim\xC3\xA9.";
+      out.Message = "« " + n + " » n'est pas un numéro d'enregistrement (un nombre entier à "
+                    "partir de 1). Rien n'a été supprimé.";
       return out;
     }
     parsed.push_back(*v);
@@ -287,7 +287,7 @@ DeleteOutcome DeleteRecords(const std::filesystem::path& file, const std::vector
     out.Message = e.what();
     return out;
   } catch (const IoError& e) {
-    out.Message = std::string(e.what()) + "\nLe fichier n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.";
+    out.Message = std::string(e.what()) + "\nLe fichier n'a pas été modifié.";
     return out;
   }
   out.Ok = true;

@@ -149,7 +149,7 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
     return;
   }
   if (b.front() == '#') {
-    q.Refusal = "question num\xC3\xA9rique";
+    q.Refusal = "question numérique";
     return;
   }
 
@@ -188,7 +188,7 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
       const size_t at = std::min(i, answers.size());
       if (start == npos) {
         if (!TrimView(answers.substr(0, at)).empty()) {
-          q.Refusal = "r\xC3\xA9ponses illisibles (ni \xC2\xAB = \xC2\xBB ni \xC2\xAB ~ \xC2\xBB devant la premi\xC3\xA8re)";
+          q.Refusal = "réponses illisibles (ni « = » ni « ~ » devant la première)";
           return;
         }
       } else {
@@ -230,10 +230,10 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
     return;
   }
   const auto rights = std::count_if(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Right; });
-  if (rights > 1) q.Refusal = "plusieurs bonnes r\xC3\xA9ponses";
-  else if (rights == 0) q.Refusal = "aucune bonne r\xC3\xA9ponse";
-  else if (parsed.size() > 3) q.Refusal = "plus de trois r\xC3\xA9ponses";
-  else if (parsed.size() < 2) q.Refusal = "une seule r\xC3\xA9ponse";
+  if (rights > 1) q.Refusal = "plusieurs bonnes réponses";
+  else if (rights == 0) q.Refusal = "aucune bonne réponse";
+  else if (parsed.size() > 3) q.Refusal = "plus de trois réponses";
+  else if (parsed.size() < 2) q.Refusal = "une seule réponse";
   if (!q.Refusal.empty()) return;
   std::stable_partition(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Right; });
   for (Parsed& p : parsed) q.Answers.push_back(std::move(p.Answer));
@@ -262,20 +262,20 @@ BankQuestion ReadGiftQuestion(const GiftBlock& block) {
   const size_t open = FindUnescaped(v, "{");
   if (open == npos) {
     q.Text = text(v);
-    q.Refusal = "pas de r\xC3\xA9ponses (simple description)";
+    q.Refusal = "pas de réponses (simple description)";
     return q;
   }
   const size_t close = FindUnescaped(v, "}", open + 1);
   if (close == npos) {
     q.Text = text(v.substr(0, open));
-    q.Refusal = "accolade \xC2\xAB } \xC2\xBB manquante";
+    q.Refusal = "accolade « } » manquante";
     return q;
   }
   q.Text = text(v.substr(0, open));
   const std::string_view after = v.substr(close + 1);
   if (!TrimView(after).empty()) {
     q.Text = OneLine(q.Text + " _____ " + text(after));
-    q.Refusal = "texte \xC3\xA0 trous";
+    q.Refusal = "texte à trous";
     return q;
   }
   ReadGiftAnswers(v.substr(open + 1, close - open - 1), text, q);

@@ -75,9 +75,9 @@ std::string CharacterList(const std::vector<char32_t>& chars) {
     if (!out.empty()) out += ", ";
     char code[16];
     std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    out += "\xC2\xAB ";
+    out += "« ";
     AppendUtf8(out, c);
-    out += " \xC2\xBB (";
+    out += " » (";
     out += code;
     out += ")";
   }
@@ -94,12 +94,12 @@ class Writer {
     Cp1252Conversion c = Utf8ToCp1252(title);
     Cp1252String line = TitleLine(c.Bytes);
     if (!c.Ok()) {
-      r_.Notes.push_back("Titre : caract\xC3\xA8res impossibles en Windows-1252 : " + CharacterList(c.Unmappable) +
-                         " ; il est remplac\xC3\xA9 par \xC2\xAB " + kDefaultImportTitle + " \xC2\xBB.");
+      r_.Notes.push_back("Titre : caractères impossibles en Windows-1252 : " + CharacterList(c.Unmappable) +
+                         " ; il est remplacé par « " + kDefaultImportTitle + " ».");
       line = Utf8ToCp1252(kDefaultImportTitle).Bytes;
     } else if (line.size() > kMaxLineBytes) {
       r_.Notes.push_back("Titre : plus de " + std::to_string(kMaxLineBytes) +
-                         " caract\xC3\xA8res ; il est remplac\xC3\xA9 par \xC2\xAB " + kDefaultImportTitle + " \xC2\xBB.");
+                         " caractères ; il est remplacé par « " + kDefaultImportTitle + " ».");
       line = Utf8ToCp1252(kDefaultImportTitle).Bytes;
     }
     text_ = line + std::string(kCrLf);
@@ -109,7 +109,7 @@ class Writer {
     const std::string label = !q.Title.empty() ? Shortened(q.Title) : Shortened(q.Text);
     if (!q.Refusal.empty()) return Refuse(position, q, label, q.Refusal);
     if (r_.Converted >= kMaxQuestions)
-      return Refuse(position, q, label, "au-del\xC3\xA0 de " + std::to_string(kMaxQuestions) + " questions");
+      return Refuse(position, q, label, "au-delà de " + std::to_string(kMaxQuestions) + " questions");
 
     std::vector<char32_t> unmappable;
     const auto convert = [&](const std::string& utf8) {
@@ -121,16 +121,16 @@ class Writer {
     std::vector<Answer> answers;
     for (const BankAnswer& a : q.Answers) answers.push_back({convert(a.Text), convert(a.Comment)});
     if (!unmappable.empty())
-      return Refuse(position, q, label, "caract\xC3\xA8res impossibles en Windows-1252 : " + CharacterList(unmappable));
-    if (IsBlank(text)) return Refuse(position, q, label, "\xC3\xA9nonc\xC3\xA9 vide");
+      return Refuse(position, q, label, "caractères impossibles en Windows-1252 : " + CharacterList(unmappable));
+    if (IsBlank(text)) return Refuse(position, q, label, "énoncé vide");
     if (text.find(kPictureMark) != npos)
       return Refuse(position, q, label,
-                    "signe \xC2\xAB \xC2\xA3 \xC2\xBB dans l'\xC3\xA9nonc\xC3\xA9 (il y annonce une image)");
+                    "signe « £ » dans l'énoncé (il y annonce une image)");
     for (const Answer& a : answers) {
-      if (IsBlank(a.Text)) return Refuse(position, q, label, "r\xC3\xA9ponse vide");
+      if (IsBlank(a.Text)) return Refuse(position, q, label, "réponse vide");
       if (a.Text.find('@') != npos)
         return Refuse(position, q, label,
-                      "signe \xC2\xAB @ \xC2\xBB dans une r\xC3\xA9ponse (il y annonce un commentaire)");
+                      "signe « @ » dans une réponse (il y annonce un commentaire)");
     }
 
     const int32_t number = r_.Converted + 1;
@@ -147,7 +147,7 @@ class Writer {
     lines.emplace_back();  // ends an open question or a two-answer one; between the others, a blank line
     for (const Cp1252String& line : lines)
       if (line.size() > kMaxLineBytes)  // the reader would cut it
-        return Refuse(position, q, label, "ligne de plus de " + std::to_string(kMaxLineBytes) + " caract\xC3\xA8res");
+        return Refuse(position, q, label, "ligne de plus de " + std::to_string(kMaxLineBytes) + " caractères");
     for (const Cp1252String& line : lines) text_ += line + std::string(kCrLf);
     ++r_.Converted;
   }
@@ -170,7 +170,7 @@ class Writer {
 
 std::string ReportLine(const RefusedQuestion& q) {
   std::string line = "Question " + std::to_string(q.Position) + " (ligne " + std::to_string(q.Line) + ")";
-  if (!q.Label.empty()) line += " \xC2\xAB " + q.Label + " \xC2\xBB";
+  if (!q.Label.empty()) line += " « " + q.Label + " »";
   return line + " : " + q.Reason + "\n";
 }
 

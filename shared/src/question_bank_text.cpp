@@ -117,7 +117,7 @@ std::string Shortened(std::string_view utf8) {
     const size_t space = cut.rfind(' ');
     if (space != npos && space > cut.size() / 2) cut = cut.substr(0, space);
   }
-  return Trim(cut) + "\xE2\x80\xA6";
+  return Trim(cut) + "…";
 }
 
 // Blank also when it holds nothing but no-break spaces (Windows-1252 bytes).

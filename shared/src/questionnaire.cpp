@@ -10,27 +10,27 @@
 namespace quizdata {
 
 ConversionError::ConversionError(const std::string& text)
-    : std::runtime_error("'" + text + "' n'est pas une valeur enti\xC3\xA8re correcte"), text_(text) {}
+    : std::runtime_error("'" + text + "' n'est pas une valeur entière correcte"), text_(text) {}
 
 std::string FrenchIoMessage(int e) {
   switch (e) {
     case ENOENT: return "Fichier introuvable";
-    case ENOTDIR: return "Chemin d'acc\xC3\xA8s introuvable";
+    case ENOTDIR: return "Chemin d'accès introuvable";
     case EACCES:
-    case EPERM: return "Acc\xC3\xA8s au fichier refus\xC3\xA9";
+    case EPERM: return "Accès au fichier refusé";
     case ENOSPC:
     case EDQUOT: return "Disque plein";
-    case EROFS: return "Disque prot\xC3\xA9g\xC3\xA9 en \xC3\xA9" "criture";
-    case EISDIR: return "Ce nom d\xC3\xA9signe un dossier, pas un fichier";
+    case EROFS: return "Disque protégé en écriture";
+    case EISDIR: return "Ce nom désigne un dossier, pas un fichier";
     case ESPIPE:
-    case ENXIO: return "Ce nom ne d\xC3\xA9signe pas un fichier ordinaire";
-    case EILSEQ: return "Nom de fichier incorrect : il contient un caract\xC3\xA8re nul";
+    case ENXIO: return "Ce nom ne désigne pas un fichier ordinaire";
+    case EILSEQ: return "Nom de fichier incorrect : il contient un caractère nul";
     case EMFILE:
     case ENFILE: return "Trop de fichiers ouverts";
     case ENAMETOOLONG: return "Nom de fichier trop long";
     case EFBIG: return "Fichier trop volumineux";
-    case EIO: return "Erreur d'entr\xC3\xA9" "e/sortie";
-    default: return std::string("Erreur d'entr\xC3\xA9" "e/sortie (") + std::strerror(e) + ")";
+    case EIO: return "Erreur d'entrée/sortie";
+    default: return std::string("Erreur d'entrée/sortie (") + std::strerror(e) + ")";
   }
 }
 

@@ -213,7 +213,7 @@ void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> p
 
 std::string NotResultFileMessage(const std::filesystem::path& file) {
   return "Le fichier " + file.string() +
-         " n'est pas un fichier de r\xC3\xA9sultats. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.";
+         " n'est pas un fichier de résultats. Il n'a pas été modifié.";
 }
 
 namespace {
@@ -224,8 +224,8 @@ std::string Refusal(int fd, uint64_t size, const std::filesystem::path& file) {
   if (size == 0) return {};
   if (size < kRecordSize)
     return "Le fichier " + file.string() +
-           " n'est pas un fichier de r\xC3\xA9sultats : il est plus court qu'un "
-           "enregistrement. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9.";
+           " n'est pas un fichier de résultats : il est plus court qu'un "
+           "enregistrement. Il n'a pas été modifié.";
   ResultRecord r;
   for (const uint64_t index : {uint64_t{0}, size / kRecordSize - 1}) {
     if (const int e = posix::ReadExactlyAt(fd, r.bytes().data(), kRecordSize, index * kRecordSize); e != 0)
@@ -324,7 +324,7 @@ AppendFileOutcome AppendResultFile(const std::filesystem::path& source, const st
     bool records = true;
     const std::array<int32_t, 2> ends = {1, static_cast<int32_t>(std::min<uint64_t>(reader.RecordCount(), INT32_MAX))};
     ReadRecordsAt(source, ends, [&records](int32_t, const ResultRecord& r) { records = records && LooksLikeRecord(r); });
-    if (!records) return fail(source, "ce n'est pas un fichier de r\xC3\xA9sultats");
+    if (!records) return fail(source, "ce n'est pas un fichier de résultats");
     // Batches keep memory small; each batch goes out whole, under the lock.
     std::vector<ResultRecord> batch;
     batch.reserve(64);

@@ -23,7 +23,7 @@ Cp1252String ReadWholeFile(const std::filesystem::path& file, uint64_t max_bytes
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) Throw(e, file);
   if (info.Size > max_bytes)
-    throw IoError("Le fichier " + file.string() + " est trop grand pour \xC3\xAAtre un questionnaire (" +
+    throw IoError("Le fichier " + file.string() + " est trop grand pour être un questionnaire (" +
                   Megabytes(info.Size) + " ; au plus " + Megabytes(max_bytes) + ").");
   Cp1252String bytes(static_cast<size_t>(info.Size), '\0');
   size_t got = 0;

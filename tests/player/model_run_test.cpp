@@ -123,7 +123,7 @@ TEST(PlayerRun, ShuffledRunShowsEachQuestionOnceWithoutItsNumber) {
   const Step steps[] = {{". Cochez les affirmations vraies.", AnswerLayout::List, 3},
                         {". Quelle est la capitale de l'Italie ?", AnswerLayout::TwoChoice, 3},
                         {". Quelle est la capitale du Canada ?", AnswerLayout::ThreeChoice, 5},
-                        {". Citez la capitale de la Norv\xC3\xA8ge.", AnswerLayout::Open, 5}};
+                        {". Citez la capitale de la Norvège.", AnswerLayout::Open, 5}};
   for (const Step& s : steps) {
     SCOPED_TRACE(s.Text);
     ASSERT_TRUE(h.Engine.RunActive());
@@ -329,7 +329,7 @@ TEST(PlayerRun, SkipsAndTimeOutsRecordAndPassTheTurn) {
       EXPECT_TRUE(h.Dialogs.Calls.empty());
       h.Engine.OnTimerTick();  // the sixth tick finds the bar full
       EXPECT_EQ(h.Dialogs.TextsOf("information"),
-                std::vector<std::string>{"Passage \xC3\xA0 la question suivante."});
+                std::vector<std::string>{"Passage à la question suivante."});
     } else {
       h.Engine.OnTimerTick();
       h.Engine.Skip();
@@ -706,9 +706,9 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
   ASSERT_EQ(h.View.NameRequests.size(), 1u);
   const auto& req = h.View.NameRequests[0];
   EXPECT_EQ(req.Students, 2);
-  EXPECT_EQ(req.Caption, "Nom des \xC3\xA9l\xC3\xA8ves");
+  EXPECT_EQ(req.Caption, "Nom des élèves");
   EXPECT_EQ(req.NameLabel, "NOM");
-  EXPECT_EQ(req.FirstNameLabel, "Pr\xC3\xA9nom");
+  EXPECT_EQ(req.FirstNameLabel, "Prénom");
   EXPECT_EQ(req.GroupLabel, "Classe");
   EXPECT_TRUE(req.FirstNameRows && req.GroupRows);
   EXPECT_EQ(h.S().FirstStudentName, "DUPONT JEAN");
@@ -732,7 +732,7 @@ TEST(PlayerRun, HeaderShapesTheNamesDialogAndTheRecords) {
   h.Engine.BeginRun(h.Write("simple.txt", {"Simple", "1. Q ?", "oui", "non", ""}));
   EXPECT_FALSE(h.View.NameRequests[1].FirstNameRows);
   EXPECT_EQ(h.View.NameRequests[1].FirstNameLabel, "PRENOM");
-  EXPECT_EQ(h.View.NameRequests[1].Caption, "Nom de l'\xC3\xA9l\xC3\xA8ve");
+  EXPECT_EQ(h.View.NameRequests[1].Caption, "Nom de l'élève");
 }
 
 TEST(PlayerRun, UnreadableQuestionnaireLeavesTheWindowIdle) {
@@ -814,7 +814,7 @@ bool PlayThrough(Harness& h) {
         h.Engine.GoOn();
         break;
       case AnswerLayout::Open:
-        h.View.Typed = "r\xC3\xA9ponse";
+        h.View.Typed = "réponse";
         h.Engine.AnswerTyped();
         h.Engine.GoOn();
         break;
@@ -889,7 +889,7 @@ TEST(PlayerRun, QuestionnaireVanishingMidRunKeepsTheAnswers) {
 
 TEST(PlayerRun, ChosenResultFileKeepsANameWindows1252CannotSpell) {
   Harness h;
-  const std::string name = "r\xC3\xA9sultats \xC5\x91.qcm";  // "ő" has no Windows-1252 form
+  const std::string name = "résultats ő.qcm";  // "ő" has no Windows-1252 form
   h.Dialogs.SaveAnswers = {(h.Dir / name).string()};
   h.Engine.ChooseResultFileFromMenu();
   h.View.Names.push_back(OneName("A"));

@@ -26,7 +26,7 @@ StartMenuSettings TenRowsWithAGap(bool show, bool close) {
   s.CloseAfterRun = close;
   for (int i = 0; i < player::kMenuRows; ++i)
     s.Rows[i] = {"Questionnaire " + std::to_string(i + 1), "C:\\QCM\\q" + std::to_string(i + 1) + ".txt"};
-  s.Rows[0].Title = "Les capitales d'\xC3\xA9t\xC3\xA9";  // UTF-8 in, Windows-1252 in the file
+  s.Rows[0].Title = "Les capitales d'été";  // UTF-8 in, Windows-1252 in the file
   s.Rows[4] = {};                                           // an empty row in the middle
   return s;
 }
@@ -57,7 +57,7 @@ TEST(StartMenuFile, WrittenAndReadBackForEverySetting) {
       EXPECT_EQ(menu.CloseAfterRun, show ? std::optional<bool>(close) : std::nullopt);
       if (show) {
         ASSERT_EQ(menu.Entries.size(), 4u);
-        EXPECT_EQ(menu.Entries[0].Title, "Les capitales d'\xC3\xA9t\xC3\xA9");
+        EXPECT_EQ(menu.Entries[0].Title, "Les capitales d'été");
         EXPECT_EQ(menu.Entries[3], (MenuEntry{"Questionnaire 4", "C:\\QCM\\q4.txt"}));
       } else {
         EXPECT_TRUE(menu.Entries.empty());
@@ -235,7 +235,7 @@ TEST(StartMenu, MissingFileKeepsTheListOpenWithItsMessage) {
   h.Engine.ShowStartMenuAtLaunch();
   EXPECT_TRUE(first_refused);
   EXPECT_EQ(h.Dialogs.TextsOf("information"),
-            std::vector<std::string>{"Le fichier correspondant au questionnaire n\"a pu \xC3\xAAtre trouv\xC3\xA9 !"});
+            std::vector<std::string>{"Le fichier correspondant au questionnaire n\"a pu être trouvé !"});
   EXPECT_EQ(h.S().Caption, "Court");
 }
 
@@ -298,7 +298,7 @@ TEST(StartMenu, UnwritableSettingsStillHoldForTheSession) {
   h.Engine.OpenStartMenuEditor();
   const auto errors = h.Dialogs.TextsOf("error");
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("Le menu de d\xC3\xA9part n'a pas pu \xC3\xAAtre enregistr\xC3\xA9"), std::string::npos);
+  EXPECT_NE(errors[0].find("Le menu de départ n'a pas pu être enregistré"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(h.Dir / "Velto.ini"));
   EXPECT_TRUE(h.Engine.CloseAfterRun());
   // The list came up from the unsaved settings, and the editor shows them again.

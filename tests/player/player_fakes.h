@@ -90,7 +90,7 @@ class ScriptedFiles : public player::DiskPlayerFiles {
   std::vector<std::string> Folders;
   bool SettingsUnwritable = false;
   void WriteAll(const std::string& path, std::string_view bytes) override {
-    if (SettingsUnwritable) throw quizdata::IoError("Acc\xC3\xA8s refus\xC3\xA9 : " + path);
+    if (SettingsUnwritable) throw quizdata::IoError("Accès refusé : " + path);
     DiskPlayerFiles::WriteAll(path, bytes);
   }
   void SetCurrentFolder(const std::string& folder) override { Folders.push_back(folder); }

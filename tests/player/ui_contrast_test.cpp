@@ -70,7 +70,7 @@ TEST(Contrast, CommentBoxReads) {
     ExpectLegible(box->grab().toImage(), box->rect());
     static_cast<QDialog*>(d)->accept();
   });
-  dialog.Show(QString::fromUtf8("Bonne r\xC3\xA9ponse : Rome est la capitale de l'Italie."));
+  dialog.Show(QString::fromUtf8("Bonne réponse : Rome est la capitale de l'Italie."));
   ExpectModalHandled(modal);
 }
 

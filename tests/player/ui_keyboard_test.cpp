@@ -22,7 +22,7 @@ TEST(PlayerKeyboard, WorkedExampleByKeyboardGivesTheMouseRecord) {
   w.H.Sample("italie.bmp");
   w.Open(file, [](QWidget* d) { FillAndOk(d, {{"Edit1", "dupont"}}); });
   ASSERT_TRUE(w.Find<QTextEdit>("Memo3")->toPlainText().endsWith("Milan"));
-  EXPECT_EQ(w.Find("Coche2")->accessibleName(), QString::fromUtf8("R\xC3\xA9ponse 2 : Milan"));
+  EXPECT_EQ(w.Find("Coche2")->accessibleName(), QString::fromUtf8("Réponse 2 : Milan"));
   Key(w, Qt::Key_Return);  // nothing answered: Enter does not go on
   EXPECT_TRUE(w.Find("Memo3")->isVisible());
   Key(w, Qt::Key_2);       // the second answer on screen
@@ -34,9 +34,9 @@ TEST(PlayerKeyboard, WorkedExampleByKeyboardGivesTheMouseRecord) {
   Key(w, Qt::Key_Down);
   EXPECT_EQ(ticks->CurrentRow(), 1);
   Key(w, Qt::Key_Up);
-  EXPECT_TRUE(ticks->accessibleName().endsWith(QString::fromUtf8("non coch\xC3\xA9" "e")));
+  EXPECT_TRUE(ticks->accessibleName().endsWith(QString::fromUtf8("non cochée")));
   Key(w, Qt::Key_Space);  // ticks the first statement
-  EXPECT_TRUE(ticks->accessibleName().endsWith(QString::fromUtf8(", coch\xC3\xA9" "e")));
+  EXPECT_TRUE(ticks->accessibleName().endsWith(QString::fromUtf8(", cochée")));
   Key(w, Qt::Key_Return);  // validates
   Key(w, Qt::Key_Return);  // goes on
 

@@ -11,7 +11,7 @@ namespace {
 
 using namespace playertest;
 
-const std::string kMissingFile = "Le fichier correspondant au questionnaire n\"a pu \xC3\xAAtre trouv\xC3\xA9 !";
+const std::string kMissingFile = "Le fichier correspondant au questionnaire n\"a pu être trouvé !";
 
 struct MenuWindow : Window {
   MenuWindow() {

@@ -38,11 +38,11 @@ TEST(PlayerWindow, WorkedExampleThroughTheWidgets) {
   w.H.Sample("italie.bmp");
   w.Open(file, [](QWidget* d) {
     EXPECT_EQ(d->objectName(), "TNomUn");
-    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Nom de l'\xC3\xA9l\xC3\xA8ve"));
+    EXPECT_EQ(d->windowTitle(), QString::fromUtf8("Nom de l'élève"));
     EXPECT_FALSE(d->findChild<QLineEdit*>("Edit2")->isVisible());
     FillAndOk(d, {{"Edit1", "dupont"}});
   });
-  EXPECT_EQ(w.W.windowTitle(), QString::fromUtf8("Les capitales \xE2\x80\x93 Question 1 / 4"));
+  EXPECT_EQ(w.W.windowTitle(), QString::fromUtf8("Les capitales – Question 1 / 4"));
   EXPECT_EQ(w.Find<QTextEdit>("Memo1")->toPlainText(), "1. Quelle est la capitale de l'Italie ?");
   EXPECT_TRUE(w.Find<QTextEdit>("Memo2")->toPlainText().endsWith("Rome"));
   EXPECT_FALSE(w.Find("Memo4")->isVisible());
@@ -83,7 +83,7 @@ TEST(PlayerWindow, TwoStudentsSeeTheNameBandSwitch) {
   w.Trigger("joueur2");
   EXPECT_TRUE(w.Find<QAction>("joueur2")->isChecked());
   EXPECT_FALSE(w.Find<QAction>("joueur1")->isChecked());
-  EXPECT_EQ(w.Find<QAction>("joueur2")->text(), QString::fromUtf8("&2 \xC3\xA9l\xC3\xA8ves"));
+  EXPECT_EQ(w.Find<QAction>("joueur2")->text(), QString::fromUtf8("&2 élèves"));
   w.Open(w.H.Sample("capitales.txt"), [](QWidget* d) {
     EXPECT_EQ(d->objectName(), "TNomJoueur");
     QTest::mouseClick(d->findChild<QPushButton*>("OK"), Qt::LeftButton);  // empty: refused
@@ -157,7 +157,7 @@ TEST(PlayerWindow, CountdownDialogFieldRules) {
   w.Trigger("Chrono1");
   auto* dialog = w.Find<player::ui::CountdownDialog>("TForm3");
   ASSERT_TRUE(dialog->isVisible());
-  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Chronom\xC3\xA8tre"));
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("Chronomètre"));
   auto* minutes = dialog->findChild<QLineEdit*>("Edit1");
   auto* seconds = dialog->findChild<QLineEdit*>("Edit2");
   EXPECT_EQ(minutes->text(), "0");
@@ -318,7 +318,7 @@ TEST(PlayerWindow, FontSizeLaysTheAnswersOutAgain) {
   const QString before = memo4->toPlainText();
   w.Trigger("Grandepolice1");
   EXPECT_EQ(memo4->font().pointSize(), 16);
-  EXPECT_TRUE(memo4->toPlainText().endsWith(QString::fromUtf8("Montr\xC3\xA9" "al")));
+  EXPECT_TRUE(memo4->toPlainText().endsWith(QString::fromUtf8("Montréal")));
   EXPECT_EQ(memo4->toPlainText(), before);  // centred by its margin, not by blank lines
   EXPECT_TRUE(w.Find<QAction>("Grandepolice1")->isChecked());
   EXPECT_FALSE(w.Find<QAction>("Moyennepolice1")->isChecked());
@@ -349,7 +349,7 @@ TEST(PlayerWindow, FloatingPicturePinsAndCloses) {
   EXPECT_EQ(floating->size(), picture.size());
   auto* image = floating->findChild<QLabel*>("Image1");
   QTest::mouseClick(image, Qt::LeftButton);  // pinned
-  EXPECT_EQ(image->toolTip(), QString::fromUtf8("cliquer pour r\xC3\xA9" "duire"));
+  EXPECT_EQ(image->toolTip(), QString::fromUtf8("cliquer pour réduire"));
   MouseOver(w.Find<QTextEdit>("Memo2")->viewport());
   EXPECT_TRUE(floating->isVisible());
   QTest::mouseClick(image, Qt::LeftButton);  // unpinned and closed

@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"NomAloneIsItsOwnValue", {"Nom"}, nullptr, [](RunSettings& s) { s.NameLabel = "NOM"; }},
         HeaderCase{"NomColonAloneIsEmpty", {"Nom :"}, nullptr, [](RunSettings& s) { s.NameLabel = ""; }},
         HeaderCase{"ResultFileKeepsTheDriveColon", {"Bilan : C:\\R\xE9sultats\\classe.qcm"}, nullptr,
-                   [](RunSettings& s) { s.ResultFileName = "C:\\R\xC3\xA9sultats\\classe.qcm"; }},
+                   [](RunSettings& s) { s.ResultFileName = "C:\\Résultats\\classe.qcm"; }},
         HeaderCase{"TraineesCaptions", {"Deux stagiaires", "Un stagiaire"}, nullptr,
                    [](RunSettings& s) {
                      s.TwoStudentsCaption = "Nom des stagiaires";

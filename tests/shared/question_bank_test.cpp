@@ -75,11 +75,11 @@ const std::vector<Case>& Cases() {
   const auto open = QuestionKind::Open;
   static const std::vector<Case> cases = {
       // GIFT, what is converted.
-      {"deux r\xC3\xA9ponses, la bonne en second", BankFormat::Gift,
+      {"deux réponses, la bonne en second", BankFormat::Gift,
        "Capitale de l'Italie ?{~Milan#Non, pas celle-ci. =Rome#Exact.}",
        {{two, {"Rome", "Milan"}, {"Exact.", "Non, pas celle-ci."}}}, {}},
-      {"trois r\xC3\xA9ponses et des poids", BankFormat::Gift,
-       "Plus grand oc\xC3\xA9" "an ?{~%0%Atlantique ~%100%Pacifique ~Indien}",
+      {"trois réponses et des poids", BankFormat::Gift,
+       "Plus grand océan ?{~%0%Atlantique ~%100%Pacifique ~Indien}",
        {{three, {"Pacifique", "Atlantique", "Indien"}}}, {}},
       {"vrai et faux", BankFormat::Gift,
        "La Seine traverse Paris.{T#Si.#Bien vu.}\n\nLyon est la capitale.{FALSE}\n\nParis est en France.{true}\n\n"
@@ -89,21 +89,21 @@ const std::vector<Case>& Cases() {
         {two, {"Vrai", "Faux"}},
         {two, {"Faux", "Vrai"}, {"Oui.", "Non, en Italie."}}},
        {}},
-      {"r\xC3\xA9ponse courte et r\xC3\xA9" "daction", BankFormat::Gift,
-       "Capitale de la Norv\xC3\xA8ge ?{=Oslo =%50%oslo}\n\nD\xC3\xA9" "crivez votre ville.{}",
+      {"réponse courte et rédaction", BankFormat::Gift,
+       "Capitale de la Norvège ?{=Oslo =%50%oslo}\n\nDécrivez votre ville.{}",
        {{open}, {open}}, {}},
-      {"\xC3\xA9" "chappements", BankFormat::Gift,
-       "a \\= b \\~ c \\# d \\{e\\} \\: f ?{=Vrai\\: oui#C'est \\= ~Non \\\\ peut-\\n\xC3\xAAtre}",
+      {"échappements", BankFormat::Gift,
+       "a \\= b \\~ c \\# d \\{e\\} \\: f ?{=Vrai\\: oui#C'est \\= ~Non \\\\ peut-\\nêtre}",
        {{two, {"Vrai: oui", "Non \\ peut- \xEAtre"}, {"C'est =", ""}}}, {}},
-      {"titre, format, commentaires, cat\xC3\xA9gorie", BankFormat::Gift,
+      {"titre, format, commentaires, catégorie", BankFormat::Gift,
        "// remarque\n$CATEGORY: $course$/Essai\n::Q1::[html]<p>Quel mot est <b>gras</b>&nbsp;&amp; &#233;crit ?</p>{\n"
-       "  =Le second\n  // pas une r\xC3\xA9ponse\n  ~Le premier\n}\n\n::Q2::[markdown]Une *\xC3\xA9toile* ?{=Oui ~Non}",
+       "  =Le second\n  // pas une réponse\n  ~Le premier\n}\n\n::Q2::[markdown]Une *étoile* ?{=Oui ~Non}",
        {{two, {"Le second", "Le premier"}}, {two, {"Oui", "Non"}}}, {}},
-      {"un \xC3\xA9nonc\xC3\xA9 vide prend le titre", BankFormat::Gift, "::Le ciel est bleu.::{T}",
+      {"un énoncé vide prend le titre", BankFormat::Gift, "::Le ciel est bleu.::{T}",
        {{two, {"Vrai", "Faux"}}}, {}},
       // GIFT, what is refused.
-      {"GIFT refus\xC3\xA9" "es", BankFormat::Gift,
-       "Plan\xC3\xA8te ?{=Mercure ~V\xC3\xA9nus ~Terre ~Mars}\n\n"
+      {"GIFT refusées", BankFormat::Gift,
+       "Planète ?{=Mercure ~Vénus ~Terre ~Mars}\n\n"
        "Premiers ?{~%50%2 ~%50%3 ~%-100%4}\n\n"
        "Deux bonnes ?{=a =b ~c}\n\n"
        "Racine de 2 ?{#1.414:0.001}\n\n"
@@ -118,44 +118,44 @@ const std::vector<Case>& Cases() {
        "Vide ?{=Oui ~}\n\n"
        "{=Oui ~Non}",
        {},
-       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
-        "question num\xC3\xA9rique", "question num\xC3\xA9rique", "appariement", "aucune bonne r\xC3\xA9ponse",
-        "texte \xC3\xA0 trous", "une seule r\xC3\xA9ponse", "accolade \xC2\xAB } \xC2\xBB manquante",
-        "pas de r\xC3\xA9ponses (simple description)",
-        "r\xC3\xA9ponses illisibles (ni \xC2\xAB = \xC2\xBB ni \xC2\xAB ~ \xC2\xBB devant la premi\xC3\xA8re)",
-        "r\xC3\xA9ponse vide", "\xC3\xA9nonc\xC3\xA9 vide"}},
-      {"ce que le questionnaire ne peut pas \xC3\xA9" "crire", BankFormat::Gift,
-       "Que vaut \xCF\x80 ?{=3,14 ~3,41}\n\nBon ?{=Oui#\xE2\x9C\x93 ~Non}\n\nPrix en \xC2\xA3 ?{=Dix ~Cinq}\n\n"
-       "Adresse ?{=prof@ecole.fr ~prof.ecole.fr}\n\nD\xC3\xA9" "j\xC3\xA0 vu ?{=Oui ~Non}",
+       {"plus de trois réponses", "plusieurs bonnes réponses", "plusieurs bonnes réponses",
+        "question numérique", "question numérique", "appariement", "aucune bonne réponse",
+        "texte à trous", "une seule réponse", "accolade « } » manquante",
+        "pas de réponses (simple description)",
+        "réponses illisibles (ni « = » ni « ~ » devant la première)",
+        "réponse vide", "énoncé vide"}},
+      {"ce que le questionnaire ne peut pas écrire", BankFormat::Gift,
+       "Que vaut π ?{=3,14 ~3,41}\n\nBon ?{=Oui#✓ ~Non}\n\nPrix en £ ?{=Dix ~Cinq}\n\n"
+       "Adresse ?{=prof@ecole.fr ~prof.ecole.fr}\n\nDéjà vu ?{=Oui ~Non}",
        {{two, {"Oui", "Non"}}},
-       {"caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xCF\x80 \xC2\xBB (U+03C0)",
-        "caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xE2\x9C\x93 \xC2\xBB (U+2713)",
-        "signe \xC2\xAB \xC2\xA3 \xC2\xBB dans l'\xC3\xA9nonc\xC3\xA9 (il y annonce une image)",
-        "signe \xC2\xAB @ \xC2\xBB dans une r\xC3\xA9ponse (il y annonce un commentaire)"}},
+       {"caractères impossibles en Windows-1252 : « π » (U+03C0)",
+        "caractères impossibles en Windows-1252 : « ✓ » (U+2713)",
+        "signe « £ » dans l'énoncé (il y annonce une image)",
+        "signe « @ » dans une réponse (il y annonce un commentaire)"}},
       // Aiken.
       {"Aiken", BankFormat::Aiken,
-       "Capitale de l'Italie ?\nA. Milan\nB. Rome\nANSWER: B\n\nPlus grand oc\xC3\xA9" "an ?\nA) Atlantique\n"
+       "Capitale de l'Italie ?\nA. Milan\nB. Rome\nANSWER: B\n\nPlus grand océan ?\nA) Atlantique\n"
        "B) Pacifique\nC) Indien\nANSWER: B\nSur deux\nlignes ?\nA. Oui\nB. Non\nanswer : a\n",
        {{two, {"Rome", "Milan"}}, {three, {"Pacifique", "Atlantique", "Indien"}}, {two, {"Oui", "Non"}}}, {}},
-      {"Aiken refus\xC3\xA9" "es", BankFormat::Aiken,
-       "Plan\xC3\xA8te ?\nA. Mercure\nB. V\xC3\xA9nus\nC. Terre\nD. Mars\nANSWER: A\n\n"
+      {"Aiken refusées", BankFormat::Aiken,
+       "Planète ?\nA. Mercure\nB. Vénus\nC. Terre\nD. Mars\nANSWER: A\n\n"
        "Pairs ?\nA. 2\nB. 3\nC. 4\nANSWER: A, C\n\n"
        "Ciel ?\nA. Bleu\nB. Vert\nANSWER: D\n\n"
-       "Sans r\xC3\xA9ponse\nA. Oui\nB. Non\n\n"
+       "Sans réponse\nA. Oui\nB. Non\n\n"
        "Seule ?\nA. Oui\nANSWER: A\n\n"
        "Vide ?\nA. Oui\nB.\nANSWER: A\n\n"
        "Aucune ?\nA. Oui\nB. Non\nANSWER:\n\n"
-       "Derni\xC3\xA8re sans r\xC3\xA9ponse\nA. Oui\nB. Non\n",
+       "Dernière sans réponse\nA. Oui\nB. Non\n",
        {},
-       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
-        "la bonne r\xC3\xA9ponse \xC2\xAB D \xC2\xBB n'est pas une des propositions",
-        "ligne \xC2\xAB ANSWER: \xC2\xBB manquante", "une seule r\xC3\xA9ponse", "r\xC3\xA9ponse vide",
-        "aucune bonne r\xC3\xA9ponse", "ligne \xC2\xAB ANSWER: \xC2\xBB manquante"}},
+       {"plus de trois réponses", "plusieurs bonnes réponses",
+        "la bonne réponse « D » n'est pas une des propositions",
+        "ligne « ANSWER: » manquante", "une seule réponse", "réponse vide",
+        "aucune bonne réponse", "ligne « ANSWER: » manquante"}},
       // Lines the questionnaire reader would take for something else.
-      {"r\xC3\xA9ponses qui ressemblent \xC3\xA0 un num\xC3\xA9ro ou \xC3\xA0 une affirmation", BankFormat::Gift,
+      {"réponses qui ressemblent à un numéro ou à une affirmation", BankFormat::Gift,
        "Un avion ?{=F-16 ~Cessna}\n\nUne affirmation ?{=v- oui ~f- non}\n\n"
        "Combien de pommes ?{=4 pommes ~3 pommes ~2 pommes}\n\n"
-       "En quelle ann\xC3\xA9" "e ?{=2024 ~12345678901 ~4}\n\nDistance ?{=50 km ~5 km}\n\n"
+       "En quelle année ?{=2024 ~12345678901 ~4}\n\nDistance ?{=50 km ~5 km}\n\n"
        "Combien ?{=8#Oui ~7#Non, pas 7}",
        {{two, {std::string(kNbsp) + "F-16", "Cessna"}},
         {two, {std::string(kNbsp) + "v- oui", "f- non"}},
@@ -183,7 +183,7 @@ TEST(QuestionBank, EachKindConvertedOrRefusedWithItsReason) {
 
 TEST(QuestionBank, NumberedQuestionsWithTheBlankLinesTheReaderNeeds) {
   const ImportResult r = ImportQuestionBank(
-      "Capitale ?{=Rome ~Milan}\n\nOc\xC3\xA9" "an ?{=Pacifique ~Indien ~Arctique}\n\nCitez une ville.{}",
+      "Capitale ?{=Rome ~Milan}\n\nOcéan ?{=Pacifique ~Indien ~Arctique}\n\nCitez une ville.{}",
       BankFormat::Gift, "Les capitales");
   EXPECT_EQ(r.Text,
             "Les capitales\r\n"
@@ -195,23 +195,23 @@ TEST(QuestionBank, NumberedQuestionsWithTheBlankLinesTheReaderNeeds) {
 
 TEST(QuestionBank, ReportNamesEachRefusedQuestionByPositionLineAndTitle) {
   const ImportResult r = ImportQuestionBank(
-      "// en-t\xC3\xAAte\n\n::Q1::Bon ?{=Oui ~Non}\n\n::Plan\xC3\xA8tes::Laquelle ?{=a ~b ~c ~d}\n\n"
-      "Une question sans titre dont le texte est bien plus long que quarante caract\xC3\xA8res ?{#4}",
+      "// en-tête\n\n::Q1::Bon ?{=Oui ~Non}\n\n::Planètes::Laquelle ?{=a ~b ~c ~d}\n\n"
+      "Une question sans titre dont le texte est bien plus long que quarante caractères ?{#4}",
       BankFormat::Gift, "Essai");
   ASSERT_EQ(r.Refused.size(), 2u);
   EXPECT_EQ(r.Refused[0].Position, 2);
   EXPECT_EQ(r.Refused[0].Line, 5);
   EXPECT_EQ(r.Refused[1].Position, 3);
   EXPECT_EQ(r.Report,
-            "Question 2 (ligne 5) \xC2\xAB Plan\xC3\xA8tes \xC2\xBB : plus de trois r\xC3\xA9ponses\n"
-            "Question 3 (ligne 7) \xC2\xAB Une question sans titre dont le texte\xE2\x80\xA6 \xC2\xBB : "
-            "question num\xC3\xA9rique\n");
+            "Question 2 (ligne 5) « Planètes » : plus de trois réponses\n"
+            "Question 3 (ligne 7) « Une question sans titre dont le texte… » : "
+            "question numérique\n");
 }
 
 // A title is the first line: the reader also takes it for a header option,
 // and for question 1 when it starts with 1.
 TEST(QuestionBank, TitleIsNeverReadAsAnOptionOrAQuestion) {
-  const std::string bank = "Capitale ?{=Rome ~Milan}\n\nOc\xC3\xA9" "an ?{=Pacifique ~Indien}";
+  const std::string bank = "Capitale ?{=Rome ~Milan}\n\nOcéan ?{=Pacifique ~Indien}";
   const QuestionnaireReport plain = Checked(ImportQuestionBank(bank, BankFormat::Gift, "Les capitales"));
   const struct {
     const char* title;
@@ -220,9 +220,9 @@ TEST(QuestionBank, TitleIsNeverReadAsAnOptionOrAQuestion) {
       {"1er trimestre", true},
       {"12345678901 questions", true},
       {"Correction avec commentaire", true},
-      {"D\xC3\xA9sordre", true},
-      {"2 \xC3\xA9l\xC3\xA8ves", true},
-      {"Bilan de l'ann\xC3\xA9" "e", true},
+      {"Désordre", true},
+      {"2 élèves", true},
+      {"Bilan de l'année", true},
       {"Nom des fleuves", true},
       {"Groupe sanguin", true},
       {"Minutage", true},
@@ -231,7 +231,7 @@ TEST(QuestionBank, TitleIsNeverReadAsAnOptionOrAQuestion) {
       {"Note", true},
       {"2024 : les capitales", true},
       {"Les notes de musique", false},
-      {"Fen\xC3\xAAtres", false},
+      {"Fenêtres", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.title);
@@ -251,7 +251,7 @@ TEST(QuestionBank, TitleThatCannotBeWrittenIsReplacedAndSaidSo) {
   } cases[] = {
       {"", nullptr},
       {" \t ", nullptr},
-      {"Quiz \xE2\x88\x9E", "Titre : caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xE2\x88\x9E \xC2\xBB"},
+      {"Quiz ∞", "Titre : caractères impossibles en Windows-1252 : « ∞ »"},
   };
   for (const auto& c : cases) {
     const ImportResult r = ImportQuestionBank("Bon ?{T}", BankFormat::Gift, c.title);
@@ -270,7 +270,7 @@ TEST(QuestionBank, TitleThatCannotBeWrittenIsReplacedAndSaidSo) {
 
 TEST(QuestionBank, TextsInEveryEncodingABankComesIn) {
   const std::vector<Expected> expected = {{QuestionKind::TwoChoice, {"Berg\xE8n", "Oslo"}, {"Oui, \xE0 l'ouest.", ""}}};
-  const std::string utf8 = "Ville ?{=Berg\xC3\xA8n#Oui, \xC3\xA0 l'ouest. ~Oslo}";
+  const std::string utf8 = "Ville ?{=Bergèn#Oui, à l'ouest. ~Oslo}";
   std::string utf16le = "\xFF\xFE";
   for (unsigned char c : std::string("Ville ?{=Berg\xE8n#Oui, \xE0 l'ouest. ~Oslo}")) {
     utf16le += static_cast<char>(c);
@@ -284,13 +284,13 @@ TEST(QuestionBank, TextsInEveryEncodingABankComesIn) {
       {"UTF-8 avec BOM", "\xEF\xBB\xBF" + utf8},
       {"Windows-1252", "Ville ?{=Berg\xE8n#Oui, \xE0 l'ouest. ~Oslo}"},
       {"UTF-16", utf16le},
-      {"fins de ligne CR", "Ville ?{\r=Berg\xC3\xA8n#Oui, \xC3\xA0 l'ouest.\r~Oslo\r}\r"},
+      {"fins de ligne CR", "Ville ?{\r=Bergèn#Oui, à l'ouest.\r~Oslo\r}\r"},
   };
   for (const auto& c : cases) {
     const ImportResult r = ImportQuestionBank(c.bytes, BankFormat::Auto, "Essai");
     ExpectQuestions(Checked(r), expected, c.name);
   }
-  const ImportResult typographic = ImportQuestionBank("\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x82\xAC ?{T}",
+  const ImportResult typographic = ImportQuestionBank("“Café” € ?{T}",
                                                       BankFormat::Gift, "Essai");
   EXPECT_EQ(Checked(typographic).Questions.at(0).Text, "1. \x93" "Caf\xE9\x94 \x80 ?");
 }
@@ -308,7 +308,7 @@ TEST(QuestionBank, NoMoreThanAHundredQuestions) {
   for (int i = 1; i <= 103; ++i) bank += "Question " + std::to_string(i) + " ?{=" + std::to_string(i + 1) + " ~x}\n\n";
   const ImportResult r = ImportQuestionBank(bank, BankFormat::Gift, "Cent");
   EXPECT_EQ(r.Converted, kMaxQuestions);
-  EXPECT_EQ(Reasons(r), std::vector<std::string>(3, "au-del\xC3\xA0 de 100 questions"));
+  EXPECT_EQ(Reasons(r), std::vector<std::string>(3, "au-delà de 100 questions"));
   EXPECT_EQ(r.Refused.front().Position, 101);
   const QuestionnaireReport report = Checked(r);
   EXPECT_EQ(report.Questions.back().Text, "100. Question 100 ?");
@@ -318,11 +318,11 @@ TEST(QuestionBank, NoMoreThanAHundredQuestions) {
 
 TEST(QuestionBank, LinesTheReaderWouldCutAreRefused) {
   const std::string long_text(kMaxLineBytes + 1, 'a');
-  const ImportResult r = ImportQuestionBank("Juste ?{=" + std::string(kMaxLineBytes, 'a') + " ~b}\n\n" + long_text + " ?{=a ~b}\n\nR\xC3\xA9ponse ?{=" +
+  const ImportResult r = ImportQuestionBank("Juste ?{=" + std::string(kMaxLineBytes, 'a') + " ~b}\n\n" + long_text + " ?{=a ~b}\n\nRéponse ?{=" +
                                                 long_text + " ~b}\n\nCommentaire ?{=a#" + long_text + " ~b}",
                                             BankFormat::Gift, "Essai");
   EXPECT_EQ(r.Converted, 1);
-  EXPECT_EQ(Reasons(r), std::vector<std::string>(3, "ligne de plus de 4096 caract\xC3\xA8res"));
+  EXPECT_EQ(Reasons(r), std::vector<std::string>(3, "ligne de plus de 4096 caractères"));
   EXPECT_EQ(Checked(r).Questions.at(0).Answers.at(0).Text, std::string(kMaxLineBytes, 'a'));
 }
 
@@ -348,19 +348,19 @@ TEST(QuestionBank, Fixtures) {
         {two, {"Le deuxi\xE8me", "Le premier"}},
         {two, {std::string(kNbsp) + "F-16", "Cessna"}},
         {three, {std::string(kNbsp) + "1000 km", std::string(kNbsp) + "100 km", "10 km"}}},
-       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses", "question num\xC3\xA9rique",
-        "appariement", "aucune bonne r\xC3\xA9ponse", "texte \xC3\xA0 trous",
-        "caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xCF\x80 \xC2\xBB (U+03C0)",
-        "signe \xC2\xAB \xC2\xA3 \xC2\xBB dans l'\xC3\xA9nonc\xC3\xA9 (il y annonce une image)",
-        "signe \xC2\xAB @ \xC2\xBB dans une r\xC3\xA9ponse (il y annonce un commentaire)",
-        "pas de r\xC3\xA9ponses (simple description)"}},
+       {"plus de trois réponses", "plusieurs bonnes réponses", "question numérique",
+        "appariement", "aucune bonne réponse", "texte à trous",
+        "caractères impossibles en Windows-1252 : « π » (U+03C0)",
+        "signe « £ » dans l'énoncé (il y annonce une image)",
+        "signe « @ » dans une réponse (il y annonce un commentaire)",
+        "pas de réponses (simple description)"}},
       {"aiken.txt",
        BankFormat::Aiken,
        {{two, {"Rome", "Milan"}}, {three, {"Pacifique", "Atlantique", "Indien"}}, {two, {"8", "6"}}},
-       {"plus de trois r\xC3\xA9ponses", "plusieurs bonnes r\xC3\xA9ponses",
-        "la bonne r\xC3\xA9ponse \xC2\xAB D \xC2\xBB n'est pas une des propositions",
-        "caract\xC3\xA8res impossibles en Windows-1252 : \xC2\xAB \xCF\x80 \xC2\xBB (U+03C0)",
-        "ligne \xC2\xAB ANSWER: \xC2\xBB manquante", "une seule r\xC3\xA9ponse"}},
+       {"plus de trois réponses", "plusieurs bonnes réponses",
+        "la bonne réponse « D » n'est pas une des propositions",
+        "caractères impossibles en Windows-1252 : « π » (U+03C0)",
+        "ligne « ANSWER: » manquante", "une seule réponse"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
@@ -385,7 +385,7 @@ TEST(QuestionBank, Fixtures) {
 TEST(QuestionBank, AnyBankGivesAQuestionnaireReadWithoutWarning) {
   static const char* const pieces[] = {
       "\\{", "\\}", "\\=", "\\~", "\\#", "\\\\", "\\:", "->", " ", "T", "F", "1", "2", "3", "4", "5", "12",
-      "99999999999", "V-", "F-", "v-", "@", "\xC2\xA3", "\xC3\xA9", "\xCF\x80", "A. ", "B) ", "Correction", "Bilan",
+      "99999999999", "V-", "F-", "v-", "@", "£", "é", "π", "A. ", "B) ", "Correction", "Bilan",
       "Nom", "<b>", "&amp;", "\t", "\xC2\xA0", "a", "Paris", "\n", "1.", " 2) ", "Note", "%"};
   std::mt19937 rng(2026);
   const auto draw = [&](size_t n) { return static_cast<unsigned>(rng() % n); };

@@ -104,7 +104,7 @@ TEST(Extrait, NumbersBeyondThirtyTwoBitsRaiseTheConversionError) {
       Extrait(line);
       FAIL() << line;
     } catch (const ConversionError& e) {
-      EXPECT_EQ(std::string(e.what()), "'" + e.Text() + "' n'est pas une valeur enti\xC3\xA8re correcte");
+      EXPECT_EQ(std::string(e.what()), "'" + e.Text() + "' n'est pas une valeur entière correcte");
       EXPECT_EQ(e.Text(), std::string(line).substr(0, std::string(line).find(' ')));
     }
   }
@@ -362,7 +362,7 @@ TEST(Reader, AnythingButARegularFileIsRefused) {
     reader.Open(pipe);  // must not wait for a writer
     FAIL();
   } catch (const IoError& e) {
-    EXPECT_NE(std::string(e.what()).find("Ce nom ne d\xC3\xA9signe pas un fichier ordinaire"), std::string::npos)
+    EXPECT_NE(std::string(e.what()).find("Ce nom ne désigne pas un fichier ordinaire"), std::string::npos)
         << e.what();
   }
   EXPECT_FALSE(reader.IsOpen());
@@ -378,9 +378,9 @@ TEST(Check, HeaderNamingAFileThatCannotTakeResultsIsWarnedAbout) {
     const char* result_file;
   } cases[] = {
       // The player keeps the name and refuses to write when the run ends.
-      {"Bilan : notes.qcm", "\xC2\xAB notes.qcm \xC2\xBB n'est pas un fichier de r\xC3\xA9sultats", "notes.qcm"},
-      {"Bilan : tube.qcm", "\xC2\xAB tube.qcm \xC2\xBB n'est pas un fichier ordinaire", "bilan.qcm"},
-      {std::string("Bilan : notes") + '\0' + "x.qcm", "caract\xC3\xA8re nul", "bilan.qcm"},
+      {"Bilan : notes.qcm", "« notes.qcm » n'est pas un fichier de résultats", "notes.qcm"},
+      {"Bilan : tube.qcm", "« tube.qcm » n'est pas un fichier ordinaire", "bilan.qcm"},
+      {std::string("Bilan : notes") + '\0' + "x.qcm", "caractère nul", "bilan.qcm"},
       {"Bilan : nouveau.qcm", nullptr, "nouveau.qcm"},
   };
   for (const auto& c : cases) {

@@ -95,7 +95,7 @@ TEST(ResultFile, ShortFileThatIsNoResultFileIsRefusedAndKept) {
   const ResultRecord a = Marked("ALICE");
   const AppendOutcome out = AppendRecords(file, std::span(&a, 1));
   EXPECT_FALSE(out.Ok);
-  EXPECT_NE(out.Message.find("n'est pas un fichier de r\xC3\xA9sultats"), std::string::npos) << out.Message;
+  EXPECT_NE(out.Message.find("n'est pas un fichier de résultats"), std::string::npos) << out.Message;
   EXPECT_EQ(ReadAll(file), before);
 }
 
@@ -353,7 +353,7 @@ TEST(ResultFile, FileThatIsNoResultFileIsRefusedAndLeftByteForByte) {
     const AppendOutcome out = AppendRecords(file, std::span(&a, 1));
     EXPECT_FALSE(out.Ok);
     EXPECT_EQ(out.Message, NotResultFileMessage(file));
-    EXPECT_NE(out.Message.find("n'est pas un fichier de r\xC3\xA9sultats. Il n'a pas \xC3\xA9t\xC3\xA9 modifi\xC3\xA9."),
+    EXPECT_NE(out.Message.find("n'est pas un fichier de résultats. Il n'a pas été modifié."),
               std::string::npos);
     EXPECT_EQ(ReadAll(file), c.bytes);
   }
@@ -408,7 +408,7 @@ TEST(ResultFile, MergeWritesNothingWhenSourceOrTargetIsNoResultFile) {
   o = AppendResultFile(records, text);
   EXPECT_EQ(o.Status, AppendFileStatus::Failed);
   EXPECT_EQ(o.FailedFile, text);
-  EXPECT_NE(o.Detail.find("n'est pas un fichier de r\xC3\xA9sultats"), std::string::npos) << o.Detail;
+  EXPECT_NE(o.Detail.find("n'est pas un fichier de résultats"), std::string::npos) << o.Detail;
   EXPECT_EQ(ReadAll(text), notes);
 }
 
@@ -422,9 +422,9 @@ TEST(ResultFile, PipesFoldersAndNulNamesAreRefusedWithoutWaiting) {
     std::filesystem::path file;
     const char* message;
   } cases[] = {
-      {pipe, "Ce nom ne d\xC3\xA9signe pas un fichier ordinaire"},
+      {pipe, "Ce nom ne désigne pas un fichier ordinaire"},
       {dir.path(), "dossier"},
-      {std::filesystem::path(nul_name), "caract\xC3\xA8re nul"},
+      {std::filesystem::path(nul_name), "caractère nul"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file.string());

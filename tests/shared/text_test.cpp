@@ -18,13 +18,13 @@ TEST(Cp1252, HighBytesMapToTheirUnicodeCharacters) {
     const char* cp1252;
     const char* utf8;
   } cases[] = {
-      {"\x80", "\xE2\x82\xAC"},          // €
-      {"\x9C", "\xC5\x93"},              // œ
-      {"\x8C", "\xC5\x92"},              // Œ
-      {"\x85", "\xE2\x80\xA6"},          // …
-      {"\x92", "\xE2\x80\x99"},          // ’
-      {"\xE9\xE8\xEA", "\xC3\xA9\xC3\xA8\xC3\xAA"},  // éèê
-      {"\xA3", "\xC2\xA3"},              // £
+      {"\x80", "€"},          // €
+      {"\x9C", "œ"},              // œ
+      {"\x8C", "Œ"},              // Œ
+      {"\x85", "…"},          // …
+      {"\x92", "’"},          // ’
+      {"\xE9\xE8\xEA", "éèê"},  // éèê
+      {"\xA3", "£"},              // £
       {"\x81", "\xC2\x81"},              // undefined in the code page: kept as C1 control
   };
   for (const auto& c : cases) {
@@ -35,7 +35,7 @@ TEST(Cp1252, HighBytesMapToTheirUnicodeCharacters) {
 
 TEST(Cp1252, CharactersWithoutAFormAreReportedNotMangled) {
   // "→" and an emoji have no Windows-1252 form.
-  const Cp1252Conversion r = Utf8ToCp1252("a\xE2\x86\x92" "b\xF0\x9F\x98\x80");
+  const Cp1252Conversion r = Utf8ToCp1252("a→b😀");
   EXPECT_FALSE(r.Ok());
   ASSERT_EQ(r.Unmappable.size(), 2u);
   EXPECT_EQ(r.Unmappable[0], U'\u2192');

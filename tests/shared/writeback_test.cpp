@@ -123,7 +123,7 @@ TEST(WriteBack, AListReadBeforeAnotherSaveIsRefusedButAppendsAreKept) {
     ADD_FAILURE() << "stale list written";
   } catch (const WriteRefused& e) {
     EXPECT_EQ(e.Why(), WriteRefused::Reason::ListOutdated);
-    EXPECT_NE(std::string(e.what()).find("rien n'a \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find("rien n'a été enregistré"), std::string::npos);
   }
   EXPECT_EQ(ReadAll(file), before);
   // A file now shorter than the part read is changed too.
@@ -237,8 +237,8 @@ TEST(DeleteRecords, RemovesTheNumbersGivenOrNothing) {
                                        {{"1.5"}, "1.5"}, {{""}, ""}, {{"99999999999999999999"}, "99999999999999999999"}}) {
     const DeleteOutcome o = DeleteRecords(file, b.Numbers);
     EXPECT_FALSE(o.Ok) << b.Quoted;
-    EXPECT_NE(o.Message.find(std::string("\xC2\xAB ") + b.Quoted + " \xC2\xBB"), std::string::npos) << o.Message;
-    EXPECT_NE(o.Message.find("Rien n'a \xC3\xA9t\xC3\xA9 supprim\xC3\xA9"), std::string::npos) << o.Message;
+    EXPECT_NE(o.Message.find(std::string("« ") + b.Quoted + " »"), std::string::npos) << o.Message;
+    EXPECT_NE(o.Message.find("Rien n'a été supprimé"), std::string::npos) << o.Message;
     EXPECT_EQ(ReadAll(file), before);
   }
   // A number given twice counts once; the others keep their order.

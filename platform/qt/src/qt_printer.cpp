@@ -91,7 +91,7 @@ void QtPrinter::EndDoc() {
     if (ended) std::filesystem::rename(pdf_scratch_.toStdString(), pdf_target_.toStdString(), ec);
     if (!ended || ec) {
       std::filesystem::remove(pdf_scratch_.toStdString(), ec);
-      if (ReportError && ended) ReportError("Le fichier " + pdf_target_.toStdString() + " n'a pas pu \u00eatre \u00e9crit.");
+      if (ReportError && ended) ReportError("Le fichier " + pdf_target_.toStdString() + " n'a pas pu être écrit.");
     }
     pdf_scratch_.clear();
     pdf_target_.clear();

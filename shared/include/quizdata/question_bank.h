@@ -42,7 +42,7 @@ struct ImportResult {
 };
 
 // Title used when none is given or the one given cannot be written.
-inline constexpr const char* kDefaultImportTitle = "Questionnaire import\xC3\xA9";
+inline constexpr const char* kDefaultImportTitle = "Questionnaire importé";
 
 // bytes: the bank as read from its file, UTF-8 (with or without a byte order
 // mark), UTF-16 with its byte order mark, or else Windows-1252. title: UTF-8,
