@@ -11,6 +11,7 @@
 #include <climits>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "quizdata/errors.h"
@@ -218,21 +219,27 @@ std::string NotResultFileMessage(const std::filesystem::path& file) {
 
 namespace {
 
-// Why an open file must not be appended to, or "" when it may: a file made of
-// records starts and ends with a record, whatever cut tail follows.
-std::string Refusal(int fd, uint64_t size, const std::filesystem::path& file) {
-  if (size == 0) return {};
+// Why an open file must not be appended to: its kind and the French message;
+// none when it may. A file made of records starts and ends with a record,
+// whatever cut tail follows.
+struct Refusal {
+  AppendTarget Kind = AppendTarget::ResultFile;
+  std::string Message;
+};
+
+std::optional<Refusal> RefusalOf(int fd, uint64_t size, const std::filesystem::path& file) {
+  if (size == 0) return std::nullopt;
   if (size < kRecordSize)
-    return "Le fichier " + file.string() +
-           " n'est pas un fichier de résultats : il est plus court qu'un "
-           "enregistrement. Il n'a pas été modifié.";
+    return Refusal{AppendTarget::NotResultFile, "Le fichier " + file.string() +
+                                                    " n'est pas un fichier de résultats : il est plus court qu'un "
+                                                    "enregistrement. Il n'a pas été modifié."};
   ResultRecord r;
   for (const uint64_t index : {uint64_t{0}, size / kRecordSize - 1}) {
     if (const int e = posix::ReadExactlyAt(fd, r.bytes().data(), kRecordSize, index * kRecordSize); e != 0)
-      return Named(FrenchIoMessage(e), file);
-    if (!LooksLikeRecord(r)) return NotResultFileMessage(file);
+      return Refusal{AppendTarget::Unusable, Named(FrenchIoMessage(e), file)};
+    if (!LooksLikeRecord(r)) return Refusal{AppendTarget::NotResultFile, NotResultFileMessage(file)};
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -249,10 +256,8 @@ AppendTarget InspectAppendTarget(const std::filesystem::path& file) {
   posix::Info info;
   if (posix::OpenRegular(file, posix::Access::Read, fd) != 0 || posix::Stat(fd.get(), info) != 0)
     return AppendTarget::Unusable;
-  const std::string refusal = Refusal(fd.get(), info.Size, file);
-  if (refusal.empty()) return AppendTarget::ResultFile;
-  return refusal.find("n'est pas un fichier de r") != std::string::npos ? AppendTarget::NotResultFile
-                                                                          : AppendTarget::Unusable;
+  const std::optional<Refusal> refusal = RefusalOf(fd.get(), info.Size, file);
+  return refusal ? refusal->Kind : AppendTarget::ResultFile;
 }
 
 AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const ResultRecord> records) {
@@ -267,7 +272,7 @@ AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const R
   }
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) return fail(e);
-  if (std::string refusal = Refusal(fd.get(), info.Size, file); !refusal.empty()) return {false, std::move(refusal)};
+  if (std::optional<Refusal> refusal = RefusalOf(fd.get(), info.Size, file)) return {false, std::move(refusal->Message)};
   std::vector<uint8_t> buffer;
   buffer.reserve(records.size() * kRecordSize);
   for (const ResultRecord& r : records) buffer.insert(buffer.end(), r.bytes().begin(), r.bytes().end());
