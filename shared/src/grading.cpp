@@ -28,24 +28,23 @@ GradeResult GradeRecord(const ResultRecord& record, int32_t entryLimit, int32_t 
   if (questionCount <= 0) return {};
   double points = 0;
   double right = 0;
-  const uint8_t* entries = record.bytes().data() + offsets::Entries;
   for (int k = 1; k < entryLimit && k <= kEntryCount; ++k) {
-    const uint8_t* e = entries + static_cast<size_t>(k - 1) * kEntrySize;
-    const uint8_t s = e[0];
+    const EntryView e = record.View(k);
+    const uint8_t s = e.Status();
     if (s == status::EndMarker) break;
     if (s == status::RightChoice) {
       points += 1;
       right += 1;
     } else if (s == status::WrongChoice2 || s == status::WrongChoice3) {
       // A malformed choice count would divide by zero or reward a wrong answer.
-      if (e[1] < 2) return {};
-      points -= 1.0 / (e[1] - 1);
+      if (e.ChoiceCount() < 2) return {};
+      points -= 1.0 / (e.ChoiceCount() - 1);
     } else if (s >= 10) {
       int n = 0, trues = 0, ticked = 0, wrong = 0;
-      for (; n < kStatementSlots && e[n] != 0; ++n) {
-        if (e[n] == status::TrueTicked || e[n] == status::TrueUnticked) ++trues;
-        if (e[n] == status::TrueTicked) ++ticked;
-        if (e[n] == status::FalseTicked) ++wrong;
+      for (; n < kStatementSlots && e.Code(n) != 0; ++n) {
+        if (e.Code(n) == status::TrueTicked || e.Code(n) == status::TrueUnticked) ++trues;
+        if (e.Code(n) == status::TrueTicked) ++ticked;
+        if (e.Code(n) == status::FalseTicked) ++wrong;
       }
       if (trues == 0) continue;
       const double share = static_cast<double>(ticked) / trues;

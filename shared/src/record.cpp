@@ -140,6 +140,17 @@ std::span<const uint8_t, kEntrySize> ResultRecord::EntryBytes(int k) const {
 
 QuestionEntry ResultRecord::Entry(int k) const { return QuestionEntry::Decode(EntryBytes(k)); }
 
+EntryView ResultRecord::View(int k) const {
+  static constexpr std::array<uint8_t, kEntrySize> kEmpty{};
+  return EntryView(ValidEntry(k) ? &bytes_[EntryOffset(k)] : kEmpty.data());
+}
+
+int ResultRecord::ReachedEntries() const {
+  int k = 1;
+  while (k <= kEntryCount && !View(k).Stops()) ++k;
+  return k - 1;
+}
+
 void ResultRecord::SetEntry(int k, const QuestionEntry& e) {
   if (!ValidEntry(k)) return;
   e.Encode(std::span<uint8_t, kEntrySize>(&bytes_[EntryOffset(k)], kEntrySize));

@@ -110,6 +110,33 @@ TEST(Record, NoWriteOutsideTheHundredEntriesOrTenSlots) {
   EXPECT_EQ(r.Status(101), 0);
 }
 
+TEST(Record, EntriesAreReachedUpToTheFirstStop) {
+  struct Case {
+    const char* Name;
+    std::vector<std::pair<int, uint8_t>> Statuses;  // entry, status
+    int Reached;
+  };
+  const Case cases[] = {
+      {"stopped at entry 3", {{1, 1}, {2, 4}, {3, 98}, {4, 1}}, 2},
+      {"ended at entry 1", {{1, 99}}, 0},
+      {"never stopped", {{1, 1}, {100, 6}}, 100},
+      {"an odd code is no stop", {{1, 97}, {2, 99}}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ResultRecord r;
+    for (const auto& [k, s] : c.Statuses) r.SetStatus(k, s);
+    EXPECT_EQ(r.ReachedEntries(), c.Reached);
+    for (const auto& [k, s] : c.Statuses) EXPECT_EQ(r.View(k).Status(), s);
+  }
+  // Outside the hundred entries a view is empty, never bytes beside the record.
+  ResultRecord full;
+  full.bytes().fill(0xEE);
+  EXPECT_EQ(full.View(0).Status(), 0);
+  EXPECT_EQ(full.View(101).Code(9), 0);
+  EXPECT_EQ(full.View(100).Code(9), 0xEE);
+}
+
 TEST(Record, ClearingEntrySlotsKeepsTheTypedAnswers) {
   ResultRecord r;
   for (int k = 1; k <= kEntryCount; ++k) {

@@ -73,6 +73,22 @@ struct QuestionEntry {
   bool operator==(const QuestionEntry&) const = default;
 };
 
+// One question's entry read in place, without a copy: the view grading,
+// counting and export walk.
+class EntryView {
+ public:
+  explicit EntryView(const uint8_t* bytes) : bytes_(bytes) {}
+  uint8_t Status() const { return bytes_[0]; }
+  uint8_t ChoiceCount() const { return bytes_[1]; }
+  // Byte i of the statement codes, i = 0..9 (byte 0 is also the status).
+  uint8_t Code(int i) const { return bytes_[i]; }
+  // The run stopped here, or ended before: no later entry was reached.
+  bool Stops() const { return Status() == status::StoppedHere || Status() == status::EndMarker; }
+
+ private:
+  const uint8_t* bytes_;
+};
+
 class ResultRecord {
  public:
   using Bytes = std::array<uint8_t, kRecordSize>;
@@ -126,6 +142,10 @@ class ResultRecord {
   QuestionEntry Entry(int k) const;
   void SetEntry(int k, const QuestionEntry& e);
   std::span<const uint8_t, kEntrySize> EntryBytes(int k) const;
+  // Entry k (1..100) in place; outside that range an empty entry.
+  EntryView View(int k) const;
+  // How many entries the run reached: those before the first that stops.
+  int ReachedEntries() const;
 
   // Zeroes bytes 0 to 9 of all 100 entries; the typed answers stay.
   void ClearEntrySlots();
