@@ -74,7 +74,7 @@ TEST_F(Printing, OneResultIsPreviewedZoomedAndPrintedThenTheViewComesBack) {
   browser.BoApClick(2, 2);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-QI");
   EXPECT_TRUE(browser.Enabled(Command::ResultsView));
-  const results::PrintDocument& doc = browser.Document();
+  const reports::PrintDocument& doc = browser.Document();
   ASSERT_EQ(doc.size(), 5u);
   EXPECT_TRUE(doc[2].Green && !doc[2].Black);  // Rome
   EXPECT_TRUE(doc[3].Red && doc[3].Black);     // Milan, BLANC's answer
@@ -103,7 +103,7 @@ TEST_F(Printing, AGroupPrintsItsCounts) {
   browser.BoResClick(1, 3);
   browser.BoApClick(1, 3);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-QG");
-  const results::PrintDocument& doc = browser.Document();
+  const reports::PrintDocument& doc = browser.Document();
   ASSERT_GE(doc.size(), 4u);
   EXPECT_EQ(doc[2].Count, 2);  // Rome: ARNAUD and COLIN
   EXPECT_EQ(doc[3].Count, 1);  // Milan: BLANC
