@@ -11,29 +11,35 @@
 namespace reports {
 
 std::optional<CorrectedCopy> CorrectedCopyOfRow(const ListRow& row, const DateTimeTexts& texts,
-                                                const std::filesystem::path& result_file, std::string& error) {
+                                                const std::filesystem::path& result_file, CopyError& error,
+                                                const FindQuestionnaire& find) {
   quizdata::ResultRecord record;
   try {
-    const int32_t position = row.Record;
-    quizdata::ReadRecordsAt(result_file, std::span(&position, 1),
+    quizdata::ReadRecordsAt(result_file, std::span(&row.Record, 1),
                             [&](int32_t, const quizdata::ResultRecord& r) { record = r; });
     const quizdata::Cp1252String stored = record.QuestionnairePath();
-    const std::optional<std::filesystem::path> file =
-        ExistingQuestionnaire(QuestionnaireLocation(stored, result_file.parent_path()), {});
+    const std::string shown = quizdata::Cp1252ToUtf8(stored);
+    const std::filesystem::path location = QuestionnaireLocation(stored, result_file.parent_path());
+    std::optional<std::filesystem::path> file = ExistingQuestionnaire(location, {});
+    if (!file && find) file = ExistingQuestionnaire(location, find(shown));
     if (!file) {
-      error = NotFoundMessage(quizdata::Cp1252ToUtf8(stored));
+      error = {NotFoundMessage(shown), true};
       return std::nullopt;
     }
     const QuestionList questions = ReadQuestionList(*file);
     return CorrectedCopy{IndividualHeader(record, texts, row.Cells[6], row.Cells[7]),
-                         BuildIndividualDocument(TextLines(questions.FileBytes), record)};
+                         BuildIndividualDocument(TextLines(questions.FileBytes), record), shown};
   } catch (const quizdata::IoError& e) {
-    error = e.what();
+    error = {e.what(), false};
     return std::nullopt;
   }
 }
 
-bool PrintCorrectedCopies(platform::Printer& printer, const std::vector<CorrectedCopy>& copies,
+std::string CorrectedCopiesTitle(const std::filesystem::path& result_file) {
+  return "Copies corrig\u00e9es \u2013 " + result_file.filename().string();
+}
+
+bool PrintCorrectedCopies(platform::Printer& printer, std::span<const CorrectedCopy> copies,
                           const std::string& title, const std::string& pdf_file) {
   if (pdf_file.empty() ? !printer.BeginDoc(title) : !printer.BeginPdf(pdf_file, title)) return false;
   const PageMetrics metrics = MetricsForPage(printer.PageWidth(), printer.PageHeight());

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/view_mode.h"
 #include "platform/interfaces.h"
 #include "quizdata/text.h"
+#include "reports/corrected_copies.h"
 #include "reports/group_stats.h"
 #include "reports/item_analysis.h"
 #include "reports/question_list.h"
@@ -297,6 +299,9 @@ class Browser {
   std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
   // The record of the current row into the current record; false after saying why not.
   bool ReadCurrentRecord();
+  // After asking, the file the user picks for a questionnaire not where its
+  // record says (shown: its name as stored, UTF-8); empty: none.
+  std::filesystem::path SearchedQuestionnaire(const std::string& shown);
   void Individuel();
   void Globaux(int top, int bottom);
   bool LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
@@ -331,6 +336,9 @@ class Browser {
   int PreviewLines() const;
   // Each row's individual print, to the printer one by one or all into one PDF file.
   void PrintSeveral(int selection_top, int selection_bottom, const std::optional<std::string>& pdf);
+  // A row's copy as qcm pdf makes it, its questionnaire searched for as the
+  // individual view does; nothing, after saying why, when it cannot be made.
+  std::optional<reports::CorrectedCopy> CorrectedCopyOf(int row);
   std::string PrintedFileName() const;
 
   BrowserView& view_;
@@ -358,7 +366,6 @@ class Browser {
   bool graph_checked_ = false;
   bool analysis_checked_ = false;
   reports::ItemAnalysis analysis_;  // of the group shown
-  bool individual_shown_ = false;  // the last individual view found its record and questionnaire
   std::string decimal_separator_ = ",";
   int selection_top_ = 0, selection_bottom_ = 0;
   int current_question_ = 0;

@@ -2,11 +2,11 @@
 // or a group, laid out on the preview's page panels or on the printer's pages.
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <tuple>
 
 #include "model/browser.h"
 #include "quizdata/text.h"
-#include "reports/corrected_copies.h"
 
 namespace results {
 namespace {
@@ -18,6 +18,11 @@ constexpr const char* kZoomHint = "bouton gauche : aggrandir | bouton droit : di
 
 bool IsPreview(ViewMode mode) {
   return mode == ViewMode::PreviewList || mode == ViewMode::PreviewIndividual || mode == ViewMode::PreviewGroup;
+}
+
+// A print's title: the name of the file the caption names.
+std::string FileNameOf(const std::string& shown) {
+  return std::filesystem::path(quizdata::Trim(shown)).filename().string();
 }
 
 }  // namespace
@@ -128,8 +133,7 @@ void Browser::DrawPreviewPage(platform::Canvas& canvas, bool second_panel) const
 
 std::string Browser::PrintedFileName() const {
   const size_t dash = caption_.find('-');
-  const std::string after = dash == std::string::npos ? caption_ : caption_.substr(dash + 1);
-  return std::filesystem::path(quizdata::Trim(after)).filename().string();
+  return FileNameOf(dash == std::string::npos ? caption_ : caption_.substr(dash + 1));
 }
 
 void Browser::ImprimeClick() {
@@ -188,32 +192,40 @@ void Browser::fiImprimerplusieursClick(int selection_top, int selection_bottom) 
   view_.SelectRows(selection_top, selection_bottom);
 }
 
+std::optional<reports::CorrectedCopy> Browser::CorrectedCopyOf(int row) {
+  if (!Exists(current_file_)) {
+    dialogs_.Information(reports::NotFoundMessage(current_file_));
+    return std::nullopt;
+  }
+  reports::CopyError error;
+  std::optional<reports::CorrectedCopy> copy =
+      reports::CorrectedCopyOfRow(list_.Row(row), list_.Texts(), current_file_, error,
+                                  [this](const std::string& shown) { return SearchedQuestionnaire(shown); });
+  if (!copy && error.QuestionnaireMissing) dialogs_.Information(error.Message);
+  else if (!copy) dialogs_.Error(error.Message);
+  return copy;
+}
+
 void Browser::PrintSeveral(int selection_top, int selection_bottom, const std::optional<std::string>& pdf) {
   std::vector<reports::CorrectedCopy> copies;
   std::vector<std::string> missed;
-  for (int row = selection_top; row <= selection_bottom && row <= list_.RowCount(); ++row) {
+  for (int row = std::max(selection_top, 1); row <= selection_bottom && row <= list_.RowCount(); ++row) {
     view_.SelectRows(row, row);
-    current_row_ = row;
-    BoResClick(row, row);
-    // A row whose record or questionnaire could not be read has no copy of
-    // its own: the last one shown must not print under its name.
-    if (!individual_shown_) {
+    std::optional<reports::CorrectedCopy> copy = CorrectedCopyOf(row);
+    // A row whose record or questionnaire could not be read has no copy of its own.
+    if (!copy) {
       missed.push_back(quizdata::Cp1252ToUtf8(list_.Cell(row, 4)));
-      BoListeClick(row, row);
       continue;
     }
-    BoApClick(row, row);
-    Enable(Command::PrintSeveral, true);  // no "Envoi de" box for each of them
     if (pdf) {
-      copies.push_back({screen_.Header, document_});
-    } else {
-      fiImprimerClick(row, row);
+      copies.push_back(std::move(*copy));
+    } else if (printer_) {
+      // To the printer each copy is a document of its own, named by its questionnaire.
+      reports::PrintCorrectedCopies(*printer_, std::span(&*copy, 1), FileNameOf(copy->Questionnaire));
     }
-    BoListeClick(row, row);
   }
   if (pdf && !copies.empty() && printer_)
-    reports::PrintCorrectedCopies(*printer_, copies,
-                         "Copies corrig\u00e9es \u2013 " + std::filesystem::path(current_file_).filename().string(), *pdf);
+    reports::PrintCorrectedCopies(*printer_, copies, reports::CorrectedCopiesTitle(current_file_), *pdf);
   if (!missed.empty()) {
     std::string text = "Ces r\u00e9sultats n'ont pas \u00e9t\u00e9 imprim\u00e9s, faute de leur questionnaire ou de leur "
                        "enregistrement :";

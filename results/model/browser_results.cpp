@@ -44,7 +44,6 @@ void Browser::BoResClick(int selection_top, int selection_bottom) {
   current_row_ = selection_top;
   selection_top_ = selection_top;
   selection_bottom_ = selection_bottom;
-  individual_shown_ = false;
   if (one_row) Individuel();
   else Globaux(selection_top, selection_bottom);
   RenderResults();
@@ -72,10 +71,7 @@ void Browser::Individuel() {
   const std::string shown = quizdata::Cp1252ToUtf8(stored);
   const std::filesystem::path path = reports::QuestionnaireLocation(stored, ResultFolder());
   std::filesystem::path replacement;
-  if (!reports::ExistingQuestionnaire(path, {}) &&
-      dialogs_.Question(reports::SearchItQuestion(shown), false) == platform::Choice::Oui) {
-    if (auto file = dialogs_.OpenFile("", reports::kQuestionnaireFilter, ResultFolder().string())) replacement = *file;
-  }
+  if (!reports::ExistingQuestionnaire(path, {})) replacement = SearchedQuestionnaire(shown);
   if (!reports::ExistingQuestionnaire(path, replacement)) {
     dialogs_.Information(reports::NotFoundMessage(shown));
     return;
@@ -92,8 +88,13 @@ void Browser::Individuel() {
   screen_.Header =
       reports::IndividualHeader(record_, list_.Texts(), list_.Cell(current_row_, 6), list_.Cell(current_row_, 7));
   screen_.HeaderShown = true;
-  individual_shown_ = true;
   ShowQuestion(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
+}
+
+std::filesystem::path Browser::SearchedQuestionnaire(const std::string& shown) {
+  if (dialogs_.Question(reports::SearchItQuestion(shown), false) != platform::Choice::Oui) return {};
+  const std::optional<std::string> file = dialogs_.OpenFile("", reports::kQuestionnaireFilter, ResultFolder().string());
+  return file ? std::filesystem::path(*file) : std::filesystem::path();
 }
 
 bool Browser::LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,

@@ -54,12 +54,12 @@ int main(int argc, char** argv) {
   std::vector<reports::CorrectedCopy> copies;
   int missed = 0;
   for (int row : rows) {
-    std::string error;
+    reports::CopyError error;
     if (auto copy = reports::CorrectedCopyOfRow(read.Rows[static_cast<size_t>(row - 1)], texts, file, error)) {
       copies.push_back(std::move(*copy));
     } else {
       ++missed;
-      std::fprintf(stderr, "qcm : enregistrement %d laissé de côté : %s\n", row, error.c_str());
+      std::fprintf(stderr, "qcm : enregistrement %d laissé de côté : %s\n", row, error.Message.c_str());
     }
   }
   if (copies.empty()) return Fail("aucune copie à écrire");
@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
   platform::qt::QtPrinter printer;
   std::string failure;
   printer.ReportError = [&failure](const std::string& message) { failure = message; };
-  const std::string title = "Copies corrigées \u2013 " + std::filesystem::path(file).filename().string();
-  if (!reports::PrintCorrectedCopies(printer, copies, title, out) || !failure.empty())
+  if (!reports::PrintCorrectedCopies(printer, copies, reports::CorrectedCopiesTitle(file), out) || !failure.empty())
     return Fail(failure.empty() ? "le fichier " + out + " n'a pas pu être écrit" : failure);
   std::printf("%zu copie(s) écrite(s) dans %s\n", copies.size(), out.c_str());
   return missed == 0 ? 0 : 2;
