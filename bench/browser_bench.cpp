@@ -87,7 +87,7 @@ BENCHMARK(BM_ReadLikeCat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 void BM_ListLoad(benchmark::State& state) {
   const std::filesystem::path& path = File().Path;
   for (auto _ : state) {
-    results::ResultList list(results::DateTimeTexts::FrenchNumeric());
+    results::ResultList list(reports::DateTimeTexts::FrenchNumeric());
     list.Load(path);
     benchmark::DoNotOptimize(list.RowCount());
   }
@@ -103,7 +103,7 @@ void OpenWindow(benchmark::State& state, bool open_file) {
   const BigFile& file = File();
   for (auto _ : state) {
     results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
-                                      results::DateTimeTexts::FrenchNumeric());
+                                      reports::DateTimeTexts::FrenchNumeric());
     window.show();
     QApplication::processEvents();
     if (open_file) {
@@ -134,7 +134,7 @@ void BM_OneStudentsResult(benchmark::State& state) {
   NoShell shell;
   const BigFile& file = File();
   results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
-                                    results::DateTimeTexts::FrenchNumeric());
+                                    reports::DateTimeTexts::FrenchNumeric());
   window.show();
   window.Model().OpenFileSet({file.Path.string()});
   QApplication::processEvents();

@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "model/result_list.h"
 #include "quizdata/result_file.h"
 #include "record_gen.h"
-#include "model/group_stats.h"
-#include "model/result_list.h"
+#include "reports/group_stats.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ const BigFile& File() {
   return f;
 }
 
-results::DateTimeTexts French() { return results::DateTimeTexts::FrenchNumeric(); }
+reports::DateTimeTexts French() { return reports::DateTimeTexts::FrenchNumeric(); }
 
 void BM_ReadRecords(benchmark::State& state) {
   const auto& path = File().Path;
@@ -50,8 +50,8 @@ void BM_OpenGradeList(benchmark::State& state) {
   // What the list keeps per row: its texts and RowToRecord, never the record.
   size_t bytes = 0;
   for (int i = 1; i <= list.RowCount(); ++i) {
-    bytes += sizeof(results::ListRow);
-    for (int c = 0; c < results::kColumnCount; ++c) {
+    bytes += sizeof(reports::ListRow);
+    for (int c = 0; c < reports::kColumnCount; ++c) {
       const std::string& s = list.Cell(i, c);
       if (s.capacity() > 15) bytes += s.capacity() + 1;
     }
@@ -69,7 +69,7 @@ void BM_GroupStats(benchmark::State& state) {
   std::vector<int32_t> positions(kRecords);
   for (int i = 0; i < kRecords; ++i) positions[static_cast<size_t>(i)] = i + 1;
   for (auto _ : state) {
-    results::GroupStats stats;
+    reports::GroupStats stats;
     quizdata::ReadRecordsAt(path, positions, [&stats](int32_t, const quizdata::ResultRecord& r) { stats.Add(r); });
     benchmark::DoNotOptimize(stats.Records);
   }
@@ -84,7 +84,7 @@ void BM_GroupCounts(benchmark::State& state) {
   std::vector<int32_t> positions(kRecords);
   for (int i = 0; i < kRecords; ++i) positions[static_cast<size_t>(i)] = i + 1;
   for (auto _ : state) {
-    results::GroupStats stats;
+    reports::GroupStats stats;
     stats.KeepNames = false;
     quizdata::ReadRecordsAt(path, positions, [&stats](int32_t, const quizdata::ResultRecord& r) { stats.Add(r); });
     benchmark::DoNotOptimize(stats.Records);
@@ -99,7 +99,7 @@ void BM_SwitchGroup(benchmark::State& state) {
   quizdata::ResultFileReader reader(path);
   const quizdata::Cp1252String questionnaire = reader.Next()->QuestionnairePath();
   for (auto _ : state) {
-    const results::GroupStats stats = results::CollectGroupStats(path, positions, questionnaire, "");
+    const reports::GroupStats stats = reports::CollectGroupStats(path, positions, questionnaire, "");
     benchmark::DoNotOptimize(stats.Records);
   }
 }
@@ -109,7 +109,7 @@ BENCHMARK(BM_SwitchGroup)->Unit(benchmark::kMillisecond);
 void BM_Sort(benchmark::State& state) {
   results::ResultList loaded(French());
   loaded.Load(File().Path);
-  const int column = results::SortKeys()[static_cast<size_t>(state.range(0))].Column;
+  const int column = reports::SortKeys()[static_cast<size_t>(state.range(0))].Column;
   for (auto _ : state) {
     state.PauseTiming();
     auto list = std::make_unique<results::ResultList>(loaded);
@@ -119,7 +119,7 @@ void BM_Sort(benchmark::State& state) {
     list.reset();
     state.ResumeTiming();
   }
-  state.SetLabel(results::SortKeys()[static_cast<size_t>(state.range(0))].Entry);
+  state.SetLabel(reports::SortKeys()[static_cast<size_t>(state.range(0))].Entry);
 }
 BENCHMARK(BM_Sort)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "model/item_analysis.h"
-#include "model/question_list.h"
+#include "reports/item_analysis.h"
+#include "reports/question_list.h"
 
 namespace results {
 
@@ -29,7 +29,7 @@ inline constexpr const char* kAnalysisNeedsGroup =
     "L'analyse des questions porte sur un groupe : s\u00e9lectionnez plusieurs lignes de la liste, puis "
     "\u00ab R\u00e9sultats \u00bb.";
 
-AnalysisScreen AnalysisOfQuestion(const ItemAnalysis& analysis, const QuestionList& questions, int question_index,
-                                  const std::string& decimal_separator);
+AnalysisScreen AnalysisOfQuestion(const reports::ItemAnalysis& analysis, const reports::QuestionList& questions,
+                                  int question_index, const std::string& decimal_separator);
 
 }  // namespace results

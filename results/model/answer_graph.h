@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "model/graph_data.h"
+#include "reports/graph_data.h"
 
 namespace results {
 
@@ -40,7 +40,7 @@ struct GraphLine {
 
 struct GraphBar {
   Rect Box;  // in the graph panel, like every rectangle here
-  platform::Color Colour = kBlack;
+  platform::Color Colour = reports::kBlack;
   std::string Tooltip;
   bool operator==(const GraphBar&) const = default;
 };
@@ -62,7 +62,7 @@ inline constexpr int kSeparatorHeight = 17;  // M1..M9 are 1 x 17
 inline constexpr int kTickWidth = 17;        // V1..V9 are 17 x 1
 
 // Nothing without rows (the graph keeps its last layout).
-std::optional<GraphLayout> LayoutAnswerGraph(const GraphData& data, const TextMetrics& metrics);
+std::optional<GraphLayout> LayoutAnswerGraph(const reports::GraphData& data, const TextMetrics& metrics);
 
 // Splitter ratios: a pane's size is the panel's size * 2 / ratio.
 inline constexpr int kInitialPaneRatio = 6;

@@ -54,7 +54,7 @@ std::string RecentFiles::TakeOldest() {
 }
 
 Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
-                 DateTimeTexts texts)
+                 reports::DateTimeTexts texts)
     : view_(view),
       dialogs_(dialogs),
       program_folder_(std::move(program_folder)),
@@ -125,7 +125,7 @@ void Browser::LoadList(int& selected_row, const std::filesystem::path& file) {
   } else {
     AddRecentFile(file.string(), RecentKind::Bilan);
     SetCaptionFile(file.string());
-    const LoadOutcome outcome = list_.Load(file);
+    const reports::LoadOutcome outcome = list_.Load(file);
     view_.RowsChanged();
     if (outcome.ReadFailed) dialogs_.Information(quizdata::CannotReadMessage(current_file_));
   }
@@ -155,14 +155,15 @@ void Browser::SortBy(const quizdata::Cp1252String& key) {
   if (!key.empty()) {
     // The check mark follows the key even while the list is empty, so the
     // key chosen is the one the settings file keeps.
-    const std::optional<int> index = SortKeyIndex(key);
+    const std::optional<int> index = reports::SortKeyIndex(key);
     checked_sort_key_ = index.value_or(-1);
     view_.SortChecksChanged();
     if (list_.RowCount() > 0) {
-      const int column = index ? SortKeys()[static_cast<size_t>(*index)].Column : 0;
+      const int column = index ? reports::SortKeys()[static_cast<size_t>(*index)].Column : 0;
       const uint64_t before = list_.Revision();
       if (!list_.Sort(column))
-        dialogs_.Error("Une cellule de la colonne \u00ab " + quizdata::Cp1252ToUtf8(HeaderTexts()[static_cast<size_t>(column)]) +
+        dialogs_.Error("Une cellule de la colonne \u00ab " +
+                       quizdata::Cp1252ToUtf8(reports::HeaderTexts()[static_cast<size_t>(column)]) +
                        " \u00bb ne se relit pas ; la liste n'est pas tri\u00e9e.");
       if (list_.Revision() != before) view_.RowsChanged();
     }
@@ -174,7 +175,7 @@ void Browser::SortBy(const quizdata::Cp1252String& key) {
 }
 
 void Browser::SortClick(int key_index) {
-  sort_key_ = SortKeys()[static_cast<size_t>(key_index)].Name;
+  sort_key_ = reports::SortKeys()[static_cast<size_t>(key_index)].Name;
   SortBy(sort_key_);
 }
 
@@ -188,7 +189,9 @@ void Browser::edSupprimerClick(int top, int bottom) {
   view_.SelectRow(current_row_);
 }
 
-quizdata::Cp1252String Browser::CriterionField() const { return HeaderTexts()[static_cast<size_t>(criterion_column_)]; }
+quizdata::Cp1252String Browser::CriterionField() const {
+  return reports::HeaderTexts()[static_cast<size_t>(criterion_column_)];
+}
 
 quizdata::Cp1252String Browser::CriterionText() const {
   if (current_row_ < 0 || current_row_ > list_.RowCount()) return {};
@@ -415,7 +418,7 @@ bool Browser::OfferSaveListAs(const std::string& why) {
 
 void Browser::OfferReload(const std::string& why) {
   std::string text = why + "\nRecharger la liste depuis le fichier ? ";
-  const std::vector<const ListRow*> lost = list_.DeletedRows();
+  const std::vector<const reports::ListRow*> lost = list_.DeletedRows();
   if (lost.empty()) {
     text += "Aucune suppression ne sera perdue.";
   } else {
@@ -509,7 +512,7 @@ void Browser::ReadSettings(const std::filesystem::path& file) {
 
 bool Browser::WriteSettings() {
   quizdata::OvrixIni ini;
-  ini.SortKey = checked_sort_key_ >= 0 ? SortKeys()[static_cast<size_t>(checked_sort_key_)].Name : "";
+  ini.SortKey = checked_sort_key_ >= 0 ? reports::SortKeys()[static_cast<size_t>(checked_sort_key_)].Name : "";
   ini.KeepTotal = keep_box_checked_;
   for (const std::string& p : start_files_) ini.StartFiles.push_back(PathToIni(p));
   for (const std::string& p : delete_files_) ini.DeleteFiles.push_back(PathToIni(p));

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,15 +13,16 @@
 #include "model/answer_graph.h"
 #include "model/commands.h"
 #include "model/editor_text.h"
-#include "model/group_stats.h"
-#include "model/item_analysis.h"
 #include "model/print_preview.h"
-#include "model/question_list.h"
 #include "model/result_list.h"
 #include "model/results_screen.h"
 #include "model/view_mode.h"
 #include "platform/interfaces.h"
 #include "quizdata/text.h"
+#include "reports/corrected_copies.h"
+#include "reports/group_stats.h"
+#include "reports/item_analysis.h"
+#include "reports/question_list.h"
 
 namespace results {
 
@@ -47,7 +49,7 @@ class BrowserView {
   virtual void ShowPreview() {}
   // The list's column widths on screen and the width they share, kept in
   // proportion by the list print.
-  virtual std::pair<std::array<int, kListColumns>, int> ListColumnWidths() { return {{}, 0}; }
+  virtual std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() { return {{}, 0}; }
   // Selects rows top..bottom, all columns.
   virtual void SelectRows(int top, int bottom) {
     (void)top;
@@ -112,7 +114,8 @@ class Browser {
  public:
   // program_folder: the folder current at start; every file the browser names
   // itself lives there.
-  Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder, DateTimeTexts texts);
+  Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
+          reports::DateTimeTexts texts);
 
   // Window start: status panels, view "Liste", then the settings.
   void FormCreate();
@@ -176,7 +179,7 @@ class Browser {
   void afAnalyseClick();
   bool GraphChecked() const { return graph_checked_ && !analysis_checked_; }
   bool AnalysisChecked() const { return analysis_checked_; }
-  const ItemAnalysis& Analysis() const { return analysis_; }
+  const reports::ItemAnalysis& Analysis() const { return analysis_; }
   // The decimal separator of the group view's average mark (the system's).
   void SetDecimalSeparator(std::string separator) { decimal_separator_ = std::move(separator); }
   // Help context of the question list: 40 in the group view, else 30.
@@ -203,8 +206,8 @@ class Browser {
   // The editor's text on the printer, in its own font.
   void PrintEditorText();
   const PrintPreview& Preview() const { return preview_; }
-  const PrintDocument& Document() const { return document_; }
-  const PageMetrics& Metrics() const { return preview_.Metrics(); }
+  const reports::PrintDocument& Document() const { return document_; }
+  const reports::PageMetrics& Metrics() const { return preview_.Metrics(); }
 
   // The questionnaire editor.
   // "Questionnaire": opens the questionnaire of the current row, a new one,
@@ -271,11 +274,11 @@ class Browser {
   const std::filesystem::path& DefaultResultFile() const { return default_file_; }
   // The results views' state; kept after leaving them for printing and the editor.
   const ResultsScreen& Screen() const { return screen_; }
-  const QuestionList& Questions() const { return questions_; }
+  const reports::QuestionList& Questions() const { return questions_; }
   const quizdata::ResultRecord& CurrentRecord() const { return record_; }
   int CurrentQuestion() const { return current_question_; }
-  const Grouping& Groups() const { return groups_; }
-  const GroupStats& Stats() const { return stats_; }
+  const reports::Grouping& Groups() const { return groups_; }
+  const reports::GroupStats& Stats() const { return stats_; }
 
  private:
   void Enable(Command command, bool on);
@@ -296,6 +299,9 @@ class Browser {
   std::filesystem::path TotalFileIn(const std::filesystem::path& folder) const;
   // The record of the current row into the current record; false after saying why not.
   bool ReadCurrentRecord();
+  // After asking, the file the user picks for a questionnaire not where its
+  // record says (shown: its name as stored, UTF-8); empty: none.
+  std::filesystem::path SearchedQuestionnaire(const std::string& shown);
   void Individuel();
   void Globaux(int top, int bottom);
   bool LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
@@ -330,6 +336,9 @@ class Browser {
   int PreviewLines() const;
   // Each row's individual print, to the printer one by one or all into one PDF file.
   void PrintSeveral(int selection_top, int selection_bottom, const std::optional<std::string>& pdf);
+  // A row's copy as qcm pdf makes it, its questionnaire searched for as the
+  // individual view does; nothing, after saying why, when it cannot be made.
+  std::optional<reports::CorrectedCopy> CorrectedCopyOf(int row);
   std::string PrintedFileName() const;
 
   BrowserView& view_;
@@ -356,15 +365,14 @@ class Browser {
 
   bool graph_checked_ = false;
   bool analysis_checked_ = false;
-  ItemAnalysis analysis_;  // of the group shown
-  bool individual_shown_ = false;  // the last individual view found its record and questionnaire
+  reports::ItemAnalysis analysis_;  // of the group shown
   std::string decimal_separator_ = ",";
   int selection_top_ = 0, selection_bottom_ = 0;
   int current_question_ = 0;
   quizdata::ResultRecord record_;
-  QuestionList questions_;
-  Grouping groups_;
-  GroupStats stats_;
+  reports::QuestionList questions_;
+  reports::Grouping groups_;
+  reports::GroupStats stats_;
   ResultsScreen screen_;
 
   EditorState editor_state_ = EditorState::Unchanged;
@@ -377,8 +385,8 @@ class Browser {
 
   platform::Printer* printer_ = nullptr;
   PrintPreview preview_;
-  PrintDocument document_;
-  ListPrint list_print_;
+  reports::PrintDocument document_;
+  reports::ListPrint list_print_;
   int area_width_ = 0, area_height_ = 0, bar_width_ = 0, bar_height_ = 0;
 };
 

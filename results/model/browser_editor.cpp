@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "model/browser.h"
-#include "model/text_print.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/question_bank.h"
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
 #include "quizdata/text_file.h"
+#include "reports/text_print.h"
 
 namespace results {
 namespace {
@@ -95,9 +95,9 @@ void Browser::BoQuestClick(EditorSource source, const std::string& given) {
   if (source == EditorSource::ResultRow) {
     if (current_row_ < 1 || current_row_ > list_.RowCount() || !ReadCurrentRecord()) return;
     const quizdata::Cp1252String stored = record_.QuestionnairePath();
-    const std::filesystem::path location = QuestionnaireLocation(stored, ResultFolder());
-    if (!ExistingQuestionnaire(location, {})) {
-      dialogs_.Information(NotFoundMessage(quizdata::Cp1252ToUtf8(stored)));
+    const std::filesystem::path location = reports::QuestionnaireLocation(stored, ResultFolder());
+    if (!reports::ExistingQuestionnaire(location, {})) {
+      dialogs_.Information(reports::NotFoundMessage(quizdata::Cp1252ToUtf8(stored)));
       return;
     }
     path = location.string();
@@ -173,7 +173,8 @@ void Browser::fiNouveauClick() {
 
 void Browser::fiOuvrirClick() {
   if (!EditorTextClosed()) return;
-  const auto chosen = dialogs_.OpenFile("Ouvrir un questionnaire", kQuestionnaireFilter, QuestionnaireFolder().string());
+  const auto chosen =
+      dialogs_.OpenFile("Ouvrir un questionnaire", reports::kQuestionnaireFilter, QuestionnaireFolder().string());
   if (!chosen) return;
   if (view_mode_ != ViewMode::Questionnaire) {
     BoQuestClick(EditorSource::OpenDialog, *chosen);
@@ -228,7 +229,7 @@ void Browser::fiMemClick(int k) {
   if (k < 1 || k > static_cast<int>(paths.size())) return;
   const std::string path = paths[static_cast<size_t>(k - 1)];
   if (!Exists(path)) {
-    dialogs_.Information(NotFoundMessage(path));
+    dialogs_.Information(reports::NotFoundMessage(path));
     return;
   }
   if (EditorTextClosed()) BoQuestClick(EditorSource::Recent, path);
@@ -322,7 +323,7 @@ void Browser::PrintEditorText() {
   if (!printer_ || !editor_enabled_) return;
   // A printer that cannot start (or a PDF file not chosen) has said why.
   if (!printer_->BeginDoc(CaptionFile())) return;
-  TextPages(printer_->PageCanvas(), printer_->PageWidth(), printer_->PageHeight(), printer_->DotsPerInch(),
+  reports::TextPages(printer_->PageCanvas(), printer_->PageWidth(), printer_->PageHeight(), printer_->DotsPerInch(),
             view_.EditorText(), [this] { printer_->NewPage(); });
   printer_->EndDoc();
 }

@@ -2,10 +2,10 @@
 // or a group, laid out on the preview's page panels or on the printer's pages.
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <tuple>
 
 #include "model/browser.h"
-#include "model/corrected_copies.h"
 #include "quizdata/text.h"
 
 namespace results {
@@ -20,6 +20,11 @@ bool IsPreview(ViewMode mode) {
   return mode == ViewMode::PreviewList || mode == ViewMode::PreviewIndividual || mode == ViewMode::PreviewGroup;
 }
 
+// A print's title: the name of the file the caption names.
+std::string FileNameOf(const std::string& shown) {
+  return std::filesystem::path(quizdata::Trim(shown)).filename().string();
+}
+
 }  // namespace
 
 void Browser::SetPrinter(platform::Printer* printer) {
@@ -29,7 +34,7 @@ void Browser::SetPrinter(platform::Printer* printer) {
 
 void Browser::ReadPageMetrics() {
   if (printer_ && printer_->PageWidth() > 0 && printer_->PageHeight() > 0)
-    preview_.SetMetrics(MetricsForPage(printer_->PageWidth(), printer_->PageHeight()));
+    preview_.SetMetrics(reports::MetricsForPage(printer_->PageWidth(), printer_->PageHeight()));
 }
 
 void Browser::BoApClick(int selection_top, int selection_bottom) {
@@ -45,22 +50,22 @@ void Browser::BoApClick(int selection_top, int selection_bottom) {
   if (from_list) {
     SetStatusText(1, kPreviewList);
     view_mode_ = ViewMode::PreviewList;
-    list_print_ = ListPrint();
-    for (size_t c = 0; c < kListColumns; ++c) list_print_.Titles[c] = list_.Cell(0, static_cast<int>(c));
+    list_print_ = reports::ListPrint();
+    for (size_t c = 0; c < reports::kListColumns; ++c) list_print_.Titles[c] = list_.Cell(0, static_cast<int>(c));
     const int top = std::max(selection_top, 1), bottom = std::min(selection_bottom, list_.RowCount());
     for (int row = top; row <= bottom; ++row) {
       auto& cells = list_print_.Rows.emplace_back();
-      for (size_t c = 0; c < kListColumns; ++c) cells[c] = list_.Cell(row, static_cast<int>(c));
+      for (size_t c = 0; c < reports::kListColumns; ++c) cells[c] = list_.Cell(row, static_cast<int>(c));
     }
     std::tie(list_print_.ColumnWidths, list_print_.ListWidth) = view_.ListColumnWidths();
   } else if (selection_bottom <= selection_top) {
     SetStatusText(1, kPreviewIndividual);
     view_mode_ = ViewMode::PreviewIndividual;
-    document_ = BuildIndividualDocument(TextLines(questions_.FileBytes), record_);
+    document_ = reports::BuildIndividualDocument(reports::TextLines(questions_.FileBytes), record_);
   } else {
     SetStatusText(1, kPreviewGroup);
     view_mode_ = ViewMode::PreviewGroup;
-    document_ = BuildGroupDocument(TextLines(questions_.FileBytes), stats_);
+    document_ = reports::BuildGroupDocument(reports::TextLines(questions_.FileBytes), stats_);
   }
   PreviewResized(area_width_, area_height_, bar_width_, bar_height_);
 }
@@ -105,21 +110,21 @@ void Browser::DrawPreviewPage(platform::Canvas& canvas, bool second_panel) const
   const PreviewGeometry& g = preview_.Geometry();
   const int page = second_panel ? preview_.EvenPage() : preview_.OddPage();
   if (page < 1 || page > g.PageCount) return;  // a panel beyond the last page stays blank
-  const PageMetrics& m = preview_.Metrics();
+  const reports::PageMetrics& m = preview_.Metrics();
   switch (view_mode_) {
     case ViewMode::PreviewList: {
       const PageSpan span = preview_.ListSpan(page, static_cast<int>(list_print_.Rows.size()));
-      ListLayout(canvas, m, g.Surface, list_print_, span.Last, span.First);
+      reports::ListLayout(canvas, m, g.Surface, list_print_, span.Last, span.First);
       break;
     }
     case ViewMode::PreviewIndividual: {
       const PageSpan span = preview_.DocumentSpan(page);
-      IndividualLayout(canvas, m, g.Surface, document_, screen_.Header, span.Last, span.First);
+      reports::IndividualLayout(canvas, m, g.Surface, document_, screen_.Header, span.Last, span.First);
       break;
     }
     case ViewMode::PreviewGroup: {
       const PageSpan span = preview_.DocumentSpan(page);
-      GroupLayout(canvas, m, g.Surface, document_, screen_.Header, stats_.Records, span.Last, span.First);
+      reports::GroupLayout(canvas, m, g.Surface, document_, screen_.Header, stats_.Records, span.Last, span.First);
       break;
     }
     default: break;
@@ -128,8 +133,7 @@ void Browser::DrawPreviewPage(platform::Canvas& canvas, bool second_panel) const
 
 std::string Browser::PrintedFileName() const {
   const size_t dash = caption_.find('-');
-  const std::string after = dash == std::string::npos ? caption_ : caption_.substr(dash + 1);
-  return std::filesystem::path(quizdata::Trim(after)).filename().string();
+  return FileNameOf(dash == std::string::npos ? caption_ : caption_.substr(dash + 1));
 }
 
 void Browser::ImprimeClick() {
@@ -138,17 +142,17 @@ void Browser::ImprimeClick() {
     dialogs_.Information("Envoi de " + PrintedFileName() + " vers l'imprimante...");
   // A printer that cannot start (or a PDF file not chosen) has said why.
   if (!printer_->BeginDoc(PrintedFileName())) return;
-  const PageMetrics& m = preview_.Metrics();
-  const PrintSurface s = PaperSurface(m, printer_->PageWidth(), printer_->PageHeight());
+  const reports::PageMetrics& m = preview_.Metrics();
+  const reports::PrintSurface s = reports::PaperSurface(m, printer_->PageWidth(), printer_->PageHeight());
   platform::Canvas& canvas = printer_->PageCanvas();
-  const NewPage new_page = [this] { printer_->NewPage(); };
+  const reports::NewPage new_page = [this] { printer_->NewPage(); };
   switch (view_mode_) {
-    case ViewMode::PreviewList: ListPages(canvas, m, s, list_print_, new_page); break;
+    case ViewMode::PreviewList: reports::ListPages(canvas, m, s, list_print_, new_page); break;
     case ViewMode::PreviewIndividual:
-      IndividualLayout(canvas, m, s, document_, screen_.Header, INT_MAX, 0, new_page);
+      reports::IndividualLayout(canvas, m, s, document_, screen_.Header, INT_MAX, 0, new_page);
       break;
     case ViewMode::PreviewGroup:
-      GroupLayout(canvas, m, s, document_, screen_.Header, stats_.Records, INT_MAX, 0, new_page);
+      reports::GroupLayout(canvas, m, s, document_, screen_.Header, stats_.Records, INT_MAX, 0, new_page);
       break;
     default: break;
   }
@@ -188,32 +192,40 @@ void Browser::fiImprimerplusieursClick(int selection_top, int selection_bottom) 
   view_.SelectRows(selection_top, selection_bottom);
 }
 
+std::optional<reports::CorrectedCopy> Browser::CorrectedCopyOf(int row) {
+  if (!Exists(current_file_)) {
+    dialogs_.Information(reports::NotFoundMessage(current_file_));
+    return std::nullopt;
+  }
+  reports::CopyError error;
+  std::optional<reports::CorrectedCopy> copy =
+      reports::CorrectedCopyOfRow(list_.Row(row), list_.Texts(), current_file_, error,
+                                  [this](const std::string& shown) { return SearchedQuestionnaire(shown); });
+  if (!copy && error.QuestionnaireMissing) dialogs_.Information(error.Message);
+  else if (!copy) dialogs_.Error(error.Message);
+  return copy;
+}
+
 void Browser::PrintSeveral(int selection_top, int selection_bottom, const std::optional<std::string>& pdf) {
-  std::vector<CorrectedCopy> copies;
+  std::vector<reports::CorrectedCopy> copies;
   std::vector<std::string> missed;
-  for (int row = selection_top; row <= selection_bottom && row <= list_.RowCount(); ++row) {
+  for (int row = std::max(selection_top, 1); row <= selection_bottom && row <= list_.RowCount(); ++row) {
     view_.SelectRows(row, row);
-    current_row_ = row;
-    BoResClick(row, row);
-    // A row whose record or questionnaire could not be read has no copy of
-    // its own: the last one shown must not print under its name.
-    if (!individual_shown_) {
+    std::optional<reports::CorrectedCopy> copy = CorrectedCopyOf(row);
+    // A row whose record or questionnaire could not be read has no copy of its own.
+    if (!copy) {
       missed.push_back(quizdata::Cp1252ToUtf8(list_.Cell(row, 4)));
-      BoListeClick(row, row);
       continue;
     }
-    BoApClick(row, row);
-    Enable(Command::PrintSeveral, true);  // no "Envoi de" box for each of them
     if (pdf) {
-      copies.push_back({screen_.Header, document_});
-    } else {
-      fiImprimerClick(row, row);
+      copies.push_back(std::move(*copy));
+    } else if (printer_) {
+      // To the printer each copy is a document of its own, named by its questionnaire.
+      reports::PrintCorrectedCopies(*printer_, std::span(&*copy, 1), FileNameOf(copy->Questionnaire));
     }
-    BoListeClick(row, row);
   }
   if (pdf && !copies.empty() && printer_)
-    PrintCorrectedCopies(*printer_, copies,
-                         "Copies corrig\u00e9es \u2013 " + std::filesystem::path(current_file_).filename().string(), *pdf);
+    reports::PrintCorrectedCopies(*printer_, copies, reports::CorrectedCopiesTitle(current_file_), *pdf);
   if (!missed.empty()) {
     std::string text = "Ces r\u00e9sultats n'ont pas \u00e9t\u00e9 imprim\u00e9s, faute de leur questionnaire ou de leur "
                        "enregistrement :";

@@ -1,7 +1,7 @@
 // The results views of the browser: one student's result, a group's
 // statistics, and the literal or graphic display of a question.
 #include "model/browser.h"
-#include "model/spreadsheet_export.h"
+#include "reports/spreadsheet_export.h"
 
 #include <algorithm>
 
@@ -44,7 +44,6 @@ void Browser::BoResClick(int selection_top, int selection_bottom) {
   current_row_ = selection_top;
   selection_top_ = selection_top;
   selection_bottom_ = selection_bottom;
-  individual_shown_ = false;
   if (one_row) Individuel();
   else Globaux(selection_top, selection_bottom);
   RenderResults();
@@ -52,7 +51,7 @@ void Browser::BoResClick(int selection_top, int selection_bottom) {
 
 bool Browser::ReadCurrentRecord() {
   if (!Exists(current_file_)) {
-    dialogs_.Information(NotFoundMessage(current_file_));
+    dialogs_.Information(reports::NotFoundMessage(current_file_));
     return false;
   }
   try {
@@ -70,14 +69,11 @@ void Browser::Individuel() {
   if (!ReadCurrentRecord()) return;
   const quizdata::Cp1252String stored = record_.QuestionnairePath();
   const std::string shown = quizdata::Cp1252ToUtf8(stored);
-  const std::filesystem::path path = QuestionnaireLocation(stored, ResultFolder());
+  const std::filesystem::path path = reports::QuestionnaireLocation(stored, ResultFolder());
   std::filesystem::path replacement;
-  if (!ExistingQuestionnaire(path, {}) &&
-      dialogs_.Question(SearchItQuestion(shown), false) == platform::Choice::Oui) {
-    if (auto file = dialogs_.OpenFile("", kQuestionnaireFilter, ResultFolder().string())) replacement = *file;
-  }
-  if (!ExistingQuestionnaire(path, replacement)) {
-    dialogs_.Information(NotFoundMessage(shown));
+  if (!reports::ExistingQuestionnaire(path, {})) replacement = SearchedQuestionnaire(shown);
+  if (!reports::ExistingQuestionnaire(path, replacement)) {
+    dialogs_.Information(reports::NotFoundMessage(shown));
     return;
   }
   SetStatusText(1, kIndividual);
@@ -89,21 +85,27 @@ void Browser::Individuel() {
   screen_.Questions.clear();
   SetCaptionFile(shown);
   if (!LoadQuestionList(path, replacement, shown)) return;
-  screen_.Header = IndividualHeader(record_, list_.Texts(), list_.Cell(current_row_, 6), list_.Cell(current_row_, 7));
+  screen_.Header =
+      reports::IndividualHeader(record_, list_.Texts(), list_.Cell(current_row_, 6), list_.Cell(current_row_, 7));
   screen_.HeaderShown = true;
-  individual_shown_ = true;
   ShowQuestion(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
+}
+
+std::filesystem::path Browser::SearchedQuestionnaire(const std::string& shown) {
+  if (dialogs_.Question(reports::SearchItQuestion(shown), false) != platform::Choice::Oui) return {};
+  const std::optional<std::string> file = dialogs_.OpenFile("", reports::kQuestionnaireFilter, ResultFolder().string());
+  return file ? std::filesystem::path(*file) : std::filesystem::path();
 }
 
 bool Browser::LoadQuestionList(const std::filesystem::path& path, const std::filesystem::path& replacement,
                                const std::string& shown) {
-  const std::optional<std::filesystem::path> file = ExistingQuestionnaire(path, replacement);
+  const std::optional<std::filesystem::path> file = reports::ExistingQuestionnaire(path, replacement);
   if (!file) {
-    dialogs_.Information(NotFoundMessage(shown));
+    dialogs_.Information(reports::NotFoundMessage(shown));
     return false;
   }
   try {
-    questions_ = ReadQuestionList(*file);
+    questions_ = reports::ReadQuestionList(*file);
   } catch (const quizdata::IoError& e) {
     dialogs_.Error(e.what());
     return false;
@@ -115,7 +117,7 @@ bool Browser::LoadQuestionList(const std::filesystem::path& path, const std::fil
 
 void Browser::Globaux(int top, int bottom) {
   if (!Exists(current_file_)) {
-    dialogs_.Information(NotFoundMessage(current_file_));
+    dialogs_.Information(reports::NotFoundMessage(current_file_));
     return;
   }
   groups_ = {};
@@ -129,7 +131,7 @@ void Browser::Globaux(int top, int bottom) {
   selection_bottom_ = bottom;
   try {
     const std::vector<int32_t> positions = SelectionPositions();
-    groups_ = GroupSelection(current_file_, positions, dialogs_, &record_);
+    groups_ = reports::GroupSelection(current_file_, positions, dialogs_, &record_);
   } catch (const quizdata::IoError& e) {
     dialogs_.Error(e.what());
     return;
@@ -154,15 +156,15 @@ void Browser::ShowGroup(int index) {
   if (index < 0 || index >= static_cast<int>(groups_.Keys.size())) return;
   groups_.Current = index;
   screen_.FileIndex = index;
-  const GroupKey key = groups_.Keys[static_cast<size_t>(index)];
+  const reports::GroupKey key = groups_.Keys[static_cast<size_t>(index)];
   const std::string shown = quizdata::Cp1252ToUtf8(key.QuestionnairePath);
   SetCaptionFile(shown);
-  if (LoadQuestionList(QuestionnaireLocation(key.QuestionnairePath, ResultFolder()), key.Replacement, shown)) {
+  if (LoadQuestionList(reports::QuestionnaireLocation(key.QuestionnairePath, ResultFolder()), key.Replacement, shown)) {
     try {
       // One reading of the records for the counts and the item analysis.
-      GroupStats stats;
-      ItemAnalysisBuilder analysis;
-      ForEachGroupRecord(current_file_, SelectionPositions(), key.QuestionnairePath,
+      reports::GroupStats stats;
+      reports::ItemAnalysisBuilder analysis;
+      reports::ForEachGroupRecord(current_file_, SelectionPositions(), key.QuestionnairePath,
                          quizdata::Utf8ToCp1252(key.Replacement).Bytes, [&](const quizdata::ResultRecord& r) {
                            stats.Add(r);
                            analysis.Add(r);
@@ -172,7 +174,7 @@ void Browser::ShowGroup(int index) {
     } catch (const quizdata::IoError& e) {
       dialogs_.Error(e.what());
     }
-    screen_.Header = GroupHeader(stats_, decimal_separator_);
+    screen_.Header = reports::GroupHeader(stats_, decimal_separator_);
     ShowQuestion(questions_.Questions.empty() ? -1 : 0);
   }
 }
@@ -188,8 +190,8 @@ void Browser::ShowQuestion(int index) {
   screen_.QuestionIndex = index;
   const bool group = status_[1] == kGroup;
   if (!group && status_[1] != kIndividual) return;
-  screen_.Question = group ? GroupQuestion(questions_, stats_, record_, index)
-                           : IndividualQuestion(questions_, record_, index);
+  screen_.Question = group ? reports::GroupQuestion(questions_, stats_, record_, index)
+                           : reports::IndividualQuestion(questions_, record_, index);
   if (group) {
     screen_.Analysis = AnalysisOfQuestion(analysis_, questions_, index, decimal_separator_);
   } else {
@@ -221,17 +223,18 @@ void Browser::fiExporterClick(int selection_top, int selection_bottom) {
   std::vector<int32_t> positions;
   for (int row = top; row <= bottom; ++row) positions.push_back(list_.RowToRecord(row));
   const std::string stem = std::filesystem::path(current_file_).stem().string();
-  const auto chosen = dialogs_.SaveFile("Exporter vers un tableur", kSpreadsheetFilter, FolderOf(current_file_).string(),
+  const auto chosen = dialogs_.SaveFile("Exporter vers un tableur", reports::kSpreadsheetFilter,
+                                        FolderOf(current_file_).string(),
                                         (stem.empty() ? std::string("resultats") : stem) + ".ods");
   if (!chosen) return;
-  const std::optional<SheetFormat> format = SheetFormatOfName(*chosen);
+  const std::optional<reports::SheetFormat> format = reports::SheetFormatOfName(*chosen);
   if (!format) {
     dialogs_.Error("Le fichier " + *chosen +
                    " n'a pas \u00e9t\u00e9 \u00e9crit : son nom doit finir par .ods (classeur OpenDocument) ou .csv.");
     return;
   }
   try {
-    ExportSpreadsheet(current_file_, positions, *format, *chosen, list_.Texts());
+    reports::ExportSpreadsheet(current_file_, positions, *format, *chosen, list_.Texts());
   } catch (const quizdata::IoError& e) {
     dialogs_.Error(std::string(e.what()) + "\nLe fichier " + *chosen + " n'a pas \u00e9t\u00e9 \u00e9crit.");
     return;

@@ -20,22 +20,22 @@ bool PrintPreview::Shrink() {
 void PrintPreview::LayOut(int lines, int area_width, int area_height, int bar_width, int bar_height) {
   if (zoom_ == 0) zoom_ = kFirstZoom;
   const double z = zoom_ / 2.0;
-  const PageMetrics& m = metrics_;
+  const reports::PageMetrics& m = metrics_;
   PreviewGeometry g;
   g.VerticalBarHeight = std::max(area_height - bar_height, 0);
   g.HorizontalBarWidth = std::max(area_width - bar_width, 0);
-  g.PageWidth = RoundEven(1024 / z);
-  g.PageHeight = RoundEven(g.PageWidth * m.Ratio());
-  g.Odd.Top = RoundEven(g.PageHeight * m.PageGap());
-  g.Odd.Left = RoundEven(g.PageWidth * m.PageGap());
+  g.PageWidth = reports::RoundEven(1024 / z);
+  g.PageHeight = reports::RoundEven(g.PageWidth * m.Ratio());
+  g.Odd.Top = reports::RoundEven(g.PageHeight * m.PageGap());
+  g.Odd.Left = reports::RoundEven(g.PageWidth * m.PageGap());
   g.Even.Left = g.Odd.Left;
-  g.Even.Top = RoundEven(g.PageHeight * m.PageGap() + g.Odd.Top + g.PageHeight);
+  g.Even.Top = reports::RoundEven(g.PageHeight * m.PageGap() + g.Odd.Top + g.PageHeight);
 
-  const int font = RoundEven(g.PageHeight / 2.0 / m.UnitH);
+  const int font = reports::RoundEven(g.PageHeight / 2.0 / m.UnitH);
   g.Surface.Width = g.PageWidth;
-  g.Surface.LineHeight = std::max(RoundEven(font + m.LineGap() * 2 * g.PageHeight), 1);
+  g.Surface.LineHeight = std::max(reports::RoundEven(font + m.LineGap() * 2 * g.PageHeight), 1);
   g.Surface.LinesPerPage =
-      std::max(RoundEven((1 - m.MarginTop() - m.MarginBottom()) * g.PageHeight / g.Surface.LineHeight), 1);
+      std::max(reports::RoundEven((1 - m.MarginTop() - m.MarginBottom()) * g.PageHeight / g.Surface.LineHeight), 1);
 
   const int per_page = g.Surface.LinesPerPage;
   g.PageCount = std::max((std::max(lines, 0) + per_page - 1) / per_page, 1);
@@ -43,11 +43,11 @@ void PrintPreview::LayOut(int lines, int area_width, int area_height, int bar_wi
 
   const double gap = g.PageHeight * m.PageGap();
   const double tall = (gap + g.PageHeight) * g.PageCount + gap;
-  g.VerticalMax = g.VerticalBarHeight >= tall ? 1 : RoundEven(tall - g.VerticalBarHeight);
+  g.VerticalMax = g.VerticalBarHeight >= tall ? 1 : reports::RoundEven(tall - g.VerticalBarHeight);
   const double wide = 2 * m.PageGap() * g.PageWidth + g.PageWidth;
-  g.HorizontalMax = g.HorizontalBarWidth >= wide ? 1 : RoundEven(wide - g.HorizontalBarWidth);
-  g.VerticalPage = RoundEven(g.PageHeight / 10.0);
-  g.HorizontalPage = RoundEven(g.PageWidth / 10.0);
+  g.HorizontalMax = g.HorizontalBarWidth >= wide ? 1 : reports::RoundEven(wide - g.HorizontalBarWidth);
+  g.VerticalPage = reports::RoundEven(g.PageHeight / 10.0);
+  g.HorizontalPage = reports::RoundEven(g.PageWidth / 10.0);
   g.SmallStep = g.Surface.LineHeight;
   geometry_ = g;
   vertical_ = 0;
@@ -60,16 +60,16 @@ void PrintPreview::ScrollVertically(int position) {
   const double h = geometry_.PageHeight, gap = Gap();
   const double at = (position - gap) / (gap + h);
   const int top_page = PagesAbove() + 1;
-  shown_page_ = std::clamp(RoundEven(at) + 1, 1, geometry_.PageCount);
+  shown_page_ = std::clamp(reports::RoundEven(at) + 1, 1, geometry_.PageCount);
   PreviewPanel& first = top_page % 2 == 1 ? geometry_.Odd : geometry_.Even;
   PreviewPanel& second = top_page % 2 == 1 ? geometry_.Even : geometry_.Odd;
-  first.Top = RoundEven(gap - position + (gap + h) * (top_page - 1));
-  second.Top = RoundEven(gap + first.Top + h);
+  first.Top = reports::RoundEven(gap - position + (gap + h) * (top_page - 1));
+  second.Top = reports::RoundEven(gap + first.Top + h);
 }
 
 void PrintPreview::ScrollHorizontally(int position) {
   horizontal_ = position;
-  geometry_.Odd.Left = RoundEven(geometry_.PageWidth * metrics_.PageGap() - position);
+  geometry_.Odd.Left = reports::RoundEven(geometry_.PageWidth * metrics_.PageGap() - position);
   geometry_.Even.Left = geometry_.Odd.Left;
 }
 
@@ -101,8 +101,9 @@ PageSpan PrintPreview::ListSpan(int page, int rows) const {
   return {page == 1 ? 0 : (page - 1) * per_page + 1, std::min(page * per_page, rows)};
 }
 
-int DocumentLineCount(const PrintDocument& doc) {
-  const auto end = std::find_if(doc.begin(), doc.end(), [](const PrintLine& l) { return l.Text == kDocumentEnd; });
+int DocumentLineCount(const reports::PrintDocument& doc) {
+  const auto end =
+      std::find_if(doc.begin(), doc.end(), [](const reports::PrintLine& l) { return l.Text == reports::kDocumentEnd; });
   return static_cast<int>(end - doc.begin());
 }
 

@@ -4,7 +4,7 @@
 // page always sits in the first panel and the even page in the second.
 #include <string>
 
-#include "model/print_layout.h"
+#include "reports/print_layout.h"
 
 namespace results {
 
@@ -16,7 +16,7 @@ struct PreviewPanel {
 struct PreviewGeometry {
   int PageWidth = 0, PageHeight = 0;  // both panels
   PreviewPanel Odd, Even;             // "PanPage" (pages 1, 3, ...) and "PanPageB" (2, 4, ...)
-  PrintSurface Surface;               // what the layouts draw on a panel
+  reports::PrintSurface Surface;               // what the layouts draw on a panel
   int PageCount = 1;
   int VerticalMax = 1, HorizontalMax = 1;
   int VerticalPage = 1, HorizontalPage = 1, SmallStep = 1;
@@ -32,8 +32,8 @@ class PrintPreview {
  public:
   static constexpr int kMinZoom = 2, kMaxZoom = 8, kFirstZoom = 6;
 
-  void SetMetrics(const PageMetrics& m) { metrics_ = m; }
-  const PageMetrics& Metrics() const { return metrics_; }
+  void SetMetrics(const reports::PageMetrics& m) { metrics_ = m; }
+  const reports::PageMetrics& Metrics() const { return metrics_; }
 
   // Zoom level 2 (pages 1024 pixels wide) to 8 (256 pixels); kept between
   // previews. A left click enlarges the pages, a right click shrinks them;
@@ -66,7 +66,7 @@ class PrintPreview {
   double Gap() const { return geometry_.PageHeight * metrics_.PageGap(); }
   // Whole pages (with their gaps) scrolled past the top of the view.
   int PagesAbove() const;
-  PageMetrics metrics_;
+  reports::PageMetrics metrics_;
   PreviewGeometry geometry_;
   int zoom_ = 0;  // 0 until the first layout
   int vertical_ = 0, horizontal_ = 0;
@@ -74,6 +74,6 @@ class PrintPreview {
 };
 
 // Lines the preview counts for a document: up to its "fin" line.
-int DocumentLineCount(const PrintDocument& doc);
+int DocumentLineCount(const reports::PrintDocument& doc);
 
 }  // namespace results

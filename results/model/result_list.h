@@ -1,59 +1,28 @@
 #pragma once
-// The rows of the result list: their texts, the record behind each row
-// (RowToRecord), the sort and the deletions with their one-level undo. Rows
-// are numbered 1..n as in the grid, row 0 being the header.
-#include <array>
+// The browser's result list: its rows (made as reports::ReadRows makes
+// them), the record behind each row (RowToRecord), the sort and the
+// deletions with their one-level undo. Rows are numbered 1..n as in the
+// grid, row 0 being the header.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include "model/date_texts.h"
-#include "quizdata/record.h"
 #include "quizdata/text.h"
+#include "reports/date_texts.h"
+#include "reports/result_rows.h"
 
 namespace results {
-
-constexpr int kColumnCount = 8;
-
-const std::array<quizdata::Cp1252String, kColumnCount>& HeaderTexts();
-
-struct SortKeyInfo {
-  const char* Name;   // Windows-1252, as in the settings file
-  const char* Entry;  // the menu entry's objectName
-  int Column;
-};
-// The seven keys in menu order.
-const std::array<SortKeyInfo, 7>& SortKeys();
-// Index into SortKeys() of a key name, or nothing.
-std::optional<int> SortKeyIndex(const quizdata::Cp1252String& name);
-
-struct ListRow {
-  std::array<quizdata::Cp1252String, kColumnCount> Cells;
-  int32_t Record = 0;  // 1-based position of the row's record in the file
-  // The date and integer cells as read back when the row is made: its cells
-  // never change while it lives.
-  int64_t DateKey = 0;
-  int32_t MarkKey = 0, PercentKey = 0;
-  uint8_t KeysRead = 0;  // bit 0 date, bit 1 mark, bit 2 percentage; unset: unreadable
-};
-
-struct LoadOutcome {
-  bool Missing = false;     // no such file
-  bool ReadFailed = false;  // stopped on a record it could not read (rows so far kept)
-  std::string Error;        // why, for the log of a test; the user sees the list's message
-};
 
 class ResultList {
  public:
   // Without texts, dates are written "JJ/MM/AAAA hh:mm:ss" as the qcm tool does.
-  explicit ResultList(DateTimeTexts texts = DateTimeTexts::FrenchNumeric());
+  explicit ResultList(reports::DateTimeTexts texts = reports::DateTimeTexts::FrenchNumeric());
 
   // Rebuilds the rows from a result file; RowToRecord becomes the identity
   // and the modified mark and the undo are cleared.
-  LoadOutcome Load(const std::filesystem::path& file);
+  reports::LoadOutcome Load(const std::filesystem::path& file);
 
   int RowCount() const { return static_cast<int>(order_.size()); }
   // Whole records the file held when it was loaded (or last written back).
@@ -63,10 +32,12 @@ class ResultList {
   uint64_t ReadHash() const { return read_hash_; }
   void SetReadHash(uint64_t hash) { read_hash_ = hash; }
   // The rows deleted since the list was read or saved, in file order.
-  std::vector<const ListRow*> DeletedRows() const;
+  std::vector<const reports::ListRow*> DeletedRows() const;
   // row 0 gives the header.
   const quizdata::Cp1252String& Cell(int row, int column) const;
   int32_t RowToRecord(int row) const { return Row(row).Record; }
+  // Row 1..n, with its record's position and its cells.
+  const reports::ListRow& Row(int row) const { return rows_[order_[static_cast<size_t>(row - 1)]]; }
   std::vector<int32_t> RecordOrder() const;
 
   // Stable ascending sort on a column by its comparison (date, text or
@@ -90,28 +61,22 @@ class ResultList {
   // Counts every change of rows, so views know when to re-read them.
   uint64_t Revision() const { return revision_; }
 
-  const DateTimeTexts& Texts() const { return texts_; }
-  // For tests and tools: rows built elsewhere.
-  void SetRows(std::vector<ListRow> rows);
+  const reports::DateTimeTexts& Texts() const { return texts_; }
+  // For tests: rows built elsewhere.
+  void SetRows(std::vector<reports::ListRow> rows);
 
  private:
   void Snapshot();
-  void ReadKeys(ListRow& row) const;
-  const ListRow& Row(int row) const { return rows_[order_[static_cast<size_t>(row - 1)]]; }
 
-  DateTimeTexts texts_;
+  reports::DateTimeTexts texts_;
   // Rows stay where they were made; sorting and deleting move indices only,
   // so a sort or an undo of thousands of rows copies no text.
-  std::vector<ListRow> rows_;
+  std::vector<reports::ListRow> rows_;
   std::vector<uint32_t> order_;
   std::optional<std::vector<uint32_t>> undo_;
   bool modified_ = false;
   uint64_t revision_ = 0;
   uint64_t read_hash_ = 0;
 };
-
-// The cells of one record's row.
-std::array<quizdata::Cp1252String, kColumnCount> RowCells(const quizdata::ResultRecord& record,
-                                                          const DateTimeTexts& texts);
 
 }  // namespace results

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/analysis_view.h"
-#include "model/individual_view.h"
+#include "reports/individual_view.h"
 
 namespace results {
 
@@ -13,10 +13,10 @@ struct ResultsScreen {
   std::vector<std::string> Files;  // ListFichier, UTF-8
   int FileIndex = -1;
   bool HeaderShown = false;
-  std::vector<HeaderRow> Header;  // Eleve rows 1.. (row 0 blank)
+  std::vector<reports::HeaderRow> Header;  // Eleve rows 1.. (row 0 blank)
   std::vector<std::string> Questions;  // ListBox1, UTF-8
   int QuestionIndex = -1;
-  QuestionView Question;  // answer table, marks, graph rows
+  reports::QuestionView Question;  // answer table, marks, graph rows
   bool GraphShown = false;  // "Gr&aphique" checked: Graph instead of lesReponses
   bool AnalysisShown = false;  // "Anal&yse" checked: the item analysis instead of both
   AnalysisScreen Analysis;

@@ -38,14 +38,14 @@ AnswerGraphWidget::AnswerGraphWidget(QWidget* parent) : QWidget(parent), font_(G
   setFont(font_);
 }
 
-void AnswerGraphWidget::SetData(const GraphData& rows) {
+void AnswerGraphWidget::SetData(const reports::GraphData& rows) {
   data_ = rows;
   Relayout();
   update();
 }
 
 void AnswerGraphWidget::Relayout() {
-  GraphData d = data_;
+  reports::GraphData d = data_;
   d.Width = width();
   d.Height = height();
   if (auto layout = LayoutAnswerGraph(d, QtGraphMetrics(font_))) layout_ = std::move(layout);

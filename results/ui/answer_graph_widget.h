@@ -29,7 +29,7 @@ class AnswerGraphWidget : public QWidget {
 
   // Rows to draw; the widget's own size is the graph's. Without rows the
   // last layout stays.
-  void SetData(const GraphData& rows);
+  void SetData(const reports::GraphData& rows);
   const std::optional<GraphLayout>& Layout() const { return layout_; }
   // The bar under a point of the widget, or -1.
   int BarAt(QPoint p) const;
@@ -43,7 +43,7 @@ class AnswerGraphWidget : public QWidget {
  private:
   void Relayout();
 
-  GraphData data_;
+  reports::GraphData data_;
   std::optional<GraphLayout> layout_;
   QFont font_;
 };

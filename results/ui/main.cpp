@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   const platform::qt::QtDateTimeFormats formats;
   results::ui::ResultsWindow window({dialogs, help, shell}, folder.toStdString(),
                                     QDir(beside).filePath(QStringLiteral("testivo")).toStdString(),
-                                    results::DateTimeTexts(formats.Patterns()));
+                                    reports::DateTimeTexts(formats.Patterns()));
   dialogs.SetParent(&window);
   window.show();
   return app.exec();

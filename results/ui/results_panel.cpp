@@ -105,7 +105,7 @@ MarkColumn::MarkColumn(const char* name, QWidget* parent) : QWidget(parent) {
   setBackgroundRole(QPalette::Base);
 }
 
-void MarkColumn::SetMarks(std::vector<Mark> marks) {
+void MarkColumn::SetMarks(std::vector<reports::Mark> marks) {
   marks_ = std::move(marks);
   update();
 }
@@ -128,10 +128,11 @@ void MarkColumn::paintEvent(QPaintEvent*) {
   p.drawLine(w - kGridLine, 0, w - kGridLine, bottom);
   p.setRenderHint(QPainter::Antialiasing, false);
   for (size_t r = 0; r < marks_.size(); ++r) {
-    const Mark& mark = marks_[r];
-    if (mark.Kind == MarkKind::None) continue;
-    const MarkStrokes strokes =
-        MarkGeometry(mark, MarkCellSize{w - kGridLine, kLineRow, kGridLine}, static_cast<int>(r), 0, screen_width);
+    const reports::Mark& mark = marks_[r];
+    if (mark.Kind == reports::MarkKind::None) continue;
+    const reports::MarkStrokes strokes =
+        reports::MarkGeometry(mark, reports::MarkCellSize{w - kGridLine, kLineRow, kGridLine}, static_cast<int>(r), 0,
+                              screen_width);
     p.setPen(QPen(QColor(mark.Colour.R, mark.Colour.G, mark.Colour.B), strokes.PenWidth, Qt::SolidLine, Qt::RoundCap,
                   Qt::RoundJoin));
     for (const auto& line : strokes.Lines) {
@@ -306,7 +307,7 @@ void ResultsPanel::FillAnalysis(const AnalysisScreen& a) {
   }
 }
 
-void ResultsPanel::FillHeader(const std::vector<HeaderRow>& rows) {
+void ResultsPanel::FillHeader(const std::vector<reports::HeaderRow>& rows) {
   header_->clearSelection();
   header_->setRowCount(static_cast<int>(rows.size()) + 1);
   for (int c = 0; c < 2; ++c) SetCell(header_, 0, c, {});
@@ -318,7 +319,7 @@ void ResultsPanel::FillHeader(const std::vector<HeaderRow>& rows) {
 }
 
 void ResultsPanel::FillAnswers(const ResultsScreen& s) {
-  const QuestionView& q = s.Question;
+  const reports::QuestionView& q = s.Question;
   const bool group = s.TableColumns >= 3;
   lines_->clearSelection();
   lines_->setColumnCount(s.TableColumns);
@@ -326,9 +327,9 @@ void ResultsPanel::FillAnswers(const ResultsScreen& s) {
   const int text_column = group ? 1 : 0;
   for (int r = 0; r < lines_->rowCount(); ++r)
     for (int c = 0; c < lines_->columnCount(); ++c) SetCell(lines_, r, c, {});
-  std::vector<Mark> expected, ticked;
+  std::vector<reports::Mark> expected, ticked;
   for (size_t r = 0; r < q.Rows.size(); ++r) {
-    const AnswerRow& row = q.Rows[r];
+    const reports::AnswerRow& row = q.Rows[r];
     SetCell(lines_, static_cast<int>(r), text_column, Q(row.Text));
     if (group) SetCell(lines_, static_cast<int>(r), 0, Q(row.Count));
     expected.push_back(row.Expected);
@@ -356,7 +357,7 @@ void ResultsPanel::FitLineColumns() {
 }
 
 void ResultsPanel::SizeMarkColumns() {
-  const int w = std::max(RoundEven(questions_->width() / 15.0), 1);
+  const int w = std::max(reports::RoundEven(questions_->width() / 15.0), 1);
   expected_->setFixedWidth(w);
   ticked_->setFixedWidth(w);
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "model/answer_graph.h"
-#include "model/individual_view.h"
 #include "model/results_screen.h"
+#include "reports/individual_view.h"
 
 class QLabel;
 class QListWidget;
@@ -25,15 +25,15 @@ class MarkColumn : public QWidget {
   Q_OBJECT
  public:
   MarkColumn(const char* name, QWidget* parent);
-  void SetMarks(std::vector<Mark> marks);
+  void SetMarks(std::vector<reports::Mark> marks);
   void SetScroll(int pixels);
-  const std::vector<Mark>& Marks() const { return marks_; }
+  const std::vector<reports::Mark>& Marks() const { return marks_; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  std::vector<Mark> marks_;
+  std::vector<reports::Mark> marks_;
   int scroll_ = 0;
 };
 
@@ -56,7 +56,7 @@ class ResultsPanel : public QWidget {
 
  private:
   void KeepProportions();  // panResuResize
-  void FillHeader(const std::vector<HeaderRow>& rows);
+  void FillHeader(const std::vector<reports::HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
   void FillAnalysis(const AnalysisScreen& analysis);
   void SizeMarkColumns();

@@ -36,7 +36,8 @@ quizdata::Cp1252String Cp1252(const QString& s) { return quizdata::Utf8ToCp1252(
 
 }  // namespace
 
-ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_folder, std::string player, DateTimeTexts texts)
+ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_folder, std::string player,
+                             reports::DateTimeTexts texts)
     : services_(services), player_(std::move(player)) {
   setObjectName(QStringLiteral("TForm1"));
   setWindowTitle(Q(kCaptionStart));
@@ -184,7 +185,7 @@ void ResultsWindow::PlaceViewButtons() {
 
 void ResultsWindow::ResizeListColumns() {
   const auto widths = ColumnWidths(grid_->viewport()->width());
-  for (int c = 0; c < kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  for (int c = 0; c < reports::kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
 }
 
 void ResultsWindow::resizeEvent(QResizeEvent* e) {
@@ -343,7 +344,7 @@ void ResultsWindow::ScrollToLast() { grid_->scrollToBottom(); }
 
 void ResultsWindow::SortChecksChanged() {
   for (int i = 0; i < 7; ++i)
-    actions_[SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->CheckedSortKey() == i);
+    actions_[reports::SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->CheckedSortKey() == i);
 }
 
 void ResultsWindow::RecentFilesChanged() {

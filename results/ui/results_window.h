@@ -43,7 +43,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
  public:
   // program_folder: the folder current at start; player: the player's program;
   // texts: how the list writes dates, usually the system's formats.
-  ResultsWindow(Services services, std::filesystem::path program_folder, std::string player, DateTimeTexts texts);
+  ResultsWindow(Services services, std::filesystem::path program_folder, std::string player,
+                reports::DateTimeTexts texts);
   ~ResultsWindow() override;
 
   Browser& Model() { return *browser_; }
@@ -63,7 +64,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void SetDeleteCaption(const std::string& caption) override;
   void ShowResults(const ResultsScreen& screen) override;
   void ShowPreview() override;
-  std::pair<std::array<int, kListColumns>, int> ListColumnWidths() override;
+  std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() override;
   void SelectRows(int top, int bottom) override;
   void PrinterSetup() override;
   void SetEditorText(const std::string& text) override;

@@ -171,7 +171,7 @@ void ResultsWindow::BuildMenus() {
                                 QStringLiteral("&Groupe"),        QStringLiteral("&Nom"),     QStringLiteral("N&ote"),
                                 QStringLiteral("&Pourcentage")};
   for (int i = 0; i < 7; ++i) {
-    QAction* a = Action(trier, SortKeys()[static_cast<size_t>(i)].Entry, sort_texts[i]);
+    QAction* a = Action(trier, reports::SortKeys()[static_cast<size_t>(i)].Entry, sort_texts[i]);
     a->setCheckable(true);
     connect(a, &QAction::triggered, this, [this, i] { browser_->SortClick(i); });
   }
@@ -232,7 +232,7 @@ void ResultsWindow::BuildPopupMenu() {
   connect(Action(popup, "Slectionnertout1", QStringLiteral("Sélectionner &tout")), &QAction::triggered, this, [this] {
     if (table_->rowCount() == 0) return;
     grid_->selectionModel()->select(
-        QItemSelection(table_->index(0, 0), table_->index(table_->rowCount() - 1, kColumnCount - 1)),
+        QItemSelection(table_->index(0, 0), table_->index(table_->rowCount() - 1, reports::kColumnCount - 1)),
         QItemSelectionModel::ClearAndSelect);
   });
   popup->addSeparator();

@@ -6,8 +6,8 @@
 
 #include "model/answer_graph.h"
 
-using results::GraphData;
-using results::GraphRow;
+using reports::GraphData;
+using reports::GraphRow;
 using results::Rect;
 
 namespace {
@@ -30,7 +30,7 @@ GraphData Data(int rows, int32_t scale_max, int width = 600, int height = 300) {
   d.Width = width;
   d.Height = height;
   d.ScaleMax = scale_max;
-  for (int i = 0; i < rows; ++i) d.Rows.push_back({"R" + std::to_string(i + 1), results::kGreen, 0, ""});
+  for (int i = 0; i < rows; ++i) d.Rows.push_back({"R" + std::to_string(i + 1), reports::kGreen, 0, ""});
   return d;
 }
 
@@ -49,7 +49,7 @@ TEST(AnswerGraph, OneRowIsOneFullBarWithoutSeparator) {
   ASSERT_EQ(g.Bars.size(), 1u);
   EXPECT_EQ(g.Bars[0].Box, (Rect{12 + 50, 20, 482, 264}));
   EXPECT_EQ(g.Bars[0].Tooltip, "ANNE;");
-  EXPECT_EQ(g.Bars[0].Colour, results::kGreen);
+  EXPECT_EQ(g.Bars[0].Colour, reports::kGreen);
   ASSERT_EQ(g.Labels.size(), 1u);
   EXPECT_EQ(g.Labels[0].Box, (Rect{12, 284, 582, 13}));
   EXPECT_EQ(g.Labels[0].Text, "R1");

@@ -8,7 +8,6 @@
 #include "helpers.h"
 #include "model/browser.h"
 #include "model/editor_text.h"
-#include "model/text_print.h"
 
 using namespace testing_results;
 using platform::Choice;
@@ -412,15 +411,6 @@ TEST_F(Editor, TheCheckCommandReportsOnTheTextAsItStands) {
   EXPECT_EQ(State(), EditorState::Unchanged);  // checking changes nothing
   Open(q);
   EXPECT_EQ(view.Report, nullptr);  // a new text hides the old report
-}
-
-TEST(TextPrint, LongLinesGoOnBelowBetweenWords) {
-  fakes::RecordingCanvas canvas;  // 7 pixels a character
-  EXPECT_EQ(results::WrapLine(canvas, "un deux trois quatre", 70),
-            (std::vector<std::string>{"un deux ", "trois ", "quatre"}));
-  EXPECT_EQ(results::WrapLine(canvas, "abcdefghijklmnop", 35), (std::vector<std::string>{"abcde", "fghij", "klmno", "p"}));
-  EXPECT_EQ(results::WrapLine(canvas, "", 35), std::vector<std::string>{""});
-  EXPECT_EQ(results::WrapLine(canvas, "\u00e9t\u00e9", 7), (std::vector<std::string>{"\u00e9", "t", "\u00e9"}));
 }
 
 TEST_F(Editor, PrintingTheEditorPrintsItsTextUnderItsName) {

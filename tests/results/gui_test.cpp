@@ -62,8 +62,8 @@ struct Window : ::testing::Test {
   RecordingShell shell;
   results::ui::ResultsWindow window{{dialogs, help, shell}, dir.path(), "/opt/qcm/testivo", FrenchTexts()};
 
-  static results::DateTimeTexts FrenchTexts() {
-    return results::DateTimeTexts(
+  static reports::DateTimeTexts FrenchTexts() {
+    return reports::DateTimeTexts(
         platform::qt::QtDateTimeFormats(QLocale(QLocale::French, QLocale::France)).Patterns());
   }
 

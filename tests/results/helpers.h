@@ -1,104 +1,26 @@
 #pragma once
-// Small result files made on the spot, and a view that remembers what it was told.
-
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <cstdint>
+// A view that remembers what it was told, and the rows of a list; the
+// records and files of the tests come from support/records.h.
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/browser.h"
-#include "support/temp_dir.h"
-#include "quizdata/oledate.h"
-#include "quizdata/result_file.h"
+#include "support/records.h"
 
 namespace testing_results {
 
-using testsupport::TempDir;
-
-struct Rec {
-  std::string Name = "MARTIN";
-  std::string Group = "4A";
-  std::string Title = "Capitales";
-  double Start = 46000.5;     // noon
-  double Minutes = 10;
-  int Right = 1;              // right answers, then 99
-  int Count = 2;              // QuestionCount
-};
-
-inline quizdata::ResultRecord Make(const Rec& r) {
-  quizdata::ResultRecord rec;
-  rec.SetStudentName(r.Name);
-  rec.SetGroup(r.Group);
-  rec.SetTitle(r.Title);
-  rec.SetStartTime(r.Start);
-  rec.SetEndTime(r.Start + r.Minutes / 1440.0);
-  int k = 1;
-  for (; k <= r.Right; ++k) {
-    rec.SetStatus(k, quizdata::status::RightChoice);
-    rec.SetChoiceCount(k, 2);
-  }
-  for (; k <= quizdata::kEntryCount; ++k) rec.SetStatus(k, quizdata::status::EndMarker);
-  rec.SetQuestionCount(r.Count);
-  return rec;
-}
-
-inline void Write(const std::string& file, const std::vector<quizdata::ResultRecord>& records) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  for (const auto& r : records) out.write(reinterpret_cast<const char*>(r.bytes().data()), quizdata::kRecordSize);
-}
-
-inline std::vector<quizdata::ResultRecord> Names(const std::vector<std::string>& names) {
-  std::vector<quizdata::ResultRecord> v;
-  for (const std::string& n : names) {
-    Rec r;
-    r.Name = n;
-    v.push_back(Make(r));
-  }
-  return v;
-}
-
-inline std::string Bytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Student names of the records of a file, in file order.
-inline std::vector<std::string> FileNames(const std::string& file) {
-  std::vector<std::string> v;
-  quizdata::ResultFileReader reader(file);
-  quizdata::ResultRecord r;
-  while (reader.Next(r)) v.push_back(r.StudentName());
-  return v;
-}
+using namespace testsupport;
 
 inline std::vector<std::string> Column(const results::ResultList& list, int column) {
   std::vector<std::string> v;
   for (int i = 1; i <= list.RowCount(); ++i) v.push_back(list.Cell(i, column));
   return v;
 }
-
-// What the system gives for French (France); the GUI test checks it against Qt's.
-inline platform::DateTimePatterns FrenchPatterns() {
-  platform::DateTimePatterns p;
-  p.ShortDate = "dd/MM/yyyy";
-  p.LongTime = "HH:mm:ss t";
-  p.DayShort = {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
-  p.DayLong = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
-  p.MonthShort = {"janv.", "f\u00e9vr.", "mars", "avr.", "mai", "juin",
-                  "juil.", "ao\u00fbt", "sept.", "oct.", "nov.", "d\u00e9c."};
-  p.MonthLong = {"janvier", "f\u00e9vrier", "mars",    "avril",   "mai",      "juin",
-                 "juillet", "ao\u00fbt",    "septembre", "octobre", "novembre", "d\u00e9cembre"};
-  p.Am = "AM";
-  p.Pm = "PM";
-  return p;
-}
-
-inline results::DateTimeTexts French() { return results::DateTimeTexts(FrenchPatterns()); }
 
 class RecordingView : public results::BrowserView {
  public:
@@ -132,7 +54,7 @@ class RecordingView : public results::BrowserView {
   int PrinterSetups = 0;
   std::function<void()> OnPrinterSetup;
   void ShowPreview() override { ++PreviewsShown; }
-  std::pair<std::array<int, results::kListColumns>, int> ListColumnWidths() override {
+  std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() override {
     return {{100, 50, 150, 50, 100, 40, 30, 30}, 550};
   }
   void SelectRows(int top, int bottom) override { Selections.emplace_back(top, bottom); }
@@ -141,35 +63,5 @@ class RecordingView : public results::BrowserView {
     if (OnPrinterSetup) OnPrinterSetup();
   }
 };
-
-// One question's entry of a record: its status, the statement codes from
-// statement 2 on, the typed answer.
-struct Answer {
-  uint8_t Status = quizdata::status::RightChoice;
-  std::vector<uint8_t> MoreCodes = {};
-  std::string Text = {};
-};
-
-// A record of a run of questionnaire (Windows-1252 path) answered as given,
-// then the end marker.
-inline quizdata::ResultRecord Answered(const std::string& name, const std::string& questionnaire,
-                                       const std::vector<Answer>& answers, bool single_student = true) {
-  Rec r;
-  r.Name = name;
-  r.Count = static_cast<int>(answers.size());
-  quizdata::ResultRecord rec = Make(r);
-  rec.SetQuestionnairePath(questionnaire);
-  rec.SetSingleStudent(single_student);
-  int k = 1;
-  for (const Answer& a : answers) {
-    rec.SetStatus(k, a.Status);
-    rec.SetChoiceCount(k, 0);
-    for (size_t i = 0; i < a.MoreCodes.size(); ++i) rec.SetStatementCode(k, static_cast<int>(i) + 2, a.MoreCodes[i]);
-    rec.SetAnswerText(k, a.Text);
-    ++k;
-  }
-  for (; k <= quizdata::kEntryCount; ++k) rec.SetStatus(k, quizdata::status::EndMarker);
-  return rec;
-}
 
 }  // namespace testing_results

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "fakes/fakes.h"
 #include "helpers.h"
 #include "model/browser.h"
+#include "reports/corrected_copies.h"
+#include "reports/question_list.h"
+#include "reports/result_rows.h"
 
 using namespace testing_results;
 using results::Command;
@@ -42,6 +46,15 @@ struct Printing : ::testing::Test {
       return op.size() >= tail.size() && op.compare(op.size() - tail.size(), tail.size(), tail) == 0;
     }));
   }
+  // The drawing of each page: what comes between a document's begin, its new pages and its end.
+  static std::vector<std::vector<std::string>> Pages(const std::vector<std::string>& ops) {
+    std::vector<std::vector<std::string>> pages;
+    for (const std::string& op : ops) {
+      if (op.rfind("begin", 0) == 0 || op == "newpage") pages.emplace_back();
+      else if (op != "end" && !pages.empty()) pages.back().push_back(op);
+    }
+    return pages;
+  }
   static bool HasText(const std::vector<std::string>& ops, const std::string& part) {
     return std::any_of(ops.begin(), ops.end(),
                        [&](const std::string& op) { return op.rfind("text ", 0) == 0 && op.find(part) != std::string::npos; });
@@ -74,7 +87,7 @@ TEST_F(Printing, OneResultIsPreviewedZoomedAndPrintedThenTheViewComesBack) {
   browser.BoApClick(2, 2);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-QI");
   EXPECT_TRUE(browser.Enabled(Command::ResultsView));
-  const results::PrintDocument& doc = browser.Document();
+  const reports::PrintDocument& doc = browser.Document();
   ASSERT_EQ(doc.size(), 5u);
   EXPECT_TRUE(doc[2].Green && !doc[2].Black);  // Rome
   EXPECT_TRUE(doc[3].Red && doc[3].Black);     // Milan, BLANC's answer
@@ -103,7 +116,7 @@ TEST_F(Printing, AGroupPrintsItsCounts) {
   browser.BoResClick(1, 3);
   browser.BoApClick(1, 3);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-QG");
-  const results::PrintDocument& doc = browser.Document();
+  const reports::PrintDocument& doc = browser.Document();
   ASSERT_GE(doc.size(), 4u);
   EXPECT_EQ(doc[2].Count, 2);  // Rome: ARNAUD and COLIN
   EXPECT_EQ(doc[3].Count, 1);  // Milan: BLANC
@@ -188,6 +201,80 @@ TEST_F(Printing, ARowWithoutItsQuestionnaireIsLeftOutAndNamed) {
   ASSERT_FALSE(dialogs.TextsOf("information").empty());
   const std::string last = dialogs.TextsOf("information").back();
   EXPECT_NE(last.find("\nDUPONT"), std::string::npos) << last;
+}
+
+// As in the results view, the user may name the file of a questionnaire gone.
+TEST_F(Printing, AQuestionnaireSearchedForGivesItsRowACopy) {
+  Write(dir / "r.qcm", {Answered("ARNAUD", dir / "q.txt", {{1}}), Answered("DUPONT", dir / "parti.txt", {{2}})});
+  int row = results::kOpenRow;
+  browser.LoadList(row, dir / "r.qcm");
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);  // searched for
+  dialogs.OpenAnswers.push_back((dir / "q.txt").string());
+  browser.fiImprimerplusieursClick(1, 2);
+  ASSERT_EQ(dialogs.TextsOf("question").size(), 3u);
+  EXPECT_EQ(dialogs.TextsOf("question")[2], reports::SearchItQuestion(dir / "parti.txt"));
+  EXPECT_EQ(printer.Titles, (std::vector<std::string>{"q.txt", "parti.txt"}));
+  EXPECT_TRUE(HasText(printer.Canvas.Ops, "Nom : DUPONT"));
+  EXPECT_TRUE(dialogs.TextsOf("information").empty());
+}
+
+// The browser's several copies and qcm pdf make each copy in one way: the
+// same pages for the same rows, each the page the result's own print draws.
+TEST_F(Printing, SeveralCopiesDrawWhatQcmPdfAndEachResultsOwnPrintDraw) {
+  const std::string q = dir / "q.txt";
+  Write(dir / "r.qcm", {Answered("COLIN", q, {{1}}), Answered("ARNAUD", "q.txt", {{2}}), Answered("BLANC", q, {{1}})});
+  int row = results::kOpenRow;
+  browser.LoadList(row, dir / "r.qcm");
+  browser.SortClick(4);  // by name
+  ASSERT_EQ(browser.List().RecordOrder(), (std::vector<int32_t>{2, 3, 1}));
+
+  browser.SelectionSpan(1, 3);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  const std::string pdf = dir / "copies.pdf";
+  dialogs.SaveAnswers.push_back(pdf);
+  browser.fiImprimerplusieursClick(1, 3);
+
+  // "qcm pdf r.qcm 2 3 1 -o copies.pdf", as qcm-pdf makes and prints it.
+  const reports::FileRows read = reports::ReadRows(dir / "r.qcm", French());
+  std::vector<reports::CorrectedCopy> copies;
+  for (int record : {2, 3, 1}) {
+    reports::CopyError error;
+    const auto copy =
+        reports::CorrectedCopyOfRow(read.Rows[static_cast<size_t>(record - 1)], French(), dir / "r.qcm", error);
+    ASSERT_TRUE(copy) << error.Message;
+    copies.push_back(*copy);
+  }
+  fakes::FakePrinter qcm;
+  ASSERT_TRUE(reports::PrintCorrectedCopies(qcm, copies, reports::CorrectedCopiesTitle(dir / "r.qcm"), pdf));
+  EXPECT_EQ(printer.Canvas.Ops, qcm.Canvas.Ops);
+  const auto pages = Pages(qcm.Canvas.Ops);
+  ASSERT_EQ(pages.size(), 3u);
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_TRUE(HasText(pages[i], std::string("Nom : ") + std::array{"ARNAUD", "BLANC", "COLIN"}[i])) << i;
+
+  // To the printer: a document a copy, each one of those pages.
+  printer.Canvas.Ops.clear();
+  dialogs.QuestionAnswers.push_back(Choice::Oui);
+  dialogs.QuestionAnswers.push_back(Choice::Non);
+  browser.fiImprimerplusieursClick(1, 3);
+  EXPECT_EQ(std::count(printer.Canvas.Ops.begin(), printer.Canvas.Ops.end(), "end"), 3);
+  EXPECT_EQ(Pages(printer.Canvas.Ops), pages);
+  EXPECT_EQ(printer.Titles, (std::vector<std::string>{reports::CorrectedCopiesTitle(dir / "r.qcm"), "q.txt", "q.txt",
+                                                      "q.txt"}));
+
+  // Each result printed alone, from its results view.
+  for (int r = 1; r <= 3; ++r) {
+    fakes::FakePrinter alone;
+    browser.SetPrinter(&alone);
+    browser.BoResClick(r, r);
+    browser.fiImprimerClick(r, r);
+    EXPECT_EQ(Pages(alone.Canvas.Ops), std::vector<std::vector<std::string>>{pages[static_cast<size_t>(r - 1)]}) << r;
+    browser.BoListeClick(r, r);
+  }
+  browser.SetPrinter(&printer);
 }
 
 TEST_F(Printing, APrinterThatCannotStartPrintsNothingAndTheViewComesBack) {

@@ -10,7 +10,7 @@ namespace {
 
 PrintPreview A4Preview() {
   PrintPreview p;
-  p.SetMetrics(MetricsForPage(4960, 7016));
+  p.SetMetrics(reports::MetricsForPage(4960, 7016));
   return p;
 }
 
@@ -29,7 +29,7 @@ TEST(PrintPreview, ZoomGoesFromTenTwentyFourToTwoFiftySixPixelPages) {
   for (int level = 2; level <= 8; ++level) {
     p.LayOut(10, 800, 600, 16, 16);
     EXPECT_EQ(p.Geometry().PageWidth, widths[level - 2]) << level;
-    EXPECT_EQ(p.Geometry().PageHeight, RoundEven(widths[level - 2] * 7016.0 / 4960)) << level;
+    EXPECT_EQ(p.Geometry().PageHeight, reports::RoundEven(widths[level - 2] * 7016.0 / 4960)) << level;
     EXPECT_EQ(p.Shrink(), level < 8);
   }
   EXPECT_EQ(p.ZoomLevel(), 8);
@@ -59,9 +59,9 @@ TEST(PrintPreview, ThreePagesLeapfrogThroughTheTwoPanels) {
   ASSERT_EQ(g.PageCount, 3);
   EXPECT_TRUE(g.Even.Shown);
   const double gap = g.PageHeight * p.Metrics().PageGap();
-  EXPECT_EQ(g.VerticalMax, RoundEven((gap + g.PageHeight) * 3 + gap - (600 - 16)));
-  EXPECT_EQ(g.Odd.Top, RoundEven(gap));
-  EXPECT_EQ(g.Even.Top, RoundEven(gap + g.Odd.Top + g.PageHeight));
+  EXPECT_EQ(g.VerticalMax, reports::RoundEven((gap + g.PageHeight) * 3 + gap - (600 - 16)));
+  EXPECT_EQ(g.Odd.Top, reports::RoundEven(gap));
+  EXPECT_EQ(g.Even.Top, reports::RoundEven(gap + g.Odd.Top + g.PageHeight));
   EXPECT_EQ(p.OddPage(), 1);
   EXPECT_EQ(p.EvenPage(), 2);
   EXPECT_EQ(p.DocumentSpan(1).First, 0);
@@ -69,15 +69,15 @@ TEST(PrintPreview, ThreePagesLeapfrogThroughTheTwoPanels) {
   EXPECT_EQ(p.DocumentSpan(2).First, per_page);
 
   // Page 2 at the top: page 3 comes into the first panel, under it.
-  const int page2 = RoundEven(gap + (gap + g.PageHeight));
+  const int page2 = reports::RoundEven(gap + (gap + g.PageHeight));
   p.ScrollVertically(page2);
   EXPECT_EQ(p.PageStatus(), "Page 2/3");
   EXPECT_EQ(p.EvenPage(), 2);
   EXPECT_EQ(p.OddPage(), 3);
   EXPECT_LT(g.Even.Top, g.Odd.Top);
-  EXPECT_EQ(g.Odd.Top, RoundEven(gap + g.Even.Top + g.PageHeight));
+  EXPECT_EQ(g.Odd.Top, reports::RoundEven(gap + g.Even.Top + g.PageHeight));
 
-  const int page3 = RoundEven(gap + 2 * (gap + g.PageHeight));
+  const int page3 = reports::RoundEven(gap + 2 * (gap + g.PageHeight));
   p.ScrollVertically(page3);
   EXPECT_EQ(p.PageStatus(), "Page 3/3");
   EXPECT_EQ(p.OddPage(), 3);
@@ -92,14 +92,14 @@ TEST(PrintPreview, ThreePagesLeapfrogThroughTheTwoPanels) {
   EXPECT_EQ(p.ListSpan(3, 2 * per_page + 1).Last, 2 * per_page + 1);
 
   p.ScrollHorizontally(10);
-  EXPECT_EQ(g.Odd.Left, RoundEven(g.PageWidth * p.Metrics().PageGap() - 10));
+  EXPECT_EQ(g.Odd.Left, reports::RoundEven(g.PageWidth * p.Metrics().PageGap() - 10));
   EXPECT_EQ(g.Even.Left, g.Odd.Left);
 }
 
 // Open answers make a document longer than the questionnaire: the preview
 // counts the document's lines, so its last page can be reached.
 TEST(PrintPreview, CountsTheDocumentsLinesUpToFin) {
-  PrintDocument doc(7);
+  reports::PrintDocument doc(7);
   doc.push_back({.Text = "fin"});
   doc.push_back({.Text = "apr\xE8s"});
   EXPECT_EQ(DocumentLineCount(doc), 7);

@@ -7,7 +7,7 @@
 #include "helpers.h"
 
 using namespace testing_results;
-using results::ListRow;
+using reports::ListRow;
 using results::ResultList;
 
 namespace {
@@ -128,7 +128,7 @@ TEST(ResultListSort, IntegersAreStableAndTextIsByteOrder) {
 }
 
 TEST(ResultListSort, DurationIsTextAndDateIsItsValue) {
-  const ResultList base(results::DateTimeTexts::Fixed("dd/MM/yyyy", "H:mm:ss"));
+  const ResultList base(reports::DateTimeTexts::Fixed("dd/MM/yyyy", "H:mm:ss"));
   ResultList durations = base;
   std::vector<ListRow> rows(2);
   rows[0].Cells = {"01/01/2025 10:00:00", "9:00:00", "T", "G", "N", "Fini", "1", "1"};

@@ -62,7 +62,7 @@ TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
   EXPECT_EQ(Screen().QuestionIndex, 0);
   EXPECT_EQ(Screen().TableColumns, 2);
   EXPECT_TRUE(Screen().Question.ShowMarks);
-  EXPECT_EQ(Screen().Question.Rows[1].Ticked.Kind, results::MarkKind::Tick);
+  EXPECT_EQ(Screen().Question.Rows[1].Ticked.Kind, reports::MarkKind::Tick);
   EXPECT_EQ(browser.Questions().Questions.size(), 3u);  // the model's copy
   EXPECT_FALSE(browser.Enabled(results::Command::PrintSeveral));
 
@@ -95,7 +95,7 @@ TEST_F(ResultsViews, LiteralOrGraph) {
   EXPECT_EQ(view.Status[1], "Liste");
   browser.BoResClick(1, 1);
   EXPECT_TRUE(Screen().GraphShown);
-  const results::GraphData graph = Screen().Question.Graph;
+  const reports::GraphData graph = Screen().Question.Graph;
   ASSERT_EQ(graph.Rows.size(), 2u);
   EXPECT_EQ(graph.Rows[1].Count, 1);
   EXPECT_EQ(graph.ScaleMax, 1);
@@ -181,9 +181,9 @@ TEST_F(ResultsViews, MissingQuestionnairesInAGroupAskedOncePerPath) {
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(c)});
   const auto& keys = browser.Groups().Keys;
   ASSERT_EQ(keys.size(), 3u);
-  EXPECT_EQ(keys[0], (results::GroupKey{"Capitales", a, q}));
-  EXPECT_EQ(keys[1], (results::GroupKey{"Capitales", b, q}));
-  EXPECT_EQ(keys[2], (results::GroupKey{"Capitales", q, ""}));
+  EXPECT_EQ(keys[0], (reports::GroupKey{"Capitales", a, q}));
+  EXPECT_EQ(keys[1], (reports::GroupKey{"Capitales", b, q}));
+  EXPECT_EQ(keys[2], (reports::GroupKey{"Capitales", q, ""}));
   EXPECT_EQ(Screen().FileIndex, 2);
 
   browser.ListFichierClick(0);  // a, read from its replacement

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "model/date_texts.h"
+#include "reports/date_texts.h"
 
 namespace qcm {
 
@@ -27,7 +27,7 @@ std::string PartialTailMessage(const std::string& file) {
 }
 
 std::string FrenchDateTime(double ole) {
-  static const results::DateTimeTexts texts = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+  static const reports::DateTimeTexts texts = reports::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
   return Ansi(texts.DateTime(ole));
 }
 

@@ -4,9 +4,9 @@
 
 #include "args.h"
 #include "common.h"
-#include "model/date_texts.h"
-#include "model/spreadsheet_export.h"
 #include "quizdata/result_file.h"
+#include "reports/date_texts.h"
+#include "reports/spreadsheet_export.h"
 
 using namespace quizdata;
 
@@ -61,8 +61,8 @@ int Export(Args args) {
       }
     }
     // The date form the other commands print, the time written even at midnight.
-    const results::DateTimeTexts texts = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
-    results::ExportSpreadsheet(file, positions, csv ? results::SheetFormat::Csv : results::SheetFormat::Ods, *out,
+    const reports::DateTimeTexts texts = reports::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+    reports::ExportSpreadsheet(file, positions, csv ? reports::SheetFormat::Csv : reports::SheetFormat::Ods, *out,
                                texts);
     for (const std::string& w : warnings) Fail(w);
     Out() << std::to_string(positions.size()) << " enregistrement(s) exporté(s) dans " << *out << "\n";

@@ -2,14 +2,15 @@
 
 #include <array>
 #include <cerrno>
+#include <numeric>
 #include <optional>
 #include <vector>
 
 #include "args.h"
-#include "model/result_list.h"
 #include "quizdata/errors.h"
 #include "quizdata/oledate.h"
 #include "quizdata/result_file.h"
+#include "reports/result_rows.h"
 
 using namespace quizdata;
 
@@ -20,26 +21,30 @@ namespace {
 // with its record's 1-based position in the file.
 std::optional<std::vector<int32_t>> SortedOrder(const std::string& file, const std::string& key, std::string& error) {
   const Cp1252String ansi = Utf8ToCp1252(key).Bytes;
-  const std::optional<int> index = results::SortKeyIndex(ansi);
+  const std::optional<int> index = reports::SortKeyIndex(ansi);
   if (!index) {
     std::string names;
-    for (const auto& k : results::SortKeys()) names += (names.empty() ? "" : ", ") + Ansi(k.Name);
+    for (const auto& k : reports::SortKeys()) names += (names.empty() ? "" : ", ") + Ansi(k.Name);
     error = "clé de tri inconnue « " + key + " » (clés : " + names + ")";
     return std::nullopt;
   }
-  results::ResultList list;
-  const results::LoadOutcome outcome = list.Load(file);
-  if (outcome.Missing) {
+  const reports::FileRows read = reports::ReadRows(file, reports::DateTimeTexts::FrenchNumeric());
+  if (read.Outcome.Missing) {
     error = FrenchIoMessage(ENOENT) + " : " + file;
     return std::nullopt;
   }
-  const int column = results::SortKeys()[static_cast<size_t>(*index)].Column;
-  if (!list.Sort(column)) {
-    error = "une cellule de la colonne « " + Ansi(results::HeaderTexts()[static_cast<size_t>(column)]) +
+  const int column = reports::SortKeys()[static_cast<size_t>(*index)].Column;
+  std::vector<uint32_t> order(read.Rows.size());
+  std::iota(order.begin(), order.end(), 0u);
+  if (!reports::SortOrder(read.Rows, order, column)) {
+    error = "une cellule de la colonne « " + Ansi(reports::HeaderTexts()[static_cast<size_t>(column)]) +
             " » ne se relit pas ; pas de tri";
     return std::nullopt;
   }
-  return list.RecordOrder();
+  std::vector<int32_t> records;
+  records.reserve(order.size());
+  for (uint32_t i : order) records.push_back(read.Rows[i].Record);
+  return records;
 }
 
 enum class Format { Text, Csv, Json };
@@ -56,9 +61,9 @@ class RowWriter {
 
   void Row(int index, const ResultRecord& rec) {
     // The browser's own row builder makes the cells.
-    const auto cells = results::RowCells(rec, texts_);
+    const auto cells = reports::RowCells(rec, texts_);
     enum { kDate, kDuration, kTitle, kGroup, kName, kState, kMark, kPercent };
-    std::array<std::string, results::kColumnCount> u;
+    std::array<std::string, reports::kColumnCount> u;
     for (size_t c = 0; c < cells.size(); ++c) u[c] = Cp1252ToUtf8(cells[c]);
     switch (format_) {
       case Format::Json:
@@ -111,7 +116,7 @@ class RowWriter {
 
   Format format_;
   // The documented date form: the time written even at midnight.
-  const results::DateTimeTexts texts_ = results::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+  const reports::DateTimeTexts texts_ = reports::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
   FastOut& out_ = Out();
   bool first_ = true;
 };

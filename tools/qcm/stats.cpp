@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "args.h"
-#include "model/group_stats.h"
-#include "model/item_analysis.h"
-#include "model/question_list.h"
 #include "quizdata/errors.h"
 #include "quizdata/grading.h"
 #include "quizdata/result_file.h"
+#include "reports/group_stats.h"
+#include "reports/item_analysis.h"
+#include "reports/question_list.h"
 
 using namespace quizdata;
 
@@ -23,8 +23,8 @@ namespace {
 struct Group {
   Cp1252String Title;  // of the group's first record
   Cp1252String Path;   // as stored
-  results::GroupStats Stats;
-  results::ItemAnalysisBuilder Analysis;
+  reports::GroupStats Stats;
+  reports::ItemAnalysisBuilder Analysis;
 };
 
 // Every record of the file, in one pass, each in the group of its stored
@@ -50,12 +50,12 @@ std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool
 
 // The questionnaire a group names, when it can be read: it gives each
 // question its number of answer lines.
-std::optional<results::QuestionList> ReadQuestionnaire(const Group& g, const std::filesystem::path& result_folder) {
-  const std::filesystem::path where = results::QuestionnaireLocation(g.Path, result_folder);
+std::optional<reports::QuestionList> ReadQuestionnaire(const Group& g, const std::filesystem::path& result_folder) {
+  const std::filesystem::path where = reports::QuestionnaireLocation(g.Path, result_folder);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(where, ec)) return std::nullopt;
   try {
-    return results::ReadQuestionList(where);
+    return reports::ReadQuestionList(where);
   } catch (const IoError&) {
     return std::nullopt;
   }
@@ -63,8 +63,8 @@ std::optional<results::QuestionList> ReadQuestionnaire(const Group& g, const std
 
 // The counts shown for a question: as many as the questionnaire gives it,
 // else up to the last one that is not zero.
-std::vector<int32_t> CountsOf(const results::QuestionStats& q, int32_t number,
-                              const std::optional<results::QuestionList>& questionnaire) {
+std::vector<int32_t> CountsOf(const reports::QuestionStats& q, int32_t number,
+                              const std::optional<reports::QuestionList>& questionnaire) {
   if (q.Open()) return {};
   if (!questionnaire) return q.Counts();
   const size_t lines = questionnaire->AnswersOf(number).size();
@@ -79,9 +79,9 @@ void Value(FastOut& out, const std::optional<double>& v) {
   else out << "null";
 }
 
-void WriteAnalysisJson(FastOut& out, const results::ItemAnalysis& a) {
+void WriteAnalysisJson(FastOut& out, const reports::ItemAnalysis& a) {
   const std::string in = "\n                ";
-  const results::TestStats& t = a.Test;
+  const reports::TestStats& t = a.Test;
   out << "{" << in << "\"records\": " << t.Records << "," << in << "\"items\": " << t.Items << "," << in
       << "\"third_size\": " << t.ThirdSize << "," << in << "\"mean\": ";
   Value(out, t.Mean);
@@ -93,9 +93,9 @@ void WriteAnalysisJson(FastOut& out, const results::ItemAnalysis& a) {
   Value(out, t.Alpha);
   out << "," << in << "\"alpha_records\": " << t.AlphaRecords << "," << in << "\"questions\": [";
   for (size_t i = 0; i < a.Items.size(); ++i) {
-    const results::ItemStats& q = a.Items[i];
+    const reports::ItemStats& q = a.Items[i];
     out << (i ? ",\n" : "\n") << "                    {\"number\": " << q.Number << ", \"kind\": "
-        << (q.Kind == results::ItemKind::List ? "\"list\"" : "\"choice\"") << ", \"records\": " << q.Records
+        << (q.Kind == reports::ItemKind::List ? "\"list\"" : "\"choice\"") << ", \"records\": " << q.Records
         << ", \"facility\": ";
     out.Double(q.Facility);
     out << ", \"standard_deviation\": ";
@@ -123,16 +123,16 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
   for (size_t gi = 0; gi < groups.size(); ++gi) {
     const Group& g = *groups[gi];
     const auto questionnaire = ReadQuestionnaire(g, folder);
-    const results::GroupStats& s = g.Stats;
+    const reports::GroupStats& s = g.Stats;
     out << (gi ? ",\n" : "\n") << "        {\n            \"title\": " << JsonString(Cp1252ToUtf8(g.Title))
         << ",\n            \"questionnaire_path\": " << JsonString(Cp1252ToUtf8(g.Path))
         << ",\n            \"questionnaire_found\": " << (questionnaire ? "true" : "false")
         << ",\n            \"records\": " << s.Records << ",\n            \"average_mark\": ";
     out.Double(s.Records ? s.MarkSum / s.Records : 0.0);
-    out << ",\n            \"average_percent\": " << results::AveragePercent(s) << ",\n            \"questions\": [";
+    out << ",\n            \"average_percent\": " << reports::AveragePercent(s) << ",\n            \"questions\": [";
     bool first_question = true;
     for (int32_t n = 1; n <= kEntryCount; ++n) {
-      const results::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
+      const reports::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
       if (!q.Reached) continue;
       const std::vector<int32_t> counts = CountsOf(q, n, questionnaire);
       out << (first_question ? "\n" : ",\n") << "                {\n                    \"number\": " << n
@@ -154,7 +154,7 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
       }
       out << ",\n                    \"top_answers\": [";
       if (q.Open()) {
-        const auto top = results::TopAnswers(q);
+        const auto top = reports::TopAnswers(q);
         for (size_t i = 0; i < top.size(); ++i)
           out << (i ? ", " : "") << "{\"text\": " << JsonString(Cp1252ToUtf8(top[i].Text))
               << ", \"count\": " << static_cast<long long>(top[i].Count) << "}";
@@ -174,10 +174,10 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
 
 // The analysis in short: per question its facility, discrimination and
 // efficiency, flagged when weak; the test's totals and alpha.
-void WriteAnalysisText(FastOut& out, const results::ItemAnalysis& a) {
-  const auto v = [](const std::optional<double>& x, int decimals) { return results::AnalysisValue(x, decimals, "."); };
+void WriteAnalysisText(FastOut& out, const reports::ItemAnalysis& a) {
+  const auto v = [](const std::optional<double>& x, int decimals) { return reports::AnalysisValue(x, decimals, "."); };
   out << "  Analyse des questions (" << a.Test.Records << " enregistrement(s) analysé(s)) :\n";
-  for (const results::ItemStats& q : a.Items) {
+  for (const reports::ItemStats& q : a.Items) {
     out << "    Question " << q.Number << " : facilité " << v(q.Facility, 1) << " %, discrimination "
         << v(q.Discrimination, 1) << ", efficacité " << v(q.Efficiency, 1) << (q.Efficiency ? " %" : "")
         << (q.Weak() ? "  (peu discriminante)" : "") << "\n";
@@ -191,19 +191,19 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
   for (const auto& gp : groups) {
     const Group& g = *gp;
     const auto questionnaire = ReadQuestionnaire(g, folder);
-    const results::GroupStats& s = g.Stats;
+    const reports::GroupStats& s = g.Stats;
     char average[32];
     std::snprintf(average, sizeof average, "%.1f", s.Records ? s.MarkSum / s.Records : 0.0);
     out << Cp1252ToUtf8(g.Title) << "\n  Questionnaire : " << Cp1252ToUtf8(g.Path)
         << (questionnaire ? "" : " (introuvable)") << "\n  " << s.Records << " enregistrement(s), moyenne " << average
-        << " /20, " << results::AveragePercent(s) << " %\n";
+        << " /20, " << reports::AveragePercent(s) << " %\n";
     for (int32_t n = 1; n <= kEntryCount; ++n) {
-      const results::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
+      const reports::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];
       if (!q.Reached) continue;
       out << "  Question " << n << " :";
       if (q.Open()) {
         out << " r\xC3\xA9ponses tap\xC3\xA9" "es\n";
-        for (const auto& a : results::TopAnswers(q))
+        for (const auto& a : reports::TopAnswers(q))
           out << "    " << static_cast<long long>(a.Count) << "  " << Cp1252ToUtf8(a.Text) << "\n";
         continue;
       }

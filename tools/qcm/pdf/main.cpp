@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "model/corrected_copies.h"
-#include "model/result_list.h"
 #include "platform/qt/qt_date_time_formats.h"
 #include "platform/qt/qt_printer.h"
+#include "reports/corrected_copies.h"
+#include "reports/result_rows.h"
 
 namespace {
 
@@ -34,32 +34,32 @@ int main(int argc, char** argv) {
   const std::string file = argv[1], out = argv[2];
 
   // The browser's texts for dates and times: the copies read as its prints do.
-  results::ResultList list{results::DateTimeTexts(platform::qt::QtDateTimeFormats().Patterns())};
-  const results::LoadOutcome loaded = list.Load(file);
-  if (loaded.Missing) return Fail("le fichier " + file + " est introuvable");
-  if (loaded.ReadFailed) return Fail("le fichier " + file + " ne se lit pas en entier");
-  if (list.RowCount() == 0) return Fail("le fichier " + file + " ne contient aucun résultat");
+  const reports::DateTimeTexts texts(platform::qt::QtDateTimeFormats().Patterns());
+  const reports::FileRows read = reports::ReadRows(file, texts);
+  if (read.Outcome.Missing) return Fail("le fichier " + file + " est introuvable");
+  if (read.Outcome.ReadFailed) return Fail("le fichier " + file + " ne se lit pas en entier");
+  const int count = static_cast<int>(read.Rows.size());
+  if (count == 0) return Fail("le fichier " + file + " ne contient aucun résultat");
 
-  std::vector<int> rows;  // the list is read in file order: row N is record N
+  std::vector<int> rows;  // the rows in file order: row N is record N
   for (int i = 3; i < argc; ++i) {
     const long n = std::strtol(argv[i], nullptr, 10);
-    if (n < 1 || n > list.RowCount())
-      return Fail("pas d'enregistrement " + std::string(argv[i]) + " : le fichier en a " +
-                  std::to_string(list.RowCount()));
+    if (n < 1 || n > count)
+      return Fail("pas d'enregistrement " + std::string(argv[i]) + " : le fichier en a " + std::to_string(count));
     rows.push_back(static_cast<int>(n));
   }
   if (rows.empty())
-    for (int row = 1; row <= list.RowCount(); ++row) rows.push_back(row);
+    for (int row = 1; row <= count; ++row) rows.push_back(row);
 
-  std::vector<results::CorrectedCopy> copies;
+  std::vector<reports::CorrectedCopy> copies;
   int missed = 0;
   for (int row : rows) {
-    std::string error;
-    if (auto copy = results::CorrectedCopyOfRow(list, row, file, error)) {
+    reports::CopyError error;
+    if (auto copy = reports::CorrectedCopyOfRow(read.Rows[static_cast<size_t>(row - 1)], texts, file, error)) {
       copies.push_back(std::move(*copy));
     } else {
       ++missed;
-      std::fprintf(stderr, "qcm : enregistrement %d laissé de côté : %s\n", row, error.c_str());
+      std::fprintf(stderr, "qcm : enregistrement %d laissé de côté : %s\n", row, error.Message.c_str());
     }
   }
   if (copies.empty()) return Fail("aucune copie à écrire");
@@ -67,8 +67,7 @@ int main(int argc, char** argv) {
   platform::qt::QtPrinter printer;
   std::string failure;
   printer.ReportError = [&failure](const std::string& message) { failure = message; };
-  const std::string title = "Copies corrigées \u2013 " + std::filesystem::path(file).filename().string();
-  if (!results::PrintCorrectedCopies(printer, copies, title, out) || !failure.empty())
+  if (!reports::PrintCorrectedCopies(printer, copies, reports::CorrectedCopiesTitle(file), out) || !failure.empty())
     return Fail(failure.empty() ? "le fichier " + out + " n'a pas pu être écrit" : failure);
   std::printf("%zu copie(s) écrite(s) dans %s\n", copies.size(), out.c_str());
   return missed == 0 ? 0 : 2;

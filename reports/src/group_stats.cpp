@@ -1,0 +1,242 @@
+#include "reports/group_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "quizdata/grading.h"
+#include "quizdata/result_file.h"
+
+namespace reports {
+namespace {
+
+using quizdata::Cp1252String;
+
+
+// Choice and statement lines have at most this many entries; the rest is bad input.
+constexpr int kMaxChoiceEntries = quizdata::kStatementSlots;
+
+std::string Tooltip(const std::vector<Cp1252String>& names) {
+  std::string out;
+  for (const Cp1252String& n : names) out += quizdata::Cp1252ToUtf8(n) + ";";
+  return out;
+}
+
+// One decimal, halves up.
+std::string OneDecimal(double v, const std::string& separator) {
+  const auto tenths = static_cast<int64_t>(std::floor(v * 10 + 0.5));
+  return std::to_string(tenths / 10) + separator + std::to_string(tenths % 10);
+}
+
+}  // namespace
+
+std::vector<std::string> Grouping::Titles() const {
+  std::vector<std::string> out;
+  out.reserve(Keys.size());
+  for (const GroupKey& k : Keys) out.push_back(quizdata::Cp1252ToUtf8(k.Title));
+  return out;
+}
+
+Grouping GroupSelection(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                        platform::Dialogs& dialogs, quizdata::ResultRecord* last_record) {
+  Grouping g;
+  const std::filesystem::path folder = result_file.parent_path();
+  Cp1252String last_asked;
+  std::string chosen, replacement;
+  quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
+    if (last_record) *last_record = record;
+    const Cp1252String path = record.QuestionnairePath();
+    const std::string shown = quizdata::Cp1252ToUtf8(path);
+    const bool exists = ExistingQuestionnaire(QuestionnaireLocation(path, folder), {}).has_value();
+    if (!exists) {
+      if (path != last_asked) {
+        if (dialogs.Question(SearchItQuestion(shown), false) == platform::Choice::Oui) {
+          last_asked = path;
+          // A cancelled dialog keeps the file chosen earlier in this pass.
+          if (auto file = dialogs.OpenFile("", kQuestionnaireFilter, folder.string())) chosen = *file;
+          replacement = chosen;
+        }
+      } else {
+        replacement = chosen;
+      }
+    }
+    if (exists || !replacement.empty()) {
+      GroupKey key{record.Title(), path, replacement};
+      auto it = std::find(g.Keys.begin(), g.Keys.end(), key);
+      if (it == g.Keys.end()) it = g.Keys.insert(g.Keys.end(), std::move(key));
+      g.Current = static_cast<int>(it - g.Keys.begin());
+      replacement.clear();
+    } else {
+      dialogs.Information(NotFoundMessage(shown));
+    }
+  });
+  return g;
+}
+
+std::vector<int32_t> QuestionStats::Counts() const {
+  std::vector<int32_t> out;
+  for (const StatEntry& e : Entries) out.push_back(e.Count);
+  while (!out.empty() && out.back() == 0) out.pop_back();
+  return out;
+}
+
+StatEntry& QuestionStats::At(int index) {
+  const auto i = static_cast<size_t>(index);
+  if (i >= Entries.size()) Entries.resize(i + 1);
+  return Entries[i];
+}
+
+void QuestionStats::AddChoice(int index, int32_t who) {
+  if (index < 0 || index >= kMaxChoiceEntries) return;
+  StatEntry& e = At(index);
+  ++e.Count;
+  e.Who.push_back(who);
+}
+
+void QuestionStats::AddChoice(int index) {
+  if (index < 0 || index >= kMaxChoiceEntries) return;
+  ++At(index).Count;
+}
+
+void QuestionStats::Tally(quizdata::Cp1252View answer) {
+  const quizdata::Cp1252View key = quizdata::TrimView(answer).empty() ? quizdata::Cp1252View(kNoAnswerBytes) : answer;
+  if (auto it = typed_.find(key); it != typed_.end()) {
+    ++Entries[it->second].Count;
+    return;
+  }
+  // Entries only ever stop being free, so the first free one never moves back.
+  while (first_free_ < Entries.size() && !Entries[first_free_].Free()) ++first_free_;
+  StatEntry& e = At(static_cast<int>(first_free_));
+  e.Count = 1;
+  e.Typed = Cp1252String(key);
+  typed_.emplace(Cp1252String(key), first_free_);
+}
+
+void GroupStats::Add(const quizdata::ResultRecord& record) {
+  namespace st = quizdata::status;
+  const auto who = static_cast<int32_t>(StudentNames.size());
+  if (KeepNames) StudentNames.push_back(record.StudentName());
+  // The entries are read in place: a group view of thousands of records
+  // counts each of their hundred entries.
+  const uint8_t* entries = record.bytes().data() + quizdata::offsets::Entries;
+  for (int i = 1; i <= quizdata::kEntryCount; ++i) {
+    const uint8_t* e = entries + static_cast<size_t>(i - 1) * quizdata::kEntrySize;
+    const uint8_t s = e[0];
+    if (s == st::StoppedHere || s == st::EndMarker) break;
+    QuestionStats& q = Questions[static_cast<size_t>(i - 1)];
+    q.Reached = true;
+    auto add = [&](int index) {
+      if (KeepNames) q.AddChoice(index, who);
+      else q.AddChoice(index);
+    };
+    if (s >= st::RightChoice && s <= st::WrongChoice3) {
+      add(s - 1);
+    } else if (s == st::OpenAnswer) {
+      const uint8_t* text = e + quizdata::offsets::AnswerText;
+      q.Tally(quizdata::Cp1252View(reinterpret_cast<const char*>(text + 1),
+                                   std::min<size_t>(text[0], quizdata::capacity::AnswerText)));
+    } else if (s > 9) {
+      for (int k = 0; k < quizdata::kStatementSlots; ++k)
+        if (e[k] == st::TrueTicked || e[k] == st::FalseTicked) add(k);
+    }
+  }
+  ++Records;
+  const quizdata::GradeResult grade = quizdata::GradeRecord(record, quizdata::kBrowserEntryLimit, record.QuestionCount());
+  MarkSum += std::strtod(grade.MarkText.c_str(), nullptr);
+  PercentSum += grade.Percent;
+}
+
+std::vector<Cp1252String> GroupStats::NamesOf(const StatEntry& entry) const {
+  std::vector<Cp1252String> names;
+  names.reserve(entry.Who.size());
+  for (const int32_t w : entry.Who)
+    if (w >= 0 && static_cast<size_t>(w) < StudentNames.size()) names.push_back(StudentNames[static_cast<size_t>(w)]);
+  return names;
+}
+
+void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                        quizdata::Cp1252View path, quizdata::Cp1252View replacement,
+                        const std::function<void(const quizdata::ResultRecord&)>& each) {
+  quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
+    const Cp1252String stored = record.QuestionnairePath();
+    // An empty replacement means none, not the records that name no questionnaire.
+    if (stored == path || (!replacement.empty() && stored == replacement)) each(record);
+  });
+}
+
+GroupStats CollectGroupStats(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                             quizdata::Cp1252View path, quizdata::Cp1252View replacement, bool keep_names) {
+  GroupStats stats;
+  stats.KeepNames = keep_names;
+  ForEachGroupRecord(result_file, positions, path, replacement, [&](const quizdata::ResultRecord& r) { stats.Add(r); });
+  return stats;
+}
+
+std::vector<TopAnswer> TopAnswers(const QuestionStats& question) {
+  std::vector<TopAnswer> top;
+  for (const StatEntry& e : question.Entries) {
+    if (!e.Typed || e.Count < 1) continue;
+    // Strictly fewer: equal counts stay behind the one tallied first.
+    auto at = std::find_if(top.begin(), top.end(), [&](const TopAnswer& t) { return t.Count < e.Count; });
+    if (at == top.end() && top.size() == 10) continue;
+    top.insert(at, {e.Count, *e.Typed});
+    if (top.size() > 10) top.pop_back();
+  }
+  return top;
+}
+
+double AverageMark(const GroupStats& stats) { return stats.Records > 0 ? stats.MarkSum / stats.Records : 0; }
+
+int32_t AveragePercent(const GroupStats& stats) {
+  return stats.Records > 0 ? RoundEven(static_cast<double>(stats.PercentSum) / stats.Records) : 0;
+}
+
+std::vector<HeaderRow> GroupHeader(const GroupStats& stats, const std::string& decimal_separator) {
+  return {
+      {"QUESTIONNAIRE  ", std::to_string(stats.Records)},
+      {"MOYENNE", OneDecimal(AverageMark(stats), decimal_separator) + " /20"},
+      {"MOYENNE", std::to_string(AveragePercent(stats)) + " %"},
+  };
+}
+
+QuestionView GroupQuestion(const QuestionList& questions, const GroupStats& stats,
+                           const quizdata::ResultRecord& current, int question_index) {
+  QuestionView view = AnswerRows(questions, current, question_index);
+  view.ShowMarks = false;
+  view.ShowCounts = true;
+  view.Graph.ScaleMax = stats.Records + 1;
+  if (!view.Selected) return view;
+  static const QuestionStats kNone;
+  const QuestionStats& q = question_index < quizdata::kEntryCount ? stats.Questions[static_cast<size_t>(question_index)]
+                                                                   : kNone;
+  if (!q.Open()) {
+    for (size_t i = 0; i < view.Rows.size(); ++i) {
+      AnswerRow& row = view.Rows[i];
+      const Cp1252String lead = quizdata::UpperAscii(quizdata::Trim(row.Text)).substr(0, 2);
+      const platform::Color colour = lead == "V-" ? kGreen : lead == "F-" ? kRed : i == 0 ? kGreen : kRed;
+      const StatEntry* e = i < q.Entries.size() ? &q.Entries[i] : nullptr;
+      const int32_t count = e ? e->Count : 0;
+      row.Count = std::to_string(count);
+      if (i < view.Graph.Rows.size()) {
+        GraphRow& g = view.Graph.Rows[i];
+        g.Colour = colour;
+        g.Count = count;
+        g.Names = e ? Tooltip(stats.NamesOf(*e)) : std::string();
+      }
+    }
+  } else {
+    view.Reason = kTopAnswersNote;
+    const std::vector<TopAnswer> top = TopAnswers(q);
+    view.Rows.clear();
+    view.Graph.Rows.clear();
+    for (const TopAnswer& t : top) {
+      const std::string text = quizdata::Cp1252ToUtf8(t.Text);
+      view.Rows.push_back({std::to_string(t.Count), text, {}, {}});
+      view.Graph.Rows.push_back({text, kBlack, t.Count, {}});
+    }
+    if (view.Rows.empty()) view.Rows.emplace_back();
+  }
+  return view;
+}
+
+}  // namespace reports

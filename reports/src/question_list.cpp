@@ -1,0 +1,116 @@
+#include "reports/question_list.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
+#include "quizdata/errors.h"
+#include "quizdata/questionnaire.h"
+
+namespace reports {
+namespace {
+
+// A number too long for 32 bits makes no question line.
+int32_t SafeExtrait(quizdata::Cp1252View line) {
+  try {
+    return quizdata::Extrait(line);
+  } catch (const quizdata::ConversionError&) {
+    return 0;
+  }
+}
+
+// Lines as a text file reads them: split at LF, a CR before it dropped; a
+// final line break makes no extra empty line; an empty file is one empty line.
+std::vector<quizdata::Cp1252View> Lines(const quizdata::Cp1252String& bytes) {
+  std::vector<quizdata::Cp1252View> lines;
+  const quizdata::Cp1252View all(bytes);
+  size_t start = 0;
+  while (true) {
+    const size_t lf = all.find('\n', start);
+    quizdata::Cp1252View line = all.substr(start, lf == quizdata::Cp1252View::npos ? quizdata::Cp1252View::npos : lf - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (lf == quizdata::Cp1252View::npos) {
+      if (lines.empty() || start < all.size()) lines.push_back(line);
+      break;
+    }
+    lines.push_back(line);
+    start = lf + 1;
+  }
+  return lines;
+}
+
+bool FileExists(const std::filesystem::path& p) {
+  if (p.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec);
+}
+
+}  // namespace
+
+std::span<const AnswerLine> QuestionList::AnswersOf(int32_t number) const {
+  const auto [first, last] = std::equal_range(Answers.begin(), Answers.end(), AnswerLine{number, {}},
+                                              [](const AnswerLine& a, const AnswerLine& b) { return a.Question < b.Question; });
+  return {first, last};
+}
+
+QuestionList ParseQuestionList(const quizdata::Cp1252String& bytes) {
+  QuestionList list;
+  list.FileBytes = bytes;
+  const std::vector<quizdata::Cp1252View> lines = Lines(bytes);
+  int32_t expected = 1;
+  bool after_question = true;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const quizdata::Cp1252View line = lines[i];
+    const bool last = i + 1 == lines.size();
+    const int32_t number = SafeExtrait(line);
+    if (expected > 1 && number != expected) {
+      const bool blank = quizdata::TrimView(line).empty();
+      if (blank && after_question) list.Answers.push_back({expected - 1, {}});
+      else if (!blank) list.Answers.push_back({expected - 1, quizdata::Cp1252String(line)});
+    }
+    after_question = false;
+    if (last || number == expected) {
+      after_question = true;
+      if (!last) {
+        list.Questions.emplace_back(line);
+        ++expected;
+      }
+    }
+  }
+  return list;
+}
+
+QuestionList ReadQuestionList(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec)) throw quizdata::IoError(quizdata::FrenchIoMessage(EISDIR) + " : " + file.string());
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw quizdata::IoError(quizdata::FrenchIoMessage(errno ? errno : ENOENT) + " : " + file.string());
+  quizdata::Cp1252String bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw quizdata::IoError(quizdata::FrenchIoMessage(EIO) + " : " + file.string());
+  QuestionList list = ParseQuestionList(bytes);
+  list.File = file;
+  return list;
+}
+
+std::filesystem::path QuestionnaireLocation(quizdata::Cp1252View stored, const std::filesystem::path& result_folder) {
+  if (stored.empty()) return {};
+  std::filesystem::path p(quizdata::Cp1252ToUtf8(stored));
+  if (p.is_relative() && !result_folder.empty()) p = result_folder / p;
+  return p;
+}
+
+std::optional<std::filesystem::path> ExistingQuestionnaire(const std::filesystem::path& path,
+                                                           const std::filesystem::path& replacement) {
+  if (FileExists(path)) return path;
+  if (FileExists(replacement)) return replacement;
+  return std::nullopt;
+}
+
+std::string NotFoundMessage(const std::string& path) { return "Le Fichier " + path + " n'a pu \u00eatre trouv\u00e9 !"; }
+
+std::string SearchItQuestion(const std::string& path) {
+  return NotFoundMessage(path) + " Voulez-vous le rechercher vous-m\u00eame ?";
+}
+
+}  // namespace reports

@@ -1,0 +1,345 @@
+// The spreadsheet export read back as a spreadsheet program would: the CSV
+// with its byte order mark, semicolons, decimal commas and quotes, the ODS
+// unzipped and its content.xml read cell by cell.
+#include "reports/spreadsheet_export.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <map>
+
+#include "quizdata/errors.h"
+#include "support/records.h"
+
+using namespace reports;
+using quizdata::ResultRecord;
+namespace st = quizdata::status;
+
+namespace {
+
+const DateTimeTexts kTexts = DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
+
+// Two records: every kind of answer and status between them.
+std::vector<ResultRecord> Records() {
+  ResultRecord a;
+  a.SetStartTime(46371.5);
+  a.SetEndTime(46371.5 + 10.0 / 1440);
+  a.SetTitle("Les capitales");
+  a.SetQuestionnairePath("/classe/capitales.txt");
+  a.SetGroup("4B");
+  a.SetStudentName("DUPONT H\xC9L\xC8NE");
+  a.SetStatus(1, st::WrongChoice2);
+  a.SetChoiceCount(1, 2);
+  for (int i = 1; const uint8_t c : std::initializer_list<uint8_t>{11, 12, 13, 10}) a.SetStatementCode(2, i++, c);
+  a.SetStatus(3, st::OpenAnswer);
+  a.SetAnswerText(3, "Oslo; \"la\" capitale\r\nde <Norv\xE8ge> & co");
+  a.SetStatus(4, st::RightChoice);
+  a.SetChoiceCount(4, 3);
+  a.SetStatus(5, st::Skipped);
+  a.SetChoiceCount(5, 2);
+  for (int i = 1; i <= 3; ++i) a.SetStatementCode(6, i, st::ListTimedOut);
+  for (int k = 7; k <= 100; ++k) a.SetStatus(k, st::EndMarker);
+  a.SetQuestionCount(5);
+
+  ResultRecord b = a;
+  b.SetStudentName("MARTIN");
+  b.SetStatus(1, st::TimedOut);
+  for (int i = 1; i <= 4; ++i) b.SetStatementCode(2, i, st::ListSkipped);
+  b.SetStatus(3, st::StoppedHere);  // nothing from here on
+  return {a, b};
+}
+
+// The sheet every test expects, as text (numbers as the CSV writes them).
+const std::vector<std::vector<std::string>>& Expected() {
+  static const std::vector<std::vector<std::string>> rows = {
+      {"Date et heure", "Durée", "Titre", "Groupe", "Nom", "Etat", "Note", "/100", "Q1 réponse", "Q1 score",
+       "Q2 réponse", "Q2 score", "Q3 réponse", "Q3 score", "Q4 réponse", "Q4 score", "Q5 réponse", "Q5 score",
+       "Q6 réponse", "Q6 score"},
+      // Mark: -1 + (1/2 - 1/2) + 1 = 0; right answers 1.5 of 5: 30 %.
+      {"15/12/2026 12:00:00", "00:10:00", "Les capitales", "4B", "DUPONT HÉLÈNE", "Fini", "0", "30", "2", "0", "VXv.",
+       "0,5", "Oslo; \"la\" capitale\r\nde <Norvège> & co", "", "1", "1", "passé", "0", "temps", "0"},
+      // The mark still counts the right answer behind the 98; the sheet does not.
+      {"15/12/2026 12:00:00", "00:10:00", "Les capitales", "4B", "MARTIN", "Inac.", "4", "20", "temps", "0", "passé",
+       "0", "", "", "", "", "", "", "", ""},
+  };
+  return rows;
+}
+
+// Splits CSV text as a spreadsheet reads it: ";" between fields, CR LF
+// between rows, quoted fields with doubled quotes.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> rows(1);
+  std::string field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
+      else if (c == '"') quoted = false;
+      else field += c;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (c == ';') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      rows.back().push_back(std::move(field));
+      field.clear();
+      rows.emplace_back();
+      ++i;
+    } else {
+      EXPECT_NE(c, '\n') << "a bare line feed outside quotes";
+      field += c;
+    }
+  }
+  EXPECT_TRUE(field.empty() && rows.back().empty()) << "the last row ends with CR LF";
+  rows.pop_back();
+  return rows;
+}
+
+TEST(SpreadsheetExport, CsvReadsBackWithItsMarkSemicolonsCommasAndQuotes) {
+  const std::string bytes = SpreadsheetBytes(Records(), SheetFormat::Csv, kTexts);
+  ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_EQ(ReadCsv(bytes.substr(3)), Expected());
+  // The typed answer is quoted whole, its quotes doubled.
+  EXPECT_NE(bytes.find("\"Oslo; \"\"la\"\" capitale\r\nde <Norv\xC3\xA8ge> & co\""), std::string::npos);
+}
+
+// A typed text that a spreadsheet would run as a formula stays a text.
+TEST(SpreadsheetExport, CsvKeepsFormulaLikeTextsAsText) {
+  struct Case {
+    std::string Typed, Written;
+  };
+  const Case cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+33 6", "'+33 6"},
+      {"-", "'-"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"Oslo", "Oslo"},
+      {"a=b", "a=b"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::vector<SheetCell>> rows = {{SheetCell{c.Typed, std::nullopt}, SheetCell{"", -2.5}}};
+    EXPECT_EQ(CsvBytes(rows), "\xEF\xBB\xBF" + c.Written + ";-2,5\r\n") << c.Typed;
+  }
+}
+
+TEST(SpreadsheetExport, AnswerGivenForEachKindAndStatus) {
+  const auto recs = Records();
+  struct Case {
+    int record, number;
+    SheetCell cell;
+  };
+  const Case cases[] = {
+      {0, 1, {{}, 2.0}},        {0, 2, {"VXv.", {}}},     {0, 4, {{}, 1.0}},   {0, 5, {"passé", {}}},
+      {0, 6, {"temps", {}}},    {0, 7, {}},               {1, 1, {"temps", {}}}, {1, 2, {"passé", {}}},
+      {1, 3, {}},               {1, 4, {}},               {0, 0, {}},          {0, 101, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AnswerGiven(recs[static_cast<size_t>(c.record)], c.number), c.cell) << c.record << " Q" << c.number;
+  EXPECT_EQ(LastQuestion(recs[0]), 6);
+  EXPECT_EQ(LastQuestion(recs[1]), 2);
+  ResultRecord two_students;  // the other student's entries stay 0
+  two_students.SetStatus(2, st::RightChoice);
+  two_students.SetStatus(4, st::EndMarker);
+  EXPECT_EQ(AnswerGiven(two_students, 1), SheetCell{});
+  EXPECT_EQ(LastQuestion(two_students), 2);
+}
+
+// --- Reading an ODS back.
+
+struct Member {
+  std::string Bytes;
+  zip_uint16_t Method = 0;
+  zip_uint64_t Index = 0;
+};
+
+std::map<std::string, Member> Unzip(const std::string& archive_bytes) {
+  std::map<std::string, Member> out;
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* src = zip_source_buffer_create(archive_bytes.data(), archive_bytes.size(), 0, &error);
+  zip_t* za = src ? zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+  EXPECT_NE(za, nullptr) << zip_error_strerror(&error);
+  if (!za) {
+    if (src) zip_source_free(src);
+    zip_error_fini(&error);
+    return out;
+  }
+  for (zip_int64_t i = 0; i < zip_get_num_entries(za, 0); ++i) {
+    zip_stat_t s;
+    zip_stat_index(za, static_cast<zip_uint64_t>(i), 0, &s);
+    Member m;
+    m.Method = s.comp_method;
+    m.Index = static_cast<zip_uint64_t>(i);
+    m.Bytes.resize(static_cast<size_t>(s.size));
+    zip_file_t* f = zip_fopen_index(za, static_cast<zip_uint64_t>(i), 0);
+    EXPECT_EQ(zip_fread(f, m.Bytes.data(), s.size), static_cast<zip_int64_t>(s.size));
+    zip_fclose(f);
+    out[s.name] = std::move(m);
+  }
+  zip_close(za);
+  zip_error_fini(&error);
+  return out;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '&') {
+      out += s[i];
+      continue;
+    }
+    const size_t end = s.find(';', i);
+    const std::string name = s.substr(i + 1, end - i - 1);
+    out += name == "amp" ? "&" : name == "lt" ? "<" : name == "gt" ? ">" : name == "quot" ? "\"" : "?";
+    i = end;
+  }
+  return out;
+}
+
+struct OdsCell {
+  std::string Type, Value, Text;  // Text: paragraphs joined with "\n"
+};
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return {};
+  const size_t from = at + name.size() + 3;
+  return Unescape(tag.substr(from, tag.find('"', from) - from));
+}
+
+// A small scan of the table: rows of cells, their type, value and paragraphs.
+std::vector<std::vector<OdsCell>> ReadTable(const std::string& xml) {
+  std::vector<std::vector<OdsCell>> rows;
+  size_t pos = 0;
+  while ((pos = xml.find("<table:table-row", pos)) != std::string::npos) {
+    const size_t row_end = xml.find("</table:table-row>", pos);
+    std::vector<OdsCell> row;
+    size_t c = pos;
+    while ((c = xml.find("<table:table-cell", c)) != std::string::npos && c < row_end) {
+      const size_t tag_end = xml.find('>', c);
+      const std::string tag = xml.substr(c, tag_end - c + 1);
+      OdsCell cell{Attribute(tag, "office:value-type"), Attribute(tag, "office:value"), {}};
+      if (tag.ends_with("/>")) {
+        const std::string repeated = Attribute(tag, "table:number-columns-repeated");
+        row.insert(row.end(), repeated.empty() ? 1 : std::stoul(repeated), cell);
+        c = tag_end;
+        continue;
+      }
+      const size_t cell_end = xml.find("</table:table-cell>", tag_end);
+      size_t p = tag_end;
+      bool first = true;
+      while ((p = xml.find("<text:p>", p)) != std::string::npos && p < cell_end) {
+        const size_t q = xml.find("</text:p>", p);
+        cell.Text += (first ? "" : "\n") + Unescape(xml.substr(p + 8, q - p - 8));
+        first = false;
+        p = q;
+      }
+      row.push_back(cell);
+      c = cell_end;
+    }
+    rows.push_back(std::move(row));
+    pos = row_end;
+  }
+  return rows;
+}
+
+TEST(SpreadsheetExport, OdsReadsBackCellByCell) {
+  const std::string bytes = SpreadsheetBytes(Records(), SheetFormat::Ods, kTexts);
+  // The mimetype is the first member, stored, without extra field: its text
+  // sits right after the local header.
+  const std::string mime = "application/vnd.oasis.opendocument.spreadsheet";
+  ASSERT_GT(bytes.size(), 38 + mime.size());
+  EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4));
+  EXPECT_EQ(bytes.substr(30, 8), "mimetype");
+  EXPECT_EQ(bytes.substr(38, mime.size()), mime);
+
+  const auto members = Unzip(bytes);
+  ASSERT_TRUE(members.count("mimetype"));
+  EXPECT_EQ(members.at("mimetype").Index, 0u);
+  EXPECT_EQ(members.at("mimetype").Method, ZIP_CM_STORE);
+  EXPECT_EQ(members.at("mimetype").Bytes, mime);
+  for (const char* name : {"META-INF/manifest.xml", "content.xml", "styles.xml", "meta.xml"}) {
+    ASSERT_TRUE(members.count(name)) << name;
+    EXPECT_TRUE(members.at(name).Bytes.starts_with("<?xml")) << name;
+  }
+  EXPECT_NE(members.at("META-INF/manifest.xml").Bytes.find("manifest:full-path=\"content.xml\""), std::string::npos);
+
+  const auto table = ReadTable(members.at("content.xml").Bytes);
+  const auto& want = Expected();
+  ASSERT_EQ(table.size(), want.size());
+  for (size_t r = 0; r < want.size(); ++r) {
+    ASSERT_EQ(table[r].size(), want[r].size()) << "row " << r;
+    for (size_t c = 0; c < want[r].size(); ++c) {
+      const OdsCell& got = table[r][c];
+      std::string text = want[r][c];
+      SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+      if (text.empty()) {
+        EXPECT_EQ(got.Type, "");
+        continue;
+      }
+      // Every numeric cell of the sheet, and only those, is a float.
+      const bool number = r > 0 && (c == 6 || c == 7 || (c >= 8 && c % 2 == 1) ||
+                                    ((c == 8 || c == 14) && r == 1));
+      if (number) {
+        EXPECT_EQ(got.Type, "float");
+        std::string point = text;
+        std::replace(point.begin(), point.end(), ',', '.');
+        EXPECT_EQ(got.Value, point);
+      } else {
+        EXPECT_EQ(got.Type, "string");
+        // A line break becomes a new paragraph.
+        if (const size_t crlf = text.find("\r\n"); crlf != std::string::npos) text.replace(crlf, 2, "\n");
+        EXPECT_EQ(got.Text, text);
+      }
+    }
+  }
+}
+
+TEST(SpreadsheetExport, ExportWritesTheChosenRowsOrLeavesTheOldFileWhole) {
+  testsupport::TempDir dir;
+  const auto recs = Records();
+  testsupport::Write(dir / "r.qcm", recs);
+  const std::vector<int32_t> second_only = {2};
+  ExportSpreadsheet(dir / "r.qcm", second_only, SheetFormat::Csv, dir / "out.csv", kTexts);
+  const auto rows = ReadCsv(testsupport::Bytes(dir / "out.csv").substr(3));
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1][4], "MARTIN");
+  EXPECT_EQ(rows[0].size(), 8u + 2 * 2);  // its last question is the second
+
+  // A record that is not in the file: nothing is written, the old file stays.
+  const std::string before = testsupport::Bytes(dir / "out.csv");
+  const std::vector<int32_t> beyond = {1, 9};
+  EXPECT_THROW(ExportSpreadsheet(dir / "r.qcm", beyond, SheetFormat::Ods, dir / "out.csv", kTexts),
+               quizdata::IoError);
+  EXPECT_EQ(testsupport::Bytes(dir / "out.csv"), before);
+  // No scratch file left behind either.
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+  EXPECT_EQ(files, 2);
+  // A folder that does not exist.
+  EXPECT_THROW(ExportSpreadsheet(dir / "r.qcm", second_only, SheetFormat::Csv, dir / "absent" / "x.csv", kTexts),
+               quizdata::IoError);
+}
+
+TEST(SpreadsheetExport, FormatOfAFileName) {
+  EXPECT_EQ(SheetFormatOfName("notes.csv"), SheetFormat::Csv);
+  EXPECT_EQ(SheetFormatOfName("/a/b/Notes.ODS"), SheetFormat::Ods);
+  EXPECT_EQ(SheetFormatOfName("notes.xls"), std::nullopt);
+  EXPECT_EQ(SheetFormatOfName("csv"), std::nullopt);
+}
+
+TEST(SpreadsheetExport, NoRecordsGivesAHeaderAlone) {
+  EXPECT_EQ(ReadCsv(SpreadsheetBytes({}, SheetFormat::Csv, kTexts).substr(3)),
+            (std::vector<std::vector<std::string>>{std::vector<std::string>(Expected()[0].begin(),
+                                                                            Expected()[0].begin() + 8)}));
+  const auto table = ReadTable(Unzip(SpreadsheetBytes({}, SheetFormat::Ods, kTexts)).at("content.xml").Bytes);
+  ASSERT_EQ(table.size(), 1u);
+  EXPECT_EQ(table[0].size(), 8u);
+}
+
+}  // namespace
