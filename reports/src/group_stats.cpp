@@ -118,11 +118,10 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
   if (KeepNames) StudentNames.push_back(record.StudentName());
   // The entries are read in place: a group view of thousands of records
   // counts each of their hundred entries.
-  const uint8_t* entries = record.bytes().data() + quizdata::offsets::Entries;
   for (int i = 1; i <= quizdata::kEntryCount; ++i) {
-    const uint8_t* e = entries + static_cast<size_t>(i - 1) * quizdata::kEntrySize;
-    const uint8_t s = e[0];
-    if (s == st::StoppedHere || s == st::EndMarker) break;
+    const quizdata::EntryView e = record.View(i);
+    const uint8_t s = e.Status();
+    if (e.Stops()) break;
     QuestionStats& q = Questions[static_cast<size_t>(i - 1)];
     q.Reached = true;
     auto add = [&](int index) {
@@ -132,12 +131,10 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
     if (s >= st::RightChoice && s <= st::WrongChoice3) {
       add(s - 1);
     } else if (s == st::OpenAnswer) {
-      const uint8_t* text = e + quizdata::offsets::AnswerText;
-      q.Tally(quizdata::Cp1252View(reinterpret_cast<const char*>(text + 1),
-                                   std::min<size_t>(text[0], quizdata::capacity::AnswerText)));
+      q.Tally(e.AnswerText());
     } else if (s > 9) {
       for (int k = 0; k < quizdata::kStatementSlots; ++k)
-        if (e[k] == st::TrueTicked || e[k] == st::FalseTicked) add(k);
+        if (e.Code(k) == st::TrueTicked || e.Code(k) == st::FalseTicked) add(k);
     }
   }
   ++Records;

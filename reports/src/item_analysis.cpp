@@ -19,25 +19,19 @@ constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
 // this small is no variance.
 constexpr double kNoVariance = 1e-12;
 
-const uint8_t* EntryAt(const quizdata::ResultRecord& record, int number) {
-  return record.bytes().data() + quizdata::offsets::Entries + static_cast<size_t>(number - 1) * quizdata::kEntrySize;
-}
-
-bool Stops(uint8_t s) { return s == st::StoppedHere || s == st::EndMarker; }
-
 // The score of one reached entry as a fraction; a zero denominator when it has none.
 struct Fraction {
   uint8_t Num = 0, Den = 0;
 };
-Fraction EntryScore(const uint8_t* e) {
-  const uint8_t s = e[0];
+Fraction EntryScore(quizdata::EntryView e) {
+  const uint8_t s = e.Status();
   if (s == st::RightChoice) return {1, 1};
   if (s >= st::WrongChoice2 && s <= st::TimedOut) return {0, 1};
   if (s < 10) return {};  // nothing recorded, a typed answer, or a code no player writes
   uint8_t t = 0, c = 0;
-  for (int k = 0; k < quizdata::kStatementSlots && e[k] != 0; ++k) {
-    if (e[k] == st::TrueTicked || e[k] == st::TrueUnticked) ++t;
-    if (e[k] == st::TrueTicked) ++c;
+  for (int k = 0; k < quizdata::kStatementSlots && e.Code(k) != 0; ++k) {
+    if (e.Code(k) == st::TrueTicked || e.Code(k) == st::TrueUnticked) ++t;
+    if (e.Code(k) == st::TrueTicked) ++c;
   }
   return t == 0 ? Fraction{0, 1} : Fraction{c, t};
 }
@@ -70,9 +64,8 @@ std::optional<double> Median(std::vector<double> v) {
 
 std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number) {
   if (number < 1 || number > quizdata::kEntryCount) return std::nullopt;
-  for (int k = 1; k <= number; ++k)
-    if (Stops(EntryAt(record, k)[0])) return std::nullopt;
-  const Fraction f = EntryScore(EntryAt(record, number));
+  if (number > record.ReachedEntries()) return std::nullopt;
+  const Fraction f = EntryScore(record.View(number));
   if (!f.Den) return std::nullopt;
   return Value(f.Num, f.Den);
 }
@@ -80,10 +73,10 @@ std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number
 void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record) {
   Row row;
   bool any = false;
-  for (int n = 1; n <= quizdata::kEntryCount; ++n) {
-    const uint8_t* e = EntryAt(record, n);
-    const uint8_t s = e[0];
-    if (Stops(s)) break;
+  const int reached = record.ReachedEntries();
+  for (int n = 1; n <= reached; ++n) {
+    const quizdata::EntryView e = record.View(n);
+    const uint8_t s = e.Status();
     const Fraction f = EntryScore(e);
     if (!f.Den) continue;
     const auto i = static_cast<size_t>(n - 1);
@@ -99,12 +92,13 @@ void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record) {
     }
     if (list) {
       int count = 0;
-      for (; count < quizdata::kStatementSlots && e[count] != 0; ++count)
-        if (e[count] == st::TrueTicked || e[count] == st::FalseTicked) cell.Chosen |= static_cast<uint16_t>(1u << count);
+      for (; count < quizdata::kStatementSlots && e.Code(count) != 0; ++count)
+        if (e.Code(count) == st::TrueTicked || e.Code(count) == st::FalseTicked)
+          cell.Chosen |= static_cast<uint16_t>(1u << count);
       lines_[i] = std::max(lines_[i], count);
     } else {
       if (s <= st::WrongChoice3) cell.Chosen = static_cast<uint16_t>(1u << (s - 1));
-      const int offered = std::min<int>(e[1], quizdata::kStatementSlots);
+      const int offered = std::min<int>(e.ChoiceCount(), quizdata::kStatementSlots);
       lines_[i] = std::max({lines_[i], offered, s <= st::WrongChoice3 ? static_cast<int>(s) : 0});
     }
   }

@@ -37,12 +37,6 @@ std::string CommaNumber(double v) {
   return s;
 }
 
-const uint8_t* EntryAt(const quizdata::ResultRecord& record, int number) {
-  return record.bytes().data() + quizdata::offsets::Entries + static_cast<size_t>(number - 1) * quizdata::kEntrySize;
-}
-
-bool Stops(uint8_t s) { return s == st::StoppedHere || s == st::EndMarker; }
-
 // Rows go straight into the file's bytes as they come, so an export of
 // thousands of records never holds them as cells.
 class CsvWriter {
@@ -262,10 +256,9 @@ std::optional<SheetFormat> SheetFormatOfName(const std::filesystem::path& file) 
 
 SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
   if (number < 1 || number > quizdata::kEntryCount) return {};
-  for (int k = 1; k <= number; ++k)
-    if (Stops(EntryAt(record, k)[0])) return {};
-  const uint8_t* e = EntryAt(record, number);
-  const uint8_t s = e[0];
+  if (number > record.ReachedEntries()) return {};
+  const quizdata::EntryView e = record.View(number);
+  const uint8_t s = e.Status();
   switch (s) {
     case st::NoAnswer: return {};
     case st::RightChoice:
@@ -280,8 +273,8 @@ SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
   }
   if (s < 10) return {"?", {}};  // a code no player writes
   std::string marks;
-  for (int k = 0; k < quizdata::kStatementSlots && e[k] != 0; ++k) {
-    switch (e[k]) {
+  for (int k = 0; k < quizdata::kStatementSlots && e.Code(k) != 0; ++k) {
+    switch (e.Code(k)) {
       case st::TrueTicked: marks += 'V'; break;
       case st::FalseTicked: marks += 'X'; break;
       case st::TrueUnticked: marks += 'v'; break;
@@ -294,11 +287,9 @@ SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
 
 int LastQuestion(const quizdata::ResultRecord& record) {
   int last = 0;
-  for (int n = 1; n <= quizdata::kEntryCount; ++n) {
-    const uint8_t s = EntryAt(record, n)[0];
-    if (Stops(s)) break;
-    if (s != st::NoAnswer) last = n;
-  }
+  const int reached = record.ReachedEntries();
+  for (int n = 1; n <= reached; ++n)
+    if (record.View(n).Status() != st::NoAnswer) last = n;
   return last;
 }
 

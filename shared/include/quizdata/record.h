@@ -2,6 +2,7 @@
 // The 26936-byte result record, little-endian, kept as its exact bytes so that
 // records are copied, appended and rewritten byte for byte; the accessors
 // encode and decode the fields.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -84,6 +85,12 @@ class EntryView {
   uint8_t Code(int i) const { return bytes_[i]; }
   // The run stopped here, or ended before: no later entry was reached.
   bool Stops() const { return Status() == status::StoppedHere || Status() == status::EndMarker; }
+  // The typed answer in place; its length byte is never trusted past the field.
+  Cp1252View AnswerText() const {
+    const uint8_t* field = bytes_ + offsets::AnswerText;
+    return Cp1252View(reinterpret_cast<const char*>(field + 1),
+                      std::min<size_t>(field[0], capacity::AnswerText));
+  }
 
  private:
   const uint8_t* bytes_;
