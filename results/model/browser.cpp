@@ -63,7 +63,10 @@ Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem:
       list_(std::move(texts)) {}
 
 void Browser::FormCreate() {
-  for (int i = 0; i < 4; ++i) SetStatusText(i, i == 1 ? "Liste" : "");
+  for (int i = 0; i < 4; ++i) {
+    if (i == 1) NameView(ViewMode::List);
+    else SetStatusText(i, "");
+  }
   SetViewMode(ViewMode::List);
   criterion_column_ = 0;
 }
@@ -75,14 +78,35 @@ void Browser::Enable(Command command, bool on) {
 }
 
 void Browser::SetStatusText(int panel, const std::string& text) {
+  if (panel == 3) zoom_hint_shown_ = false;
   status_[static_cast<size_t>(panel)] = text;
   view_.SetStatus(panel, text);
 }
 
-void Browser::SetCaptionFile(const std::string& file) {
-  const size_t dash = caption_.find('-');
-  caption_ = (dash == std::string::npos ? caption_ : caption_.substr(0, dash + 1)) + " " + file;
+void Browser::NameView(ViewMode mode) {
+  named_view_ = mode;
+  SetStatusText(1, ViewModeName(mode));
+}
+
+void Browser::ShowZoomHint() {
+  SetStatusText(3, "bouton gauche : aggrandir | bouton droit : diminuer");
+  zoom_hint_shown_ = true;
+}
+
+void Browser::SetCaptionFile(std::optional<std::string> file) {
+  caption_file_ = std::move(file);
+  caption_ = caption_file_ ? std::string(kCaptionStart) + " " + *caption_file_ : std::string(kCaptionStart);
   view_.SetCaption(caption_);
+}
+
+void Browser::SetPrintSeveral(bool several) {
+  print_quietly_ = several;
+  Enable(Command::PrintSeveral, several);
+}
+
+void Browser::SetUndoOffered(bool offered) {
+  undo_offered_ = offered;
+  Enable(Command::UndoDelete, offered);
 }
 
 void Browser::SetViewMode(ViewMode mode) {
@@ -92,6 +116,9 @@ void Browser::SetViewMode(ViewMode mode) {
     view_.ShowPanel(*s.Shows);
   }
   enabled_ = s.Enabled & kWorkingCommands;
+  // No view offers these two: a view change withdraws them.
+  print_quietly_ = false;
+  undo_offered_ = false;
   // Results and prints need a row to show: a list without one does not offer them.
   if (list_.RowCount() == 0) {
     enabled_.Set(Command::QuestionnaireView, false);
@@ -108,10 +135,10 @@ void Browser::BoListeClick(int selection_top, int selection_bottom) {
   SetEditorState(EditorState::Unchanged);
   view_.ShowTutorial(false);
   SetViewMode(ViewMode::List);
-  if (selection_bottom > selection_top) Enable(Command::PrintSeveral, true);
+  if (selection_bottom > selection_top) SetPrintSeveral(true);
   SetCaptionFile(current_file_);
   current_row_ = selection_top;
-  SetStatusText(1, "Liste");
+  NameView(ViewMode::List);
   SetStatusText(3, "");
 }
 
@@ -148,7 +175,7 @@ void Browser::SelectionSpan(int top, int bottom) {
   const bool several = bottom > top;
   delete_caption_ = several ? "&Supprimer la s\u00e9lection" : "&Supprimer la ligne";
   view_.SetDeleteCaption(delete_caption_);
-  Enable(Command::PrintSeveral, several);
+  SetPrintSeveral(several);
 }
 
 void Browser::SortBy(const quizdata::Cp1252String& key) {
@@ -181,7 +208,7 @@ void Browser::SortClick(int key_index) {
 
 void Browser::edSupprimerClick(int top, int bottom) {
   if (list_.RowCount() == 0) return;
-  Enable(Command::UndoDelete, true);
+  SetUndoOffered(true);
   SetStatusText(2, kListModified);
   list_.DeleteRows(top, bottom);
   view_.RowsChanged();
@@ -199,7 +226,7 @@ quizdata::Cp1252String Browser::CriterionText() const {
 }
 
 void Browser::ToutClick(const quizdata::Cp1252String& searched, bool one_by_one) {
-  Enable(Command::UndoDelete, true);
+  SetUndoOffered(true);
   SetStatusText(2, kListModified);
   std::function<bool(int)> ask;
   if (one_by_one) {
@@ -217,8 +244,8 @@ void Browser::ToutClick(const quizdata::Cp1252String& searched, bool one_by_one)
 }
 
 void Browser::edAnnulerClick() {
-  if (!Enabled(Command::UndoDelete) || !list_.CanUndo()) return;
-  Enable(Command::UndoDelete, false);
+  if (!undo_offered_ || !list_.CanUndo()) return;
+  SetUndoOffered(false);
   list_.Undo();
   view_.RowsChanged();
   SortBy(sort_key_);

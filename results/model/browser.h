@@ -257,6 +257,8 @@ class Browser {
   bool Enabled(Command command) const { return enabled_.Has(command); }
   const std::string& Status(int panel) const { return status_[static_cast<size_t>(panel)]; }
   const std::string& Caption() const { return caption_; }
+  // The file the editor saves to; empty for a new questionnaire or none.
+  const std::string& EditorFile() const { return editor_file_; }
   const std::string& DeleteCaption() const { return delete_caption_; }
   int CurrentRow() const { return current_row_; }
   int CriterionColumn() const { return criterion_column_; }
@@ -283,7 +285,14 @@ class Browser {
  private:
   void Enable(Command command, bool on);
   void SetStatusText(int panel, const std::string& text);
-  void SetCaptionFile(const std::string& file);
+  // Status panel 1 names the view; the results steps read the view named, not its text.
+  void NameView(ViewMode mode);
+  void ShowZoomHint();
+  // The caption names file (nothing: the caption start alone).
+  void SetCaptionFile(std::optional<std::string> file);
+  // The several-results print follows the selection; so does the print's notice.
+  void SetPrintSeveral(bool several);
+  void SetUndoOffered(bool offered);
   void AppendFile(const std::string& source, const std::string& target);
   // Writes the list (and records appended since it was read) to target, the
   // file in use or another one that then becomes it; false when nothing was written.
@@ -314,8 +323,8 @@ class Browser {
   void ShowAs(bool graph, bool analysis);
   void RenderResults();
   // The editor.
-  std::string CaptionTitle() const;  // up to and including the first "-"
-  std::string CaptionFile() const;   // after the first "-", trimmed
+  // The name the editor's text goes by: its file, or "Nouveau questionnaire".
+  std::string EditorFileName() const;
   void SetEditorState(EditorState state);
   bool EditorTextModified() const;
   // The program's own change of the text or of its wrapping: no user edit.
@@ -347,8 +356,16 @@ class Browser {
   ResultList list_;
 
   ViewMode view_mode_ = ViewMode::List;
+  // The view status panel 1 names; it lags view_mode_ where a list is loaded
+  // under another view's name, and the results steps follow the name.
+  ViewMode named_view_ = ViewMode::List;
+  bool zoom_hint_shown_ = false;  // status panel 3 holds the preview's zoom hint
+  // Several rows are selected: a print then goes without its notice.
+  bool print_quietly_ = false;
+  bool undo_offered_ = false;  // a deletion can be undone until the view changes
   CommandSet enabled_;
-  std::array<std::string, 4> status_;
+  std::array<std::string, 4> status_;  // as sent to the view, for the tests and the window
+  std::optional<std::string> caption_file_;  // the file the caption names
   std::string caption_ = kCaptionStart;
   std::string delete_caption_ = "&Supprimer la ligne";
   int current_row_ = 0;
@@ -381,6 +398,8 @@ class Browser {
   bool tutorial_checked_ = true;
   bool editor_enabled_ = false;
   std::string last_questionnaire_;  // proposed by the save dialog
+  // The file the editor's text is saved to; empty for a new questionnaire or none.
+  std::string editor_file_;
   std::vector<CheckLine> check_report_;
 
   platform::Printer* printer_ = nullptr;

@@ -14,7 +14,6 @@
 namespace results {
 namespace {
 
-constexpr const char* kQuestionnaire = "Questionnaire";
 constexpr const char* kNewQuestionnaire = "Nouveau questionnaire";
 constexpr const char* kSaveFilter = "Questionnaire|*.txt|tous les fichiers|*.*";
 constexpr const char* kModifiedQuestion = "Le fichier a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?";
@@ -31,15 +30,7 @@ const char* EditorStateText(EditorState state) {
   return "";
 }
 
-std::string Browser::CaptionTitle() const {
-  const size_t dash = caption_.find('-');
-  return dash == std::string::npos ? caption_ : caption_.substr(0, dash + 1);
-}
-
-std::string Browser::CaptionFile() const {
-  const size_t dash = caption_.find('-');
-  return quizdata::Trim(dash == std::string::npos ? caption_ : caption_.substr(dash + 1));
-}
+std::string Browser::EditorFileName() const { return editor_file_.empty() ? kNewQuestionnaire : editor_file_; }
 
 void Browser::SetEditorState(EditorState state) {
   editor_state_ = state;
@@ -107,7 +98,7 @@ void Browser::BoQuestClick(EditorSource source, const std::string& given) {
   if (source != EditorSource::New && !LoadEditorFile(path, text)) return;
 
   SetViewMode(ViewMode::Questionnaire);
-  SetStatusText(1, kQuestionnaire);
+  NameView(ViewMode::Questionnaire);
   SetStatusText(3, "");
   ProgramChange(true, [&] { view_.SetEditorWordWrap(wrap_checked_); });
   Enable(Command::Paste, view_.ClipboardHasText());
@@ -122,7 +113,8 @@ void Browser::PutEditorText(const std::string& text, const std::string& file) {
   check_report_.clear();
   view_.ShowCheckReport(nullptr);
   ProgramChange(true, [&] { view_.SetEditorText(text); });
-  SetCaptionFile(file.empty() ? kNewQuestionnaire : file);
+  editor_file_ = file;
+  SetCaptionFile(EditorFileName());
   if (file.empty()) return;
   AddRecentFile(file, RecentKind::Qcm);
   last_questionnaire_ = file;
@@ -151,8 +143,8 @@ bool Browser::Fermeture() {
 void Browser::DiscardEditorText() {
   ProgramChange(true, [this] { view_.SetEditorText(""); });
   SetEditorState(EditorState::Unchanged);
-  caption_ = CaptionTitle();
-  view_.SetCaption(caption_);
+  editor_file_.clear();
+  SetCaptionFile(std::nullopt);
   editor_enabled_ = false;
   view_.SetEditorEnabled(false);
   for (Command c : {Command::CloseQuestionnaire, Command::SaveQuestionnaire, Command::SaveQuestionnaireAs,
@@ -236,9 +228,8 @@ void Browser::fiMemClick(int k) {
 }
 
 bool Browser::fiEnregistrerClick() {
-  const std::string name = CaptionFile();
-  if (name == kNewQuestionnaire || name.empty()) return fiEnregistrersousClick();
-  return SaveEditorTo(name);
+  if (editor_file_.empty()) return fiEnregistrersousClick();
+  return SaveEditorTo(editor_file_);
 }
 
 bool Browser::fiEnregistrersousClick() {
@@ -247,7 +238,8 @@ bool Browser::fiEnregistrersousClick() {
   if (!chosen) return false;
   // The caption names the file only once the text is in it.
   if (!SaveEditorTo(*chosen)) return false;
-  SetCaptionFile(*chosen);
+  editor_file_ = *chosen;
+  SetCaptionFile(editor_file_);
   last_questionnaire_ = *chosen;
   return true;
 }
@@ -313,8 +305,8 @@ void Browser::afTutorClick() {
 
 void Browser::edVerifierClick() {
   if (view_mode_ != ViewMode::Questionnaire) return;
-  std::filesystem::path located = CaptionFile();
-  if (CaptionFile() == kNewQuestionnaire || located.empty()) located = QuestionnaireFolder() / "nouveau.txt";
+  const std::filesystem::path located =
+      editor_file_.empty() ? QuestionnaireFolder() / "nouveau.txt" : std::filesystem::path(editor_file_);
   check_report_ = CheckEditorText(view_.EditorText(), located);
   view_.ShowCheckReport(&check_report_);
 }
@@ -322,7 +314,7 @@ void Browser::edVerifierClick() {
 void Browser::PrintEditorText() {
   if (!printer_ || !editor_enabled_) return;
   // A printer that cannot start (or a PDF file not chosen) has said why.
-  if (!printer_->BeginDoc(CaptionFile())) return;
+  if (!printer_->BeginDoc(EditorFileName())) return;
   reports::TextPages(printer_->PageCanvas(), printer_->PageWidth(), printer_->PageHeight(), printer_->DotsPerInch(),
             view_.EditorText(), [this] { printer_->NewPage(); });
   printer_->EndDoc();

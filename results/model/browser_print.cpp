@@ -11,16 +11,11 @@
 namespace results {
 namespace {
 
-constexpr const char* kPreviewList = "Aper\u00e7u-Liste";
-constexpr const char* kPreviewIndividual = "Aper\u00e7u-QI";
-constexpr const char* kPreviewGroup = "Aper\u00e7u-QG";
-constexpr const char* kZoomHint = "bouton gauche : aggrandir | bouton droit : diminuer";
-
 bool IsPreview(ViewMode mode) {
   return mode == ViewMode::PreviewList || mode == ViewMode::PreviewIndividual || mode == ViewMode::PreviewGroup;
 }
 
-// A print's title: the name of the file the caption names.
+// A print's title: the name of a file as the caption shows it.
 std::string FileNameOf(const std::string& shown) {
   return std::filesystem::path(quizdata::Trim(shown)).filename().string();
 }
@@ -48,8 +43,8 @@ void Browser::BoApClick(int selection_top, int selection_bottom) {
   SetEditorState(EditorState::Unchanged);
   SetStatusText(3, "");
   if (from_list) {
-    SetStatusText(1, kPreviewList);
     view_mode_ = ViewMode::PreviewList;
+    NameView(view_mode_);
     list_print_ = reports::ListPrint();
     for (size_t c = 0; c < reports::kListColumns; ++c) list_print_.Titles[c] = list_.Cell(0, static_cast<int>(c));
     const int top = std::max(selection_top, 1), bottom = std::min(selection_bottom, list_.RowCount());
@@ -59,12 +54,12 @@ void Browser::BoApClick(int selection_top, int selection_bottom) {
     }
     std::tie(list_print_.ColumnWidths, list_print_.ListWidth) = view_.ListColumnWidths();
   } else if (selection_bottom <= selection_top) {
-    SetStatusText(1, kPreviewIndividual);
     view_mode_ = ViewMode::PreviewIndividual;
+    NameView(view_mode_);
     document_ = reports::BuildIndividualDocument(reports::TextLines(questions_.FileBytes), record_);
   } else {
-    SetStatusText(1, kPreviewGroup);
     view_mode_ = ViewMode::PreviewGroup;
+    NameView(view_mode_);
     document_ = reports::BuildGroupDocument(reports::TextLines(questions_.FileBytes), stats_);
   }
   PreviewResized(area_width_, area_height_, bar_width_, bar_height_);
@@ -81,7 +76,7 @@ void Browser::PreviewResized(int area_width, int area_height, int bar_width, int
   bar_width_ = bar_width;
   bar_height_ = bar_height;
   preview_.LayOut(PreviewLines(), area_width, area_height, bar_width, bar_height);
-  if (IsPreview(view_mode_) && status_[3] != kZoomHint) SetStatusText(3, preview_.PageStatus());
+  if (IsPreview(view_mode_) && !zoom_hint_shown_) SetStatusText(3, preview_.PageStatus());
   view_.ShowPreview();
 }
 
@@ -92,7 +87,7 @@ void Browser::PageMouseDown(bool left_button) {
 }
 
 void Browser::PageMouseMove() {
-  if (status_[3] != kZoomHint) SetStatusText(3, kZoomHint);
+  if (!zoom_hint_shown_) ShowZoomHint();
 }
 
 void Browser::ScrollBar1Change(int position) {
@@ -131,14 +126,11 @@ void Browser::DrawPreviewPage(platform::Canvas& canvas, bool second_panel) const
   }
 }
 
-std::string Browser::PrintedFileName() const {
-  const size_t dash = caption_.find('-');
-  return FileNameOf(dash == std::string::npos ? caption_ : caption_.substr(dash + 1));
-}
+std::string Browser::PrintedFileName() const { return FileNameOf(caption_file_.value_or(std::string())); }
 
 void Browser::ImprimeClick() {
   if (!printer_ || !IsPreview(view_mode_)) return;
-  if (!enabled_.Has(Command::PrintSeveral))
+  if (!print_quietly_)
     dialogs_.Information("Envoi de " + PrintedFileName() + " vers l'imprimante...");
   // A printer that cannot start (or a PDF file not chosen) has said why.
   if (!printer_->BeginDoc(PrintedFileName())) return;

@@ -12,8 +12,7 @@
 namespace results {
 namespace {
 
-constexpr const char* kIndividual = "Individuel";
-constexpr const char* kGroup = "Global";
+bool IsResults(ViewMode mode) { return mode == ViewMode::Individual || mode == ViewMode::Group; }
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void Browser::BoResClick(int selection_top, int selection_bottom) {
   if (selection_top < 1 || selection_top > list_.RowCount()) return;  // no row to show
   SetViewMode(ViewMode::Individual);
   const bool one_row = selection_bottom <= selection_top;
-  SetStatusText(1, one_row ? kIndividual : kGroup);
+  NameView(one_row ? ViewMode::Individual : ViewMode::Group);
   if (!one_row) view_mode_ = ViewMode::Group;
   screen_.Group = !one_row;
   SetStatusText(3, "");
@@ -76,8 +75,8 @@ void Browser::Individuel() {
     dialogs_.Information(reports::NotFoundMessage(shown));
     return;
   }
-  SetStatusText(1, kIndividual);
-  Enable(Command::PrintSeveral, false);
+  NameView(ViewMode::Individual);
+  SetPrintSeveral(false);
   screen_.Group = false;
   screen_.Files.clear();
   screen_.FileIndex = -1;
@@ -137,9 +136,9 @@ void Browser::Globaux(int top, int bottom) {
     return;
   }
   if (groups_.Keys.empty()) return;
-  Enable(Command::PrintSeveral, false);
+  SetPrintSeveral(false);
   screen_.HeaderShown = true;
-  SetStatusText(1, kGroup);
+  NameView(ViewMode::Group);
   screen_.Group = true;
   screen_.TableColumns = 3;
   screen_.Files = groups_.Titles();
@@ -181,15 +180,15 @@ void Browser::ShowGroup(int index) {
 
 void Browser::ListBox1Click(int index) {
   ShowQuestion(index);
-  if (status_[1] == kIndividual || status_[1] == kGroup) RenderResults();
+  if (IsResults(named_view_)) RenderResults();
 }
 
 void Browser::ShowQuestion(int index) {
   if (index < 0 || index >= static_cast<int>(questions_.Questions.size())) index = -1;
   current_question_ = index;
   screen_.QuestionIndex = index;
-  const bool group = status_[1] == kGroup;
-  if (!group && status_[1] != kIndividual) return;
+  if (!IsResults(named_view_)) return;
+  const bool group = named_view_ == ViewMode::Group;
   screen_.Question = group ? reports::GroupQuestion(questions_, stats_, record_, index)
                            : reports::IndividualQuestion(questions_, record_, index);
   if (group) {
@@ -208,7 +207,7 @@ void Browser::afAnalyseClick() { ShowAs(false, true); }
 void Browser::ShowAs(bool graph, bool analysis) {
   graph_checked_ = graph;
   analysis_checked_ = analysis;
-  if (status_[1] == kIndividual || status_[1] == kGroup) ShowQuestion(screen_.QuestionIndex);
+  if (IsResults(named_view_)) ShowQuestion(screen_.QuestionIndex);
   RenderResults();
 }
 

@@ -26,6 +26,20 @@ constexpr CommandSet kResults = {C::ListView, C::PreviewView, C::Print, C::Print
 
 }  // namespace
 
+const char* ViewModeName(ViewMode mode) {
+  switch (mode) {
+    case ViewMode::List: return "Liste";
+    case ViewMode::EmptyList: return "Bilan vide";
+    case ViewMode::Questionnaire: return "Questionnaire";
+    case ViewMode::PreviewIndividual: return "Aper\u00e7u-QI";
+    case ViewMode::PreviewGroup: return "Aper\u00e7u-QG";
+    case ViewMode::PreviewList: return "Aper\u00e7u-Liste";
+    case ViewMode::Individual: return "Individuel";
+    case ViewMode::Group: return "Global";
+  }
+  return "";
+}
+
 ViewModeSwitch SwitchFor(ViewMode mode) {
   switch (mode) {
     case ViewMode::List: return {Panel::List, kList | kAlways};

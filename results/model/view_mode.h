@@ -24,6 +24,9 @@ struct ViewModeSwitch {
   CommandSet Enabled;          // every command outside it is disabled
 };
 
+// The text status panel 1 shows for the view, UTF-8.
+const char* ViewModeName(ViewMode mode);
+
 // What the view offers; kWorkingCommands takes out what has nothing behind it.
 ViewModeSwitch SwitchFor(ViewMode mode);
 
