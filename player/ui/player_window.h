@@ -81,6 +81,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   void LayOutAnswers();
   void LayOutList(int w, int h);
   int FitQuestion(int width, int height, int max_h);
+  int SmallestTypePixels() const;
   void LayOutNavigation(int width);
   void RebuildAnswerArea();
   void Arrange(QTextEdit* box, const QString& text);

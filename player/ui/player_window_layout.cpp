@@ -248,9 +248,7 @@ void PlayerWindow::LayOutAnswers() {
   if (layout == AnswerLayout::TwoChoice || layout == AnswerLayout::ThreeChoice) {
     // The answers share one type size: the chosen one, or the largest down to
     // the small font's at which every answer shows whole.
-    QFont smallest = list_font_;
-    smallest.setPointSize(player::FontPoints(quizdata::FontSize::Petite));
-    const int low = std::min(QFontInfo(smallest).pixelSize(), QFontInfo(list_font_).pixelSize());
+    const int low = std::min(SmallestTypePixels(), QFontInfo(list_font_).pixelSize());
     auto all_fit = [&](const QFont& f) {
       for (int i = 0; i < boxes; ++i)
         if (AnswerHeight(f, w, Q(shown_.AnswerTexts[i])) > box_h) return false;
@@ -267,6 +265,13 @@ void PlayerWindow::LayOutAnswers() {
   }
 }
 
+// The small font's size: no answer or statement is shrunk below it.
+int PlayerWindow::SmallestTypePixels() const {
+  QFont smallest = list_font_;
+  smallest.setPointSize(player::FontPoints(quizdata::FontSize::Petite));
+  return QFontInfo(smallest).pixelSize();
+}
+
 // The statements show whole at the chosen type when they can; otherwise their
 // type shrinks, never below the small font's size, and past that they scroll
 // with the tick column. Rows take the height their statement needs.
@@ -275,15 +280,13 @@ void PlayerWindow::LayOutList(int w, int h) {
   QStringList texts;
   for (int r = 0; r < rows; ++r) texts << (statements_->item(r, 0) ? statements_->item(r, 0)->text() : QString());
   const int bar = statements_->verticalScrollBar()->sizeHint().width();
-  QFont smallest = list_font_;
-  smallest.setPointSize(player::FontPoints(quizdata::FontSize::Petite));
   auto font_of = [this](int pixels) {
     QFont f = list_font_;
     f.setPixelSize(pixels);
     return f;
   };
   const player::ListPlan plan = player::PlanStatementList(
-      h, QFontInfo(list_font_).pixelSize(), QFontInfo(smallest).pixelSize(), [&](int pixels, bool narrowed) {
+      h, QFontInfo(list_font_).pixelSize(), SmallestTypePixels(), [&](int pixels, bool narrowed) {
         const QFont f = font_of(pixels);
         std::vector<int> out;
         for (const QString& t : texts) out.push_back(StatementDelegate::TextHeight(f, narrowed ? w - bar : w, t));
