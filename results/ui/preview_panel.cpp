@@ -44,17 +44,17 @@ class PreviewPanel::PageBox : public QWidget {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     platform::qt::QtCanvas canvas(&painter);
-    browser_.DrawPreviewPage(canvas, second_);
+    browser_.Printing().DrawPreviewPage(canvas, second_);
     painter.setPen(Qt::darkGray);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton)
-      browser_.PageMouseDown(e->button() == Qt::LeftButton);
+      browser_.Printing().ZoomPage(e->button() == Qt::LeftButton);
   }
   void mouseMoveEvent(QMouseEvent*) override {
-    if (!second_) browser_.PageMouseMove();
+    if (!second_) browser_.Printing().PointerOverPage();
   }
 
  private:
@@ -84,10 +84,10 @@ PreviewPanel::PreviewPanel(Browser& browser, QWidget* parent) : QWidget(parent),
   horizontal_ = new QScrollBar(Qt::Horizontal, this);
   horizontal_->setObjectName(QStringLiteral("ScrollBar2"));
   connect(vertical_, &QScrollBar::valueChanged, this, [this](int v) {
-    if (!applying_) browser_.ScrollBar1Change(v);
+    if (!applying_) browser_.Printing().ScrollVertically(v);
   });
   connect(horizontal_, &QScrollBar::valueChanged, this, [this](int v) {
-    if (!applying_) browser_.ScrollBar2Change(v);
+    if (!applying_) browser_.Printing().ScrollHorizontally(v);
   });
 }
 
@@ -102,11 +102,11 @@ void PreviewPanel::showEvent(QShowEvent* e) {
 }
 
 void PreviewPanel::Resized() {
-  browser_.PreviewResized(width(), height(), vertical_->sizeHint().width(), horizontal_->sizeHint().height());
+  browser_.Printing().PreviewResized(width(), height(), vertical_->sizeHint().width(), horizontal_->sizeHint().height());
 }
 
 void PreviewPanel::Apply() {
-  const PrintPreview& preview = browser_.Preview();
+  const PrintPreview& preview = browser_.Printing().Preview();
   const PreviewGeometry& g = preview.Geometry();
   applying_ = true;
   const int bar_width = vertical_->sizeHint().width(), bar_height = horizontal_->sizeHint().height();

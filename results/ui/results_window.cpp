@@ -45,7 +45,7 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   browser_ = std::make_unique<Browser>(*this, services_.Dialogs, std::move(program_folder), std::move(texts));
-  browser_->SetDecimalSeparator(QLocale().decimalPoint().toStdString());
+  browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   BuildToolBar();
   BuildMenus();
   BuildPanels();
@@ -58,23 +58,23 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
   connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteAllClicked, this, [this] {
-    browser_->ToutClick(Cp1252(criterion_dialog_->Searched()), false);
+    browser_->Pane().DeleteMatching(Cp1252(criterion_dialog_->Searched()), false);
     criterion_dialog_->close();
   });
   connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteOneByOneClicked, this, [this] {
-    browser_->ToutClick(Cp1252(criterion_dialog_->Searched()), true);
+    browser_->Pane().DeleteMatching(Cp1252(criterion_dialog_->Searched()), true);
     criterion_dialog_->close();
   });
   connect(criterion_dialog_, &DeleteByCriterionDialog::Closed, this, [this] { SetListSelectionMode(true); });
   connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this, [this](const QStringList& files) {
     std::vector<std::string> v;
     for (const QString& f : files) v.push_back(f.toStdString());
-    browser_->DeleteFiles(v);
+    browser_->Files().DeleteFiles(v);
   });
 
   // FormCreate: the hourglass stays until the settings have been read.
   setCursor(Qt::WaitCursor);
-  browser_->FormCreate();
+  browser_->Start();
   PlaceViewButtons();
   SortChecksChanged();
   RecentFilesChanged();
@@ -119,20 +119,20 @@ void ResultsWindow::BuildPanels() {
   results_panel_ = new ResultsPanel(panels_);
   panels_->addWidget(results_panel_);
   panel_widgets_[static_cast<size_t>(Panel::Results)] = results_panel_;
-  connect(results_panel_, &ResultsPanel::FileClicked, this, [this](int i) { browser_->ListFichierClick(i); });
-  connect(results_panel_, &ResultsPanel::QuestionClicked, this, [this](int i) { browser_->ListBox1Click(i); });
+  connect(results_panel_, &ResultsPanel::FileClicked, this, [this](int i) { browser_->Views().SelectGroupFile(i); });
+  connect(results_panel_, &ResultsPanel::QuestionClicked, this, [this](int i) { browser_->Views().SelectQuestion(i); });
   connect(results_panel_, &ResultsPanel::QuestionHelpRequested, this,
-          [this] { services_.Help.Context(browser_->QuestionListHelpContext()); });
+          [this] { services_.Help.Context(browser_->Views().QuestionListHelpContext()); });
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex&) {
             if (!current.isValid()) return;
-            browser_->StringGrid1SelectCell(current.column(), current.row() + 1);
+            browser_->Pane().SelectCell(current.column(), current.row() + 1);
             RefreshCriterion();
           });
   connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     const auto [top, bottom] = SelectionRows();
-    if (top > 0) browser_->SelectionSpan(top, bottom);
+    if (top > 0) browser_->Pane().SelectionSpan(top, bottom);
   });
 
   auto* bar = statusBar();
@@ -158,7 +158,7 @@ void ResultsWindow::SetListSelectionMode(bool rows) {
   grid_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   grid_->setSelectionMode(rows ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
   grid_->horizontalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
-  if (rows && browser_->CurrentRow() > 0) SelectRow(browser_->CurrentRow());
+  if (rows && browser_->Pane().CurrentRow() > 0) SelectRow(browser_->Pane().CurrentRow());
 }
 
 std::pair<int, int> ResultsWindow::SelectionRows() const {
@@ -197,7 +197,7 @@ void ResultsWindow::resizeEvent(QResizeEvent* e) {
 bool ResultsWindow::eventFilter(QObject* watched, QEvent* e) {
   if (watched == grid_->viewport() && e->type() == QEvent::MouseMove) {
     const auto [top, bottom] = SelectionRows();
-    if (top > 0) browser_->SelectionSpan(top, bottom);
+    if (top > 0) browser_->Pane().SelectionSpan(top, bottom);
   } else if (watched == grid_->viewport() && e->type() == QEvent::Resize) {
     ResizeListColumns();
   } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
@@ -219,18 +219,18 @@ void ResultsWindow::showEvent(QShowEvent* e) {
   // Once the window is on screen, so that a message about a start file has
   // the window behind it.
   QTimer::singleShot(0, this, [this] {
-    browser_->FormShow();
+    browser_->ReadSettings();
     unsetCursor();
   });
 }
 
 void ResultsWindow::closeEvent(QCloseEvent* e) {
   if (criterion_dialog_->isVisible()) criterion_dialog_->close();
-  if (!browser_->FormCloseQuery()) {
+  if (!browser_->Editor().CloseQuery()) {
     e->ignore();
     return;
   }
-  if (browser_->FormClose()) {
+  if (browser_->Close()) {
     if (tutorial_) tutorial_->close();
     services_.Help.Close();
     e->accept();
@@ -241,19 +241,19 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
 
 void ResultsWindow::BoListeClick() {
   const auto [top, bottom] = SelectionRows();
-  browser_->BoListeClick(top, bottom);
+  browser_->ShowList(top, bottom);
   grid_->setFocus();
 }
 
 void ResultsWindow::BoResClick() {
   const auto [top, bottom] = SelectionRows();
-  if (top > 0) browser_->BoResClick(top, bottom);
+  if (top > 0) browser_->ShowResults(top, bottom);
 }
 
 void ResultsWindow::ViewChecksChanged() {
-  actions_["afLitteral"]->setChecked(!browser_->GraphChecked() && !browser_->AnalysisChecked());
-  actions_["afGraphique"]->setChecked(browser_->GraphChecked());
-  actions_["afAnalyse"]->setChecked(browser_->AnalysisChecked());
+  actions_["afLitteral"]->setChecked(!browser_->Views().GraphChecked() && !browser_->Views().AnalysisChecked());
+  actions_["afGraphique"]->setChecked(browser_->Views().GraphChecked());
+  actions_["afAnalyse"]->setChecked(browser_->Views().AnalysisChecked());
 }
 
 void ResultsWindow::ShowResults(const ResultsScreen& screen) {
@@ -263,24 +263,24 @@ void ResultsWindow::ShowResults(const ResultsScreen& screen) {
 
 void ResultsWindow::edSupprimerClick() {
   const auto [top, bottom] = SelectionRows();
-  if (top > 0) browser_->edSupprimerClick(top, bottom);
+  if (top > 0) browser_->Pane().DeleteRows(top, bottom);
 }
 
 void ResultsWindow::edSupprimercritereClick() {
   SetListSelectionMode(false);
-  const int row = std::max(browser_->CurrentRow(), 1);
+  const int row = std::max(browser_->Pane().CurrentRow(), 1);
   if (row <= table_->rowCount()) {
-    const QModelIndex i = table_->index(row - 1, browser_->CriterionColumn());
+    const QModelIndex i = table_->index(row - 1, browser_->Pane().CriterionColumn());
     grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
   }
-  criterion_dialog_->SetCriterion(Ansi(browser_->CriterionField()), Ansi(browser_->CriterionText()));
+  criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
   criterion_dialog_->show();
   criterion_dialog_->raise();
 }
 
 void ResultsWindow::RefreshCriterion() {
   if (criterion_dialog_ && criterion_dialog_->isVisible())
-    criterion_dialog_->SetCriterion(Ansi(browser_->CriterionField()), Ansi(browser_->CriterionText()));
+    criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
 }
 
 void ResultsWindow::opGestionfichierClick() {
@@ -295,11 +295,11 @@ void ResultsWindow::opGestionfichierClick() {
     return out;
   };
   FileManagementDialog& d = *file_management_;
-  d.SetLists(list(browser_->StartFiles()), list(browser_->DeleteList()), browser_->KeepBoxChecked());
+  d.SetLists(list(browser_->Files().StartFiles()), list(browser_->Files().DeleteList()), browser_->Files().KeepBoxChecked());
   if (d.exec() == QDialog::Accepted)
-    browser_->FileManagementOk(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
+    browser_->Files().ApplyFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
   else
-    browser_->FileManagementCancel(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
+    browser_->Files().KeepFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
 }
 
 void ResultsWindow::ToolButton1Click() {
@@ -322,8 +322,8 @@ void ResultsWindow::SetStatus(int panel, const std::string& text) {
 void ResultsWindow::RowsChanged() {
   table_->Refresh();
   // A reset drops the selection; the current row stays the model's.
-  if (!criterion_mode_ && browser_->CurrentRow() > 0 && browser_->CurrentRow() <= table_->rowCount())
-    SelectRow(browser_->CurrentRow());
+  if (!criterion_mode_ && browser_->Pane().CurrentRow() > 0 && browser_->Pane().CurrentRow() <= table_->rowCount())
+    SelectRow(browser_->Pane().CurrentRow());
 }
 
 void ResultsWindow::SelectRow(int row) {
@@ -333,7 +333,7 @@ void ResultsWindow::SelectRow(int row) {
     return;
   }
   const int column = std::max(grid_->currentIndex().column(), 0);
-  const QModelIndex i = table_->index(row - 1, criterion_mode_ ? browser_->CriterionColumn() : column);
+  const QModelIndex i = table_->index(row - 1, criterion_mode_ ? browser_->Pane().CriterionColumn() : column);
   grid_->selectionModel()->setCurrentIndex(
       i, criterion_mode_ ? QItemSelectionModel::ClearAndSelect
                          : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -344,7 +344,7 @@ void ResultsWindow::ScrollToLast() { grid_->scrollToBottom(); }
 
 void ResultsWindow::SortChecksChanged() {
   for (int i = 0; i < 7; ++i)
-    actions_[reports::SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->CheckedSortKey() == i);
+    actions_[reports::SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->Pane().CheckedSortKey() == i);
 }
 
 void ResultsWindow::RecentFilesChanged() {
@@ -356,8 +356,8 @@ void ResultsWindow::RecentFilesChanged() {
     }
     separator->setVisible(!paths.empty());
   };
-  show(browser_->Recent(RecentKind::Bilan).Paths(), recent_result_entries_, recent_results_separator_);
-  show(browser_->Recent(RecentKind::Qcm).Paths(), recent_questionnaire_entries_, recent_questionnaires_separator_);
+  show(browser_->Settings().Recent(RecentKind::Bilan).Paths(), recent_result_entries_, recent_results_separator_);
+  show(browser_->Settings().Recent(RecentKind::Qcm).Paths(), recent_questionnaire_entries_, recent_questionnaires_separator_);
 }
 
 void ResultsWindow::SetDeleteCaption(const std::string& caption) { actions_["edSupprimer"]->setText(Q(caption)); }

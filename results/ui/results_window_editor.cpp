@@ -93,15 +93,15 @@ void ResultsWindow::BuildEditor() {
 void ResultsWindow::ConnectEditor() {
   // Created with the window; the pages are the program's own, in the folder
   // current at start or installed with it.
-  const QString folder = QString::fromStdString(browser_->ProgramFolder().string());
+  const QString folder = QString::fromStdString(browser_->Files().ProgramFolder().string());
   const auto page = [&](const char* name) {
     return platform::qt::DataFile(QString::fromLatin1(name), QStringLiteral("ovrix"), folder).toStdString();
   };
   tutorial_ = new TutorialWindow(page("Regles.rtf"), page("Exemple.rtf"), services_.Help, this);
 
-  connect(editor_, &QPlainTextEdit::textChanged, this, [this] { browser_->Edit1Change(); });
-  connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] { browser_->Edit1SelectionChange(); });
-  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { browser_->ClipboardChanged(); });
+  connect(editor_, &QPlainTextEdit::textChanged, this, [this] { browser_->Editor().TextChanged(); });
+  connect(editor_, &QPlainTextEdit::selectionChanged, this, [this] { browser_->Editor().SelectionChanged(); });
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { browser_->Editor().ClipboardChanged(); });
 
   const auto with_selection = [this](void (Browser::*command)(int, int)) {
     return [this, command] {
@@ -110,25 +110,25 @@ void ResultsWindow::ConnectEditor() {
     };
   };
   connect(static_cast<QToolButton*>(buttons_["BoQuest"]), &QToolButton::clicked, this,
-          [this] { browser_->BoQuestClick(); });
-  connect(actions_["afQuestionnaire"], &QAction::triggered, this, [this] { browser_->BoQuestClick(); });
-  connect(actions_["fiNouveau"], &QAction::triggered, this, [this] { browser_->fiNouveauClick(); });
-  connect(actions_["fiOuvrir"], &QAction::triggered, this, [this] { browser_->fiOuvrirClick(); });
-  connect(actions_["fiImporter"], &QAction::triggered, this, [this] { browser_->fiImporterClick(); });
-  connect(actions_["fiFermer"], &QAction::triggered, this, with_selection(&Browser::fiFermerClick));
-  connect(actions_["fiEnregistrer"], &QAction::triggered, this, [this] { browser_->fiEnregistrerClick(); });
-  connect(actions_["fiEnregistrersous"], &QAction::triggered, this, [this] { browser_->fiEnregistrersousClick(); });
+          [this] { browser_->ShowQuestionnaire(); });
+  connect(actions_["afQuestionnaire"], &QAction::triggered, this, [this] { browser_->ShowQuestionnaire(); });
+  connect(actions_["fiNouveau"], &QAction::triggered, this, [this] { browser_->Editor().New(); });
+  connect(actions_["fiOuvrir"], &QAction::triggered, this, [this] { browser_->Editor().OpenWithDialog(); });
+  connect(actions_["fiImporter"], &QAction::triggered, this, [this] { browser_->Editor().ImportBank(); });
+  connect(actions_["fiFermer"], &QAction::triggered, this, with_selection(&Browser::ShowList));
+  connect(actions_["fiEnregistrer"], &QAction::triggered, this, [this] { browser_->Editor().Save(); });
+  connect(actions_["fiEnregistrersous"], &QAction::triggered, this, [this] { browser_->Editor().SaveAs(); });
   for (int k = 1; k <= 5; ++k) {
     QAction* entry = recent_questionnaire_entries_[static_cast<size_t>(k - 1)];
     entry->setEnabled(true);
-    connect(entry, &QAction::triggered, this, [this, k] { browser_->fiMemClick(k); });
+    connect(entry, &QAction::triggered, this, [this, k] { browser_->Editor().OpenRecent(k); });
   }
-  connect(actions_["edCouper"], &QAction::triggered, this, [this] { browser_->edCouperClick(); });
-  connect(actions_["edCopier"], &QAction::triggered, this, [this] { browser_->edCopierClick(); });
-  connect(actions_["edColler"], &QAction::triggered, this, [this] { browser_->edCollerClick(); });
-  connect(actions_["edRetour"], &QAction::triggered, this, [this] { browser_->edRetourClick(); });
-  connect(actions_["edVerifier"], &QAction::triggered, this, [this] { browser_->edVerifierClick(); });
-  connect(actions_["afTutor"], &QAction::triggered, this, [this] { browser_->afTutorClick(); });
+  connect(actions_["edCouper"], &QAction::triggered, this, [this] { browser_->Editor().Cut(); });
+  connect(actions_["edCopier"], &QAction::triggered, this, [this] { browser_->Editor().Copy(); });
+  connect(actions_["edColler"], &QAction::triggered, this, [this] { browser_->Editor().Paste(); });
+  connect(actions_["edRetour"], &QAction::triggered, this, [this] { browser_->Editor().ToggleWordWrap(); });
+  connect(actions_["edVerifier"], &QAction::triggered, this, [this] { browser_->Editor().Check(); });
+  connect(actions_["afTutor"], &QAction::triggered, this, [this] { browser_->Editor().ToggleTutorial(); });
 }
 
 void ResultsWindow::SetEditorText(const std::string& text) { editor_->setPlainText(Q(text)); }
@@ -159,8 +159,8 @@ void ResultsWindow::EditorCopy() { editor_->copy(); }
 void ResultsWindow::EditorPaste() { editor_->paste(); }
 
 void ResultsWindow::EditorChecksChanged() {
-  actions_["edRetour"]->setChecked(browser_->WrapChecked());
-  actions_["afTutor"]->setChecked(browser_->TutorialChecked());
+  actions_["edRetour"]->setChecked(browser_->Editor().WrapChecked());
+  actions_["afTutor"]->setChecked(browser_->Editor().TutorialChecked());
 }
 
 void ResultsWindow::ShowTutorial(bool shown) {

@@ -127,22 +127,22 @@ void ResultsWindow::BuildMenus() {
   Action(fichier, "fiEnregistrersous", QStringLiteral("Enregistrer le questionnaire &sous"));
   QMenu* bilan = submenu(fichier, "fiMnBilan", QStringLiteral("fichiers &bilan"));
   connect(Action(bilan, "biOuvrir", QStringLiteral("Ouvrir un a&utre fichier bilan")), &QAction::triggered, this,
-          [this] { browser_->biOuvrirClick(); });
+          [this] { browser_->Files().OpenWithDialog(); });
   connect(Action(bilan, "biAjouter", QStringLiteral("Ajou&ter un fichier bilan")), &QAction::triggered, this,
-          [this] { browser_->biAjouterClick(); });
+          [this] { browser_->Files().AddWithDialog(); });
   connect(Action(bilan, "biEnregistrersous", QStringLiteral("&Enregistrer le fichier bilan sous")),
-          &QAction::triggered, this, [this] { browser_->biEnregistrersousClick(); });
+          &QAction::triggered, this, [this] { browser_->Files().SaveAsWithDialog(); });
   recent_results_separator_ = bilan->addSeparator();
   recent_results_separator_->setObjectName(QStringLiteral("biL1"));
   for (int k = 1; k <= 5; ++k) {
     const std::string name = "biMem" + std::to_string(k);
     QAction* a = Action(bilan, name.c_str(), QStringLiteral("&%1 ").arg(k));
-    connect(a, &QAction::triggered, this, [this, k] { browser_->biMemClick(k); });
+    connect(a, &QAction::triggered, this, [this, k] { browser_->Files().OpenRecent(k); });
     recent_result_entries_[static_cast<size_t>(k - 1)] = a;
   }
   connect(Action(fichier, "fiExporter", QStringLiteral("E&xporter ...")), &QAction::triggered, this, [this] {
     const auto [top, bottom] = SelectionRows();
-    browser_->fiExporterClick(top, bottom);
+    browser_->Files().Export(top, bottom);
   });
   Action(fichier, "fiImprimerplusieurs", QStringLiteral("Imprimer &plusieurs résultats individuels"));
   Action(fichier, "fiImprimer", QStringLiteral("&Imprimer"));
@@ -158,7 +158,7 @@ void ResultsWindow::BuildMenus() {
 
   QMenu* edition = menu("mnEdition", QStringLiteral("&Edition"));
   connect(Action(edition, "edAnnuler", QStringLiteral("&Annuler la suppression")), &QAction::triggered, this,
-          [this] { browser_->edAnnulerClick(); });
+          [this] { browser_->Pane().UndoDelete(); });
   Action(edition, "edCouper", QStringLiteral("&Couper"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+X")));
   Action(edition, "edCopier", QStringLiteral("Co&pier"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
   Action(edition, "edColler", QStringLiteral("C&oller"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
@@ -173,7 +173,7 @@ void ResultsWindow::BuildMenus() {
   for (int i = 0; i < 7; ++i) {
     QAction* a = Action(trier, reports::SortKeys()[static_cast<size_t>(i)].Entry, sort_texts[i]);
     a->setCheckable(true);
-    connect(a, &QAction::triggered, this, [this, i] { browser_->SortClick(i); });
+    connect(a, &QAction::triggered, this, [this, i] { browser_->Pane().SortOn(i); });
   }
   Action(edition, "edRetour", QStringLiteral("&Retour à la ligne automatique"))->setCheckable(true);
   Action(edition, "edVerifier", QStringLiteral("&Vérifier le questionnaire"))->setShortcut(QKeySequence(Qt::Key_F9));
@@ -202,15 +202,15 @@ void ResultsWindow::BuildMenus() {
   literal_or_graph->addAction(graphique);
   literal_or_graph->addAction(analyse);
   connect(analyse, &QAction::triggered, this, [this] {
-    browser_->afAnalyseClick();
+    browser_->Views().ShowAnalysis();
     ViewChecksChanged();
   });
   connect(litteral, &QAction::triggered, this, [this] {
-    browser_->afLitteralClick();
+    browser_->Views().ShowLiteral();
     ViewChecksChanged();
   });
   connect(graphique, &QAction::triggered, this, [this] {
-    browser_->afGraphiqueClick();
+    browser_->Views().ShowGraph();
     ViewChecksChanged();
   });
   QAction* tutor = Action(affichage, "afTutor", QStringLiteral("&Affichage du tutoriel"));

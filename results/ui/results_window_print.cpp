@@ -27,10 +27,10 @@ void ResultsWindow::ConnectPrinting() {
     services_.Dialogs.Information(
         "Aucune imprimante n'est install\u00e9e : l'impression sera enregistr\u00e9e dans un fichier PDF.");
     return services_.Dialogs.SaveFile("Enregistrer l'impression", "Documents PDF|*.pdf",
-                                      browser_->ProgramFolder().string(), "impression.pdf");
+                                      browser_->Files().ProgramFolder().string(), "impression.pdf");
   };
   printer_->ReportError = [this](const std::string& message) { services_.Dialogs.Error(message); };
-  browser_->SetPrinter(printer_.get());
+  browser_->Printing().SetPrinter(printer_.get());
 
   const auto with_selection = [this](void (Browser::*command)(int, int)) {
     return [this, command] {
@@ -39,12 +39,14 @@ void ResultsWindow::ConnectPrinting() {
     };
   };
   connect(static_cast<QToolButton*>(buttons_["BoAp"]), &QToolButton::clicked, this,
-          with_selection(&Browser::BoApClick));
-  connect(actions_["afApercu"], &QAction::triggered, this, with_selection(&Browser::BoApClick));
-  connect(actions_["fiImprimer"], &QAction::triggered, this, with_selection(&Browser::fiImprimerClick));
-  connect(actions_["fiImprimerplusieurs"], &QAction::triggered, this,
-          with_selection(&Browser::fiImprimerplusieursClick));
-  connect(actions_["fiOptions"], &QAction::triggered, this, [this] { browser_->fiOptionsClick(); });
+          with_selection(&Browser::ShowPreview));
+  connect(actions_["afApercu"], &QAction::triggered, this, with_selection(&Browser::ShowPreview));
+  connect(actions_["fiImprimer"], &QAction::triggered, this, with_selection(&Browser::Print));
+  connect(actions_["fiImprimerplusieurs"], &QAction::triggered, this, [this] {
+    const auto [top, bottom] = SelectionRows();
+    browser_->Printing().PrintSeveralResults(top, bottom);
+  });
+  connect(actions_["fiOptions"], &QAction::triggered, this, [this] { browser_->Printing().PrinterOptions(); });
 }
 
 void ResultsWindow::ShowPreview() {

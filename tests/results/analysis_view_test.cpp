@@ -23,16 +23,16 @@ struct AnalysisDisplay : ::testing::Test {
     // Totals 2, 1, 0: ARNAUD the top third, COLIN the bottom one.
     Write(dir / "r.qcm", {Answered("ARNAUD", q, {{1}, {1}}), Answered("BLANC", q, {{2}, {1}}),
                           Answered("COLIN", q, {{2}, {2}})});
-    browser.FormCreate();
+    browser.Start();
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
-    browser.biOuvrirClick();
+    browser.Files().OpenWithDialog();
   }
   const results::AnalysisScreen& Shown() const { return view.Results->Analysis; }
 };
 
 TEST_F(AnalysisDisplay, AGroupShowsItsTestAndEachQuestionsLines) {
-  browser.BoResClick(1, 3);
-  browser.afAnalyseClick();
+  browser.ShowResults(1, 3);
+  browser.Views().ShowAnalysis();
   ASSERT_TRUE(view.Results);
   EXPECT_TRUE(view.Results->AnalysisShown);
   EXPECT_FALSE(view.Results->GraphShown);
@@ -48,28 +48,28 @@ TEST_F(AnalysisDisplay, AGroupShowsItsTestAndEachQuestionsLines) {
   EXPECT_EQ(Shown().Lines[0], (results::AnalysisLine{"Rome", "100 %", "0 %", true}));
   EXPECT_EQ(Shown().Lines[1], (results::AnalysisLine{"Milan", "0 %", "100 %", false}));
 
-  browser.ListBox1Click(1);
+  browser.Views().SelectQuestion(1);
   EXPECT_EQ(Shown().Lines[0], (results::AnalysisLine{"Paris", "100 %", "0 %", true}));
   EXPECT_EQ(Shown().Lines[1], (results::AnalysisLine{"Lyon", "0 %", "100 %", false}));
 
-  browser.afGraphiqueClick();
+  browser.Views().ShowGraph();
   EXPECT_FALSE(view.Results->AnalysisShown);
   EXPECT_TRUE(view.Results->GraphShown);
-  EXPECT_FALSE(browser.AnalysisChecked());
+  EXPECT_FALSE(browser.Views().AnalysisChecked());
 }
 
 TEST_F(AnalysisDisplay, OneStudentHasNoAnalysisAndIsToldWhy) {
-  browser.afAnalyseClick();
-  browser.BoResClick(1, 1);
+  browser.Views().ShowAnalysis();
+  browser.ShowResults(1, 1);
   EXPECT_TRUE(view.Results->AnalysisShown);
   EXPECT_EQ(Shown().Test, results::kAnalysisNeedsGroup);
   EXPECT_TRUE(Shown().Lines.empty());
 }
 
 TEST_F(AnalysisDisplay, UndefinedValuesShowAsADash) {
-  browser.BoResClick(1, 2);  // ARNAUD and BLANC: question 2 right for both, no variance
-  browser.afAnalyseClick();
-  browser.ListBox1Click(1);
+  browser.ShowResults(1, 2);  // ARNAUD and BLANC: question 2 right for both, no variance
+  browser.Views().ShowAnalysis();
+  browser.Views().SelectQuestion(1);
   EXPECT_EQ(Shown().Question,
             "Question 2 (2 copies) : facilit\u00e9 100 %, \u00e9cart type 0,00, discrimination \u2014, "
             "efficacit\u00e9 \u2014.");
@@ -93,7 +93,7 @@ TEST_F(AnalysisDisplay, ExportTakesTheSelectionOrTheWholeList) {
   };
   for (const Case& c : cases) {
     dialogs.SaveAnswers.push_back((dir / c.File).string());
-    browser.fiExporterClick(c.Top, c.Bottom);
+    browser.Files().Export(c.Top, c.Bottom);
     ASSERT_TRUE(std::filesystem::exists(dir / c.File)) << c.File;
     if (c.Names.empty()) continue;  // the ODS is read back by the export's own tests
     const std::string csv = Bytes(dir / c.File);
@@ -106,7 +106,7 @@ TEST_F(AnalysisDisplay, ExportTakesTheSelectionOrTheWholeList) {
   EXPECT_TRUE(dialogs.TextsOf("error").empty());
 
   dialogs.SaveAnswers.push_back((dir / "mauvais.xls").string());
-  browser.fiExporterClick(1, 3);
+  browser.Files().Export(1, 3);
   EXPECT_FALSE(std::filesystem::exists(dir / "mauvais.xls"));
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(dialogs.TextsOf("error")[0].find(".ods"), std::string::npos);

@@ -21,12 +21,12 @@ class DecoratingView : public RecordingView {
   void SetCaption(const std::string& c) override { Caption = c + " - [fen\u00eatre]"; }
   void SetEditorText(const std::string& text) override {
     Text = text;
-    Model->Edit1Change();
+    Model->Editor().TextChanged();
   }
   std::string EditorText() override { return Text; }
   void Type(const std::string& s) {
     Text += s;
-    Model->Edit1Change();
+    Model->Editor().TextChanged();
   }
 };
 
@@ -44,57 +44,57 @@ struct BrowserState : ::testing::Test {
     { std::ofstream(q, std::ios::binary) << "Titre\r\n1. Choix\r\nBon\r\nMauvais\r\n2. Autre\r\nA\r\nB\r\n"; }
     Write(file, {Answered("ANNE", q, {{st::WrongChoice2}, {st::RightChoice}}),
                  Answered("BOB", q, {{st::RightChoice}, {st::RightChoice}})});
-    browser.FormCreate();
-    browser.SetPrinter(&printer);
+    browser.Start();
+    browser.Printing().SetPrinter(&printer);
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
-    browser.biOuvrirClick();
+    browser.Files().OpenWithDialog();
     dialogs.Calls.clear();
   }
 };
 
 TEST_F(BrowserState, TheStatusTextFollowsTheViewAndTheWindowsTextDoesNotSteerIt) {
-  EXPECT_EQ(browser.Status(1), results::ViewModeName(results::ViewMode::List));
-  browser.BoResClick(1, 1);
-  EXPECT_EQ(browser.Status(1), "Individuel");
+  EXPECT_EQ(browser.Frame().Status(1), results::ViewModeName(results::ViewMode::List));
+  browser.ShowResults(1, 1);
+  EXPECT_EQ(browser.Frame().Status(1), "Individuel");
   EXPECT_EQ(view.Status[1], "[Individuel]");
   const int shown = view.ResultsShown;
-  browser.ListBox1Click(1);
+  browser.Views().SelectQuestion(1);
   EXPECT_EQ(view.ResultsShown, shown + 1);
-  EXPECT_EQ(browser.CurrentQuestion(), 1);
+  EXPECT_EQ(browser.Views().CurrentQuestion(), 1);
   EXPECT_EQ(view.Results->QuestionIndex, 1);
   EXPECT_FALSE(view.Results->Question.Rows.empty());
 
-  browser.BoListeClick(1, 2);
-  browser.BoResClick(1, 2);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Group);
-  EXPECT_EQ(browser.Status(1), "Global");
-  browser.afGraphiqueClick();
+  browser.ShowList(1, 2);
+  browser.ShowResults(1, 2);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Group);
+  EXPECT_EQ(browser.Frame().Status(1), "Global");
+  browser.Views().ShowGraph();
   EXPECT_TRUE(view.Results->GraphShown);
   EXPECT_EQ(view.Results->TableColumns, 3);
-  browser.ListBox1Click(0);
+  browser.Views().SelectQuestion(0);
   EXPECT_EQ(view.Results->QuestionIndex, 0);
   EXPECT_FALSE(view.Results->Question.Rows.empty());
 }
 
 TEST_F(BrowserState, AQuestionClickedOutsideTheResultsViewsFillsNoQuestion) {
-  browser.ListBox1Click(1);
+  browser.Views().SelectQuestion(1);
   EXPECT_EQ(view.ResultsShown, 0);
-  EXPECT_TRUE(browser.Screen().Question.Rows.empty());
+  EXPECT_TRUE(browser.Views().Screen().Question.Rows.empty());
 }
 
 TEST_F(BrowserState, AFileNamedWithDashesAndBracketsIsSavedInPlace) {
   const std::string odd = (dir / "Maths - [6e] - (copie).txt").string();
   { std::ofstream(odd, std::ios::binary) << "Titre\r\n1. Q ?\r\nOui\r\n"; }
   dialogs.OpenAnswers.push_back(odd);
-  browser.fiOuvrirClick();
-  EXPECT_EQ(browser.EditorFile(), odd);
-  EXPECT_EQ(browser.Caption(), std::string(results::kCaptionStart) + " " + odd);
+  browser.Editor().OpenWithDialog();
+  EXPECT_EQ(browser.Editor().File(), odd);
+  EXPECT_EQ(browser.Frame().Caption(), std::string(results::kCaptionStart) + " " + odd);
   view.Type("\nNon");
-  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_TRUE(browser.Editor().Save());
   EXPECT_TRUE(dialogs.TextsOf("save").empty());
   EXPECT_EQ(Bytes(odd), "Titre\r\n1. Q ?\r\nOui\r\nNon\r\n");
 
-  browser.fiImprimerClick(0, 0);
+  browser.Print(0, 0);
   EXPECT_EQ(printer.Titles, std::vector<std::string>{odd});
 }
 
@@ -102,55 +102,55 @@ TEST_F(BrowserState, AFileNameEndingInASpaceIsSavedToThatFile) {
   const std::string spaced = (dir / "quiz - a ").string();
   { std::ofstream(spaced, std::ios::binary) << "Titre\r\n1. Q ?\r\nOui\r\n"; }
   dialogs.OpenAnswers.push_back(spaced);
-  browser.fiOuvrirClick();
+  browser.Editor().OpenWithDialog();
   view.Type("\nNon");
-  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_TRUE(browser.Editor().Save());
   EXPECT_EQ(Bytes(spaced), "Titre\r\n1. Q ?\r\nOui\r\nNon\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "quiz - a"));
 }
 
 TEST_F(BrowserState, ADiscardedTextHasNoFileAndIsSavedThroughSaveAs) {
   dialogs.OpenAnswers.push_back(q);
-  browser.fiOuvrirClick();
+  browser.Editor().OpenWithDialog();
   view.Type("x");
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.BoListeClick(0, 0);
-  EXPECT_EQ(browser.EditorFile(), "");
-  browser.fiNouveauClick();
-  EXPECT_EQ(browser.EditorFile(), "");
-  EXPECT_EQ(browser.Caption(), std::string(results::kCaptionStart) + " Nouveau questionnaire");
+  browser.ShowList(0, 0);
+  EXPECT_EQ(browser.Editor().File(), "");
+  browser.Editor().New();
+  EXPECT_EQ(browser.Editor().File(), "");
+  EXPECT_EQ(browser.Frame().Caption(), std::string(results::kCaptionStart) + " Nouveau questionnaire");
   view.Type("Titre\n1. Q ?\nOui");
   const std::string target = (dir / "neuf.txt").string();
   dialogs.SaveAnswers.push_back(target);
-  EXPECT_TRUE(browser.fiEnregistrerClick());
-  EXPECT_EQ(browser.EditorFile(), target);
+  EXPECT_TRUE(browser.Editor().Save());
+  EXPECT_EQ(browser.Editor().File(), target);
   EXPECT_EQ(Bytes(target), "Titre\r\n1. Q ?\r\nOui\r\n");
 }
 
 TEST_F(BrowserState, APrintGoesWithoutItsNoticeWhileSeveralRowsAreSelected) {
-  browser.BoApClick(1, 2);
-  browser.SelectionSpan(1, 2);
-  browser.ImprimeClick();
+  browser.ShowPreview(1, 2);
+  browser.Pane().SelectionSpan(1, 2);
+  browser.Printing().PrintPreviewed();
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
-  browser.SelectionSpan(2, 2);
-  browser.ImprimeClick();
+  browser.Pane().SelectionSpan(2, 2);
+  browser.Printing().PrintPreviewed();
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Envoi de bilan.qcm vers l'imprimante..."});
   EXPECT_EQ(printer.Titles, (std::vector<std::string>{"bilan.qcm", "bilan.qcm"}));
 }
 
 TEST_F(BrowserState, TheZoomHintStaysUntilAnotherTextReplacesIt) {
-  browser.BoApClick(1, 2);
-  browser.PreviewResized(800, 600, 16, 16);
-  EXPECT_EQ(browser.Status(3), "Page 1/1");
-  browser.PageMouseMove();
-  const std::string hint = browser.Status(3);
+  browser.ShowPreview(1, 2);
+  browser.Printing().PreviewResized(800, 600, 16, 16);
+  EXPECT_EQ(browser.Frame().Status(3), "Page 1/1");
+  browser.Printing().PointerOverPage();
+  const std::string hint = browser.Frame().Status(3);
   EXPECT_NE(hint, "Page 1/1");
-  browser.PreviewResized(800, 600, 16, 16);
-  EXPECT_EQ(browser.Status(3), hint);
-  browser.ScrollBar1Change(0);
-  EXPECT_EQ(browser.Status(3), "Page 1/1");
-  browser.PreviewResized(800, 600, 16, 16);
-  EXPECT_EQ(browser.Status(3), "Page 1/1");
+  browser.Printing().PreviewResized(800, 600, 16, 16);
+  EXPECT_EQ(browser.Frame().Status(3), hint);
+  browser.Printing().ScrollVertically(0);
+  EXPECT_EQ(browser.Frame().Status(3), "Page 1/1");
+  browser.Printing().PreviewResized(800, 600, 16, 16);
+  EXPECT_EQ(browser.Frame().Status(3), "Page 1/1");
 }
 
 }  // namespace

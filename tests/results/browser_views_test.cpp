@@ -28,13 +28,13 @@ struct Views : ::testing::Test {
 
   void Open(const std::string& file) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
-    browser.biOuvrirClick();
+    browser.Files().OpenWithDialog();
   }
   // The model and the window are told the same.
   CommandSet Offered() const {
     CommandSet model;
     for (int c = 0; c < results::kCommandCount; ++c)
-      model.Set(static_cast<Command>(c), browser.Enabled(static_cast<Command>(c)));
+      model.Set(static_cast<Command>(c), browser.Frame().Enabled(static_cast<Command>(c)));
     EXPECT_EQ(model, view.Enabled);
     return model;
   }
@@ -66,27 +66,27 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
   // Steps run in order on one browser.
   const Case cases[] = {
       // Nothing listed yet: no result to show.
-      {"start", [](Views& t) { t.browser.FormCreate(); }, kHelpAndQuit | open | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu, C::PrintOptions}},
+      {"start", [](Views& t) { t.browser.Start(); }, kHelpAndQuit | open | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::DeleteRows, C::DeleteByCriterion, C::SortMenu, C::PrintOptions}},
       {"a file with records", [](Views& t) { t.Open(t.dir / "r.qcm"); }, list},
-      {"several rows selected", [](Views& t) { t.browser.SelectionSpan(1, 2); }, list | CommandSet{C::PrintSeveral}},
-      {"a row deleted", [](Views& t) { t.browser.edSupprimerClick(1, 1); },
+      {"several rows selected", [](Views& t) { t.browser.Pane().SelectionSpan(1, 2); }, list | CommandSet{C::PrintSeveral}},
+      {"a row deleted", [](Views& t) { t.browser.Pane().DeleteRows(1, 1); },
        list | CommandSet{C::UndoDelete, C::PrintSeveral}},
-      {"the deletion undone", [](Views& t) { t.browser.edAnnulerClick(); }, list | CommandSet{C::PrintSeveral}},
-      {"one result", [](Views& t) { t.browser.BoResClick(1, 1); }, results_view},
-      {"back to the list", [](Views& t) { t.browser.BoListeClick(1, 3); }, list | CommandSet{C::PrintSeveral}},
-      {"a group", [](Views& t) { t.browser.BoResClick(1, 2); }, results_view},
-      {"the graph", [](Views& t) { t.browser.afGraphiqueClick(); }, results_view},
-      {"the group's preview", [](Views& t) { t.browser.BoApClick(1, 2); }, preview},
-      {"back to the group", [](Views& t) { t.browser.BoResClick(1, 2); }, results_view},
+      {"the deletion undone", [](Views& t) { t.browser.Pane().UndoDelete(); }, list | CommandSet{C::PrintSeveral}},
+      {"one result", [](Views& t) { t.browser.ShowResults(1, 1); }, results_view},
+      {"back to the list", [](Views& t) { t.browser.ShowList(1, 3); }, list | CommandSet{C::PrintSeveral}},
+      {"a group", [](Views& t) { t.browser.ShowResults(1, 2); }, results_view},
+      {"the graph", [](Views& t) { t.browser.Views().ShowGraph(); }, results_view},
+      {"the group's preview", [](Views& t) { t.browser.ShowPreview(1, 2); }, preview},
+      {"back to the group", [](Views& t) { t.browser.ShowResults(1, 2); }, results_view},
       {"the list's preview",
        [](Views& t) {
-         t.browser.BoListeClick(1, 1);
-         t.browser.BoApClick(1, 1);
+         t.browser.ShowList(1, 1);
+         t.browser.ShowPreview(1, 1);
        },
        kHelpAndQuit | CommandSet{C::ListView, C::Print}},
-      {"back to the list again", [](Views& t) { t.browser.BoListeClick(1, 1); }, list},
-      {"the row's questionnaire", [](Views& t) { t.browser.BoQuestClick(); }, editor},
-      {"back from the editor", [](Views& t) { t.browser.BoListeClick(1, 1); }, list},
+      {"back to the list again", [](Views& t) { t.browser.ShowList(1, 1); }, list},
+      {"the row's questionnaire", [](Views& t) { t.browser.ShowQuestionnaire(); }, editor},
+      {"back from the editor", [](Views& t) { t.browser.ShowList(1, 1); }, list},
       {"an empty file",
        [](Views& t) {
          t.dialogs.QuestionAnswers.push_back(platform::Choice::Non);
@@ -103,14 +103,14 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
 }
 
 TEST_F(Views, AnEmptyFileKeepsTheShownPanelAndTheViewName) {
-  browser.FormCreate();
+  browser.Start();
   EXPECT_EQ(view.Panel, results::Panel::List);
   EXPECT_EQ(view.Status[1], "Liste");
   view.Panel.reset();
   { std::ofstream(dir / "vide.qcm", std::ios::binary); }
   Open(dir / "vide.qcm");
   EXPECT_FALSE(view.Panel.has_value());
-  EXPECT_EQ(browser.CurrentView(), ViewMode::List);
+  EXPECT_EQ(browser.Frame().Mode(), ViewMode::List);
   EXPECT_EQ(view.Status[1], "Liste");
   EXPECT_EQ(browser.List().RowCount(), 0);
 }

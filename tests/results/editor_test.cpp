@@ -36,7 +36,7 @@ class EditorView : public RecordingView {
   void SetEditorText(const std::string& text) override {
     Text = text;
     ++TextSets;
-    Model->Edit1Change();
+    Model->Editor().TextChanged();
   }
   std::string EditorText() override { return Text; }
   // Qt's wrapping changes no text and sends no notification.
@@ -49,7 +49,7 @@ class EditorView : public RecordingView {
 
   void Type(const std::string& s) {
     Text += s;
-    Model->Edit1Change();
+    Model->Editor().TextChanged();
   }
 };
 
@@ -64,45 +64,45 @@ struct Editor : ::testing::Test {
     view.Model = &browser;
     q = dir / "capitales.txt";
     { std::ofstream(q, std::ios::binary) << "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n"; }
-    browser.FormCreate();
+    browser.Start();
   }
 
   void Open(const std::string& file) {
     dialogs.OpenAnswers.push_back(file);
-    browser.fiOuvrirClick();
+    browser.Editor().OpenWithDialog();
   }
   size_t Questions() const { return dialogs.TextsOf("question").size(); }
-  EditorState State() const { return browser.EditorStatus(); }
+  EditorState State() const { return browser.Editor().State(); }
 };
 
 TEST_F(Editor, ReturningToTheListAsksOnlyAboutAChangedText) {
   Open(q);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Questionnaire);
   EXPECT_EQ(view.Status[1], "Questionnaire");
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
   EXPECT_EQ(view.Text, "Les capitales\n1. Capitale de l'Italie ?\nRome\nMilan");
   EXPECT_EQ(State(), EditorState::Unchanged);
-  EXPECT_EQ(browser.Recent(results::RecentKind::Qcm).Paths(), std::vector<std::string>{q});
+  EXPECT_EQ(browser.Settings().Recent(results::RecentKind::Qcm).Paths(), std::vector<std::string>{q});
 
-  browser.BoListeClick(0, 0);  // nothing changed: no question
+  browser.ShowList(0, 0);  // nothing changed: no question
   EXPECT_EQ(Questions(), 0u);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
 
   Open(q);
   view.Type("x");
   EXPECT_EQ(view.Status[0], "Modifi\u00e9");
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  browser.BoListeClick(0, 0);
+  browser.ShowList(0, 0);
   EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{kQuestion});
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Questionnaire);
   EXPECT_EQ(view.Status[0], "Annuler");
   EXPECT_EQ(view.Text.back(), 'x');
 
   // Asked again, not left silently in the editor.
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.BoListeClick(0, 0);
+  browser.ShowList(0, 0);
   EXPECT_EQ(Questions(), 2u);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
   EXPECT_EQ(view.Text, "");
   EXPECT_EQ(view.Status[0], "");
   EXPECT_EQ(Bytes(q), "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n");  // "Non" writes nothing
@@ -112,76 +112,76 @@ TEST_F(Editor, OuiSavesTheTextAndLeavesForTheList) {
   Open(q);
   view.Type("\nParis");
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  browser.BoListeClick(0, 0);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  browser.ShowList(0, 0);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
   EXPECT_EQ(Bytes(q), "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\nParis\r\n");
 }
 
 TEST_F(Editor, ANewQuestionnaireIsSavedThroughSaveAsThenInPlace) {
-  browser.fiNouveauClick();
+  browser.Editor().New();
   EXPECT_EQ(view.Caption, std::string(kCaption) + " Nouveau questionnaire");
   EXPECT_EQ(view.Text, "");
   EXPECT_EQ(State(), EditorState::Unchanged);
   view.Type("Titre\n1. Question ?\nOui\nNon");
   const std::string target = dir / "nouveau.txt";
   dialogs.SaveAnswers.push_back(target);
-  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_TRUE(browser.Editor().Save());
   EXPECT_EQ(dialogs.TextsOf("save"), std::vector<std::string>{"Enregistrer le questionnaire sous"});
   EXPECT_EQ(Bytes(target), "Titre\r\n1. Question ?\r\nOui\r\nNon\r\n");
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + target);
   EXPECT_EQ(State(), EditorState::Unchanged);
 
   view.Type("\n");
-  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_TRUE(browser.Editor().Save());
   EXPECT_EQ(dialogs.TextsOf("save").size(), 1u);  // no second dialog
   EXPECT_EQ(Bytes(target), "Titre\r\n1. Question ?\r\nOui\r\nNon\r\n\r\n");
 }
 
 TEST_F(Editor, TogglingWrapIsNoChangeButTheNextKeystrokeIs) {
   Open(q);
-  browser.edRetourClick();
-  EXPECT_TRUE(browser.WrapChecked());
+  browser.Editor().ToggleWordWrap();
+  EXPECT_TRUE(browser.Editor().WrapChecked());
   EXPECT_TRUE(view.Wrap);
   EXPECT_EQ(State(), EditorState::Unchanged);
   // Qt sends no notification for wrapping: the state must not wait for one.
   view.Type("y");
   EXPECT_EQ(State(), EditorState::Modified);
-  browser.edRetourClick();
+  browser.Editor().ToggleWordWrap();
   EXPECT_FALSE(view.Wrap);
   EXPECT_EQ(State(), EditorState::Modified);
 }
 
 TEST_F(Editor, WrapFollowsItsCheckMarkAtEachOpening) {
-  browser.edRetourClick();  // checked while in the list
+  browser.Editor().ToggleWordWrap();  // checked while in the list
   Open(q);
   EXPECT_TRUE(view.Wrap);
   view.Type("z");
   dialogs.SaveAnswers.clear();
-  EXPECT_TRUE(browser.fiEnregistrerClick());
+  EXPECT_TRUE(browser.Editor().Save());
   EXPECT_FALSE(view.Wrap);  // saving writes the text's own lines, unwrapped
-  EXPECT_TRUE(browser.WrapChecked());
+  EXPECT_TRUE(browser.Editor().WrapChecked());
 }
 
 TEST_F(Editor, ClosingWithAChangedNewTextKeepsTheProgramWhenNothingIsSaved) {
-  browser.fiNouveauClick();
+  browser.Editor().New();
   view.Type("Un texte");
   // "Oui", then the save dialog cancelled: nothing saved, so the window stays.
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.SaveAnswers.push_back(std::nullopt);
-  EXPECT_FALSE(browser.FormCloseQuery());
+  EXPECT_FALSE(browser.Editor().CloseQuery());
   EXPECT_EQ(view.Text, "Un texte");
   EXPECT_EQ(State(), EditorState::Modified);
 
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  EXPECT_FALSE(browser.FormCloseQuery());
+  EXPECT_FALSE(browser.Editor().CloseQuery());
 
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  EXPECT_TRUE(browser.FormCloseQuery());
+  EXPECT_TRUE(browser.Editor().CloseQuery());
 }
 
 TEST_F(Editor, AnUnchangedTextClosesWithoutAQuestion) {
   Open(q);
-  EXPECT_TRUE(browser.FormCloseQuery());
+  EXPECT_TRUE(browser.Editor().CloseQuery());
   EXPECT_EQ(Questions(), 0u);
 }
 
@@ -189,11 +189,11 @@ TEST_F(Editor, ACancelledQuestionStillGuardsTheText) {
   Open(q);
   view.Type("!");
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  browser.BoListeClick(0, 0);
+  browser.ShowList(0, 0);
   ASSERT_EQ(State(), EditorState::Cancelled);
   // Closing the program now asks too, rather than dropping the text.
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  EXPECT_FALSE(browser.FormCloseQuery());
+  EXPECT_FALSE(browser.Editor().CloseQuery());
   EXPECT_EQ(Questions(), 2u);
 }
 
@@ -204,20 +204,20 @@ TEST_F(Editor, NewOpenAndRecentAskFirstAboutAChangedText) {
   Open(q);
   view.Type("1");
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  browser.fiNouveauClick();
+  browser.Editor().New();
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);  // stayed
   EXPECT_EQ(State(), EditorState::Cancelled);
 
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  browser.fiMemClick(2);  // the other questionnaire, second in the list
+  browser.Editor().OpenRecent(2);  // the other questionnaire, second in the list
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
 
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.fiMemClick(2);
+  browser.Editor().OpenRecent(2);
   EXPECT_EQ(Questions(), 3u);
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + other);
   EXPECT_EQ(view.Text, "Autre");
-  EXPECT_EQ(browser.Recent(results::RecentKind::Qcm).Paths().front(), other);
+  EXPECT_EQ(browser.Settings().Recent(results::RecentKind::Qcm).Paths().front(), other);
 }
 
 TEST_F(Editor, AMissingRecentQuestionnaireIsNamedAndNothingChanges) {
@@ -226,7 +226,7 @@ TEST_F(Editor, AMissingRecentQuestionnaireIsNamedAndNothingChanges) {
   Open(gone);
   Open(q);
   std::filesystem::remove(gone);
-  browser.fiMemClick(2);
+  browser.Editor().OpenRecent(2);
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + gone + " n'a pu \u00eatre trouv\u00e9 !"});
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
 }
@@ -236,18 +236,18 @@ TEST_F(Editor, DiscardingThenCancellingTheOpenDialogLeavesNoTextToSave) {
   view.Type("?");
   dialogs.QuestionAnswers.push_back(Choice::Non);
   dialogs.OpenAnswers.push_back(std::nullopt);
-  browser.fiOuvrirClick();
+  browser.Editor().OpenWithDialog();
   EXPECT_EQ(view.Text, "");
   EXPECT_FALSE(view.EditorOn);
   EXPECT_EQ(view.Caption, kCaption);
   for (Command c : {Command::CloseQuestionnaire, Command::SaveQuestionnaire, Command::SaveQuestionnaireAs,
                     Command::Print})
-    EXPECT_FALSE(browser.Enabled(c));
-  EXPECT_TRUE(browser.Enabled(Command::OpenQuestionnaire));
+    EXPECT_FALSE(browser.Frame().Enabled(c));
+  EXPECT_TRUE(browser.Frame().Enabled(Command::OpenQuestionnaire));
 
   Open(q);  // from the editor view: the text comes back, and its commands
   EXPECT_TRUE(view.EditorOn);
-  EXPECT_TRUE(browser.Enabled(Command::SaveQuestionnaire));
+  EXPECT_TRUE(browser.Frame().Enabled(Command::SaveQuestionnaire));
   EXPECT_EQ(State(), EditorState::Unchanged);
 }
 
@@ -255,55 +255,55 @@ TEST_F(Editor, TheRowsQuestionnaireOpensOrIsReportedMissing) {
   const std::string missing = dir / "absent.txt";
   Write(dir / "bilan.qcm", {Answered("ARNAUD", q, {{1}}), Answered("BLANC", missing, {{1}})});
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "bilan.qcm"});
-  browser.biOuvrirClick();
+  browser.Files().OpenWithDialog();
   ASSERT_EQ(browser.List().RowCount(), 2);
-  ASSERT_TRUE(browser.Enabled(Command::QuestionnaireView));
+  ASSERT_TRUE(browser.Frame().Enabled(Command::QuestionnaireView));
 
-  browser.StringGrid1SelectCell(0, 2);
-  browser.BoQuestClick();
+  browser.Pane().SelectCell(0, 2);
+  browser.ShowQuestionnaire();
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + missing + " n'a pu \u00eatre trouv\u00e9 !"});
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
 
-  browser.StringGrid1SelectCell(0, 1);
+  browser.Pane().SelectCell(0, 1);
   view.Clipboard = true;
-  browser.BoQuestClick();
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  browser.ShowQuestionnaire();
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Questionnaire);
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
-  EXPECT_TRUE(browser.Enabled(Command::Paste));
+  EXPECT_TRUE(browser.Frame().Enabled(Command::Paste));
   EXPECT_TRUE(view.TutorialOn);  // checked at start
-  EXPECT_FALSE(browser.Enabled(Command::ManageQuestionnaires));
+  EXPECT_FALSE(browser.Frame().Enabled(Command::ManageQuestionnaires));
 
-  browser.BoListeClick(1, 1);
+  browser.ShowList(1, 1);
   EXPECT_FALSE(view.TutorialOn);
-  EXPECT_TRUE(browser.TutorialChecked());
+  EXPECT_TRUE(browser.Editor().TutorialChecked());
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + (dir / "bilan.qcm").string());
 }
 
 TEST_F(Editor, TheTutorialEntryTogglesItsCheckMark) {
-  browser.afTutorClick();  // hidden at start: shown and checked
+  browser.Editor().ToggleTutorial();  // hidden at start: shown and checked
   EXPECT_TRUE(view.TutorialOn);
-  browser.afTutorClick();
+  browser.Editor().ToggleTutorial();
   EXPECT_FALSE(view.TutorialOn);
-  EXPECT_FALSE(browser.TutorialChecked());
+  EXPECT_FALSE(browser.Editor().TutorialChecked());
   Open(q);
   EXPECT_FALSE(view.TutorialOn);
 }
 
 TEST_F(Editor, CutWaitsForTheNextSelectionAndFeedsPaste) {
   Open(q);
-  browser.Edit1SelectionChange();
-  EXPECT_TRUE(browser.Enabled(Command::Cut));
+  browser.Editor().SelectionChanged();
+  EXPECT_TRUE(browser.Frame().Enabled(Command::Cut));
   view.Clipboard = true;
-  browser.edCouperClick();
-  EXPECT_FALSE(browser.Enabled(Command::Cut));
-  EXPECT_FALSE(browser.Enabled(Command::Copy));
-  EXPECT_TRUE(browser.Enabled(Command::Paste));
+  browser.Editor().Cut();
+  EXPECT_FALSE(browser.Frame().Enabled(Command::Cut));
+  EXPECT_FALSE(browser.Frame().Enabled(Command::Copy));
+  EXPECT_TRUE(browser.Frame().Enabled(Command::Paste));
 }
 
 TEST_F(Editor, ATextWindows1252CannotHoldIsNotSavedAndItsCharactersAreNamed) {
   Open(q);
   view.Type("\n2. Fl\u00e8che \u2192 ou \u0153uvre \U0001F600 ?");
-  EXPECT_FALSE(browser.fiEnregistrerClick());
+  EXPECT_FALSE(browser.Editor().Save());
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
   const std::string message = dialogs.TextsOf("error")[0];
   EXPECT_NE(message.find("\u00ab \u2192 \u00bb (U+2192, ligne 5)"), std::string::npos) << message;
@@ -318,7 +318,7 @@ TEST_F(Editor, AFileThatCannotBeWrittenKeepsTheTextModified) {
   view.Type(".");
   std::filesystem::remove(q);
   std::filesystem::create_directory(q);  // the name is now a folder
-  EXPECT_FALSE(browser.fiEnregistrerClick());
+  EXPECT_FALSE(browser.Editor().Save());
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(dialogs.TextsOf("error")[0].find("n'a pas \u00e9t\u00e9 enregistr\u00e9"), std::string::npos);
   EXPECT_EQ(State(), EditorState::Modified);
@@ -335,7 +335,7 @@ TEST_F(Editor, FilesThatAreNoQuestionnaireAreRefusedBeforeTheViewChanges) {
     dialogs.Calls.clear();
     Open(f);
     EXPECT_EQ(dialogs.TextsOf("error").size(), 1u);
-    EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+    EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
     EXPECT_EQ(view.TextSets, 0);
   }
 }
@@ -404,7 +404,7 @@ TEST(EditorText, TheCheckerPointsAtTheLinesOfItsWarnings) {
 
 TEST_F(Editor, TheCheckCommandReportsOnTheTextAsItStands) {
   Open(q);
-  browser.edVerifierClick();
+  browser.Editor().Check();
   ASSERT_NE(view.Report, nullptr);
   EXPECT_EQ((*view.Report)[0].Text.rfind("\u00ab Les capitales \u00bb : 1 question, dont 1 pour la note.", 0), 0u)
       << (*view.Report)[0].Text;
@@ -415,12 +415,12 @@ TEST_F(Editor, TheCheckCommandReportsOnTheTextAsItStands) {
 
 TEST_F(Editor, PrintingTheEditorPrintsItsTextUnderItsName) {
   fakes::FakePrinter printer;
-  browser.SetPrinter(&printer);
+  browser.Printing().SetPrinter(&printer);
   Open(q);
   std::string many;
   for (int i = 1; i <= 80; ++i) many += "\nLigne " + std::to_string(i);
   view.Type(many);
-  browser.fiImprimerClick(0, 0);
+  browser.Print(0, 0);
   EXPECT_EQ(printer.Titles, std::vector<std::string>{q});
   EXPECT_TRUE(dialogs.TextsOf("information").empty());  // no "Envoi de" box for the editor
   const auto& ops = printer.Canvas.Ops;
@@ -428,7 +428,7 @@ TEST_F(Editor, PrintingTheEditorPrintsItsTextUnderItsName) {
   EXPECT_EQ(std::count(ops.begin(), ops.end(), "newpage"), 1);
   EXPECT_NE(std::find(ops.begin(), ops.end(), "text 354 354 Les capitales"), ops.end());
   EXPECT_EQ(ops.back(), "end");
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Questionnaire);
 }
 
 }  // namespace
@@ -439,8 +439,8 @@ namespace {
 // questions left out listed.
 TEST_F(Editor, AnImportedBankIsANewTextStillToSave) {
   dialogs.OpenAnswers.push_back(std::string(QCM_FIXTURES "/import/banque.gift"));
-  browser.fiImporterClick();
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Questionnaire);
+  browser.Editor().ImportBank();
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Questionnaire);
   EXPECT_EQ(view.Caption, std::string(kCaption) + " Nouveau questionnaire");
   EXPECT_EQ(view.Text.substr(0, view.Text.find('\n')), "banque");
   EXPECT_NE(view.Text.find("\n1. "), std::string::npos);
@@ -450,13 +450,13 @@ TEST_F(Editor, AnImportedBankIsANewTextStillToSave) {
       << dialogs.TextsOf("information")[0];
   EXPECT_NE(view.Status[3].find("import\u00e9es (GIFT)"), std::string::npos) << view.Status[3];
   // The text checks clean as it stands, and leaving asks for a name.
-  browser.edVerifierClick();
+  browser.Editor().Check();
   ASSERT_NE(view.Report, nullptr);
   EXPECT_EQ(view.Report->back().Text, "Aucun avertissement.");
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.SaveAnswers.push_back((dir / "banque.txt").string());
-  browser.BoListeClick(0, 0);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  browser.ShowList(0, 0);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
   EXPECT_EQ(Bytes(dir / "banque.txt").substr(0, 8), "banque\r\n");
 }
 
@@ -465,7 +465,7 @@ TEST_F(Editor, ABankWithNothingToImportChangesNothing) {
   const std::string empty = dir / "vide.gift";
   { std::ofstream(empty) << "// rien\n::T:: Combien ? {#4}\n"; }
   dialogs.OpenAnswers.push_back(empty);
-  browser.fiImporterClick();
+  browser.Editor().ImportBank();
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(dialogs.TextsOf("error")[0].find("question num\u00e9rique"), std::string::npos) << dialogs.TextsOf("error")[0];
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);

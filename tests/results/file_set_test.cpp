@@ -25,7 +25,7 @@ struct Fixture : ::testing::Test {
 
   void Open(const std::string& file) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
-    browser.biOuvrirClick();
+    browser.Files().OpenWithDialog();
   }
 };
 
@@ -33,15 +33,15 @@ using FileSet = Fixture;
 
 TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
   Write(dir / "r.qcm", Names({"C", "A", "B"}));
-  browser.FormCreate();
-  browser.SortClick(4);  // "Nom"
+  browser.Start();
+  browser.Pane().SortOn(4);  // "Nom"
   Open(dir / "r.qcm");
   EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_EQ(browser.CurrentRow(), 3);
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::List);
+  EXPECT_EQ(browser.Pane().CurrentRow(), 3);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(browser.Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm").string());
-  EXPECT_EQ(browser.Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
+  EXPECT_EQ(browser.Frame().Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm").string());
+  EXPECT_EQ(browser.Settings().Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
 }
 
@@ -50,8 +50,8 @@ TEST_F(FileSet, MissingFileLeavesAnEmptyListAndDisablesTheViews) {
   EXPECT_EQ(dialogs.TextsOf("information"),
             std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm").string() + " n'a pu \u00eatre trouv\u00e9 !"});
   EXPECT_EQ(browser.List().RowCount(), 0);
-  EXPECT_FALSE(browser.Enabled(results::Command::QuestionnaireView));
-  EXPECT_FALSE(browser.Enabled(results::Command::DeleteRows));
+  EXPECT_FALSE(browser.Frame().Enabled(results::Command::QuestionnaireView));
+  EXPECT_FALSE(browser.Frame().Enabled(results::Command::DeleteRows));
   EXPECT_FALSE(std::filesystem::exists(dir / "absent.qcm"));
 }
 
@@ -62,14 +62,14 @@ TEST_F(FileSet, PartialLastRecordIsReportedAndNotWrittenUnlessSaved) {
   Open(dir / "cut.qcm");
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Impossible de lire ce fichier:cut.qcm"});
   EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_TRUE(browser.FormClose());
+  EXPECT_TRUE(browser.Close());
   EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
 
   // Saving writes the whole records in list order, without the cut one.
   Open(dir / "cut.qcm");
-  browser.edSupprimerClick(2, 2);
+  browser.Pane().DeleteRows(2, 2);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  EXPECT_TRUE(browser.SaveListChanges());
+  EXPECT_TRUE(browser.Files().SaveListChanges());
   EXPECT_EQ(FileNames(dir / "cut.qcm"), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(std::filesystem::file_size(dir / "cut.qcm"), 2 * quizdata::kRecordSize);
 }
@@ -81,29 +81,29 @@ TEST_F(FileSet, MergingTwoFilesAnsweringNonThenOui) {
 
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.biOuvrirClick();
-  EXPECT_EQ(browser.CurrentResultFile(), total);
+  browser.Files().OpenWithDialog();
+  EXPECT_EQ(browser.Files().CurrentResultFile(), total);
   EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
   EXPECT_EQ(browser.List().RowCount(), 5);
-  EXPECT_TRUE(browser.FormClose());
+  EXPECT_TRUE(browser.Close());
   EXPECT_FALSE(std::filesystem::exists(total));
 
   for (int i = 0; i < 2; ++i) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
     dialogs.QuestionAnswers.push_back(Choice::Oui);
-    browser.biOuvrirClick();
+    browser.Files().OpenWithDialog();
   }
   EXPECT_EQ(FileNames(total).size(), 10u);
-  EXPECT_TRUE(browser.FormClose());
+  EXPECT_TRUE(browser.Close());
   EXPECT_TRUE(std::filesystem::exists(total));
   EXPECT_EQ(FileNames(dir / "a.qcm").size(), 2u);  // the sources stay as they were
 
   // "Annuler" opens nothing.
-  const std::string current = browser.CurrentResultFile();
+  const std::string current = browser.Files().CurrentResultFile();
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  browser.biOuvrirClick();
-  EXPECT_EQ(browser.CurrentResultFile(), current);
+  browser.Files().OpenWithDialog();
+  EXPECT_EQ(browser.Files().CurrentResultFile(), current);
   EXPECT_EQ(FileNames(total).size(), 10u);
 }
 
@@ -134,12 +134,12 @@ TEST_F(FileSet, MergeWithAnUnreadableSecondFileSaysSoAndKeepsTheOthers) {
     Browser b{v, answers, d.path(), French()};
     answers.OpensAnswers.push_back(std::vector<std::string>{d / "a.qcm", d / "b.qcm", d / "c.qcm"});
     answers.QuestionAnswers.push_back(Choice::Oui);
-    b.biOuvrirClick();
+    b.Files().OpenWithDialog();
     const std::string total = d / "bilan~total.qcm";
     EXPECT_EQ(answers.TextsOf("information"), std::vector<std::string>{"Impossible de lire ce fichier:b.qcm"})
         << c.what;
     EXPECT_EQ(FileNames(total), c.merged) << c.what;
-    EXPECT_EQ(b.CurrentResultFile(), total) << c.what;
+    EXPECT_EQ(b.Files().CurrentResultFile(), total) << c.what;
     EXPECT_EQ(b.List().RowCount(), static_cast<int>(c.merged.size())) << c.what;
   }
 }
@@ -151,13 +151,13 @@ TEST_F(FileSet, MergingTheMergedFileItselfLosesNoRecord) {
   const std::string total = dir / "bilan~total.qcm";
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  browser.biOuvrirClick();
+  browser.Files().OpenWithDialog();
   ASSERT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1"}));
 
   // The merged file chosen again among others, with "Non": it is not deleted first.
   dialogs.OpensAnswers.push_back(std::vector<std::string>{total, dir / "c.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.biOuvrirClick();
+  browser.Files().OpenWithDialog();
   EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1", "C1"}));
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Vous ne pouvez pas ajouter le m\u00eame fichier."});
 }
@@ -168,12 +168,12 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
     const std::string before = Bytes(dir / "r.qcm");
     Browser session(view, dialogs, dir.path(), French());
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
-    session.biOuvrirClick();
-    session.SortClick(4);
-    session.edSupprimerClick(2, 3);  // B and C
-    EXPECT_EQ(session.Status(2), "Liste Modifi\u00e9e");
+    session.Files().OpenWithDialog();
+    session.Pane().SortOn(4);
+    session.Pane().DeleteRows(2, 3);  // B and C
+    EXPECT_EQ(session.Frame().Status(2), "Liste Modifi\u00e9e");
     dialogs.QuestionAnswers.push_back(answer);
-    EXPECT_TRUE(session.FormClose());
+    EXPECT_TRUE(session.Close());
     EXPECT_EQ(dialogs.TextsOf("question").back(),
               "Le fichier " + (dir / "r.qcm").string() + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?");
     if (answer == Choice::Oui) {
@@ -188,30 +188,30 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
 TEST_F(FileSet, SecondWriteBackWritesTheRowsThenListed) {
   Write(dir / "r.qcm", Names({"A", "B", "C", "D"}));
   Open(dir / "r.qcm");
-  browser.SortClick(4);
-  browser.edSupprimerClick(1, 1);
+  browser.Pane().SortOn(4);
+  browser.Pane().DeleteRows(1, 1);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(browser.SaveListChanges());
+  ASSERT_TRUE(browser.Files().SaveListChanges());
   EXPECT_EQ(browser.List().RecordOrder(), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_FALSE(browser.Enabled(results::Command::UndoDelete));
-  EXPECT_EQ(browser.Status(2), "");
-  browser.edSupprimerClick(2, 2);  // C, now record 2 of the file
+  EXPECT_FALSE(browser.Frame().Enabled(results::Command::UndoDelete));
+  EXPECT_EQ(browser.Frame().Status(2), "");
+  browser.Pane().DeleteRows(2, 2);  // C, now record 2 of the file
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(browser.SaveListChanges());
+  ASSERT_TRUE(browser.Files().SaveListChanges());
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"B", "D"}));
 }
 
 TEST_F(FileSet, UndoRestoresTheRowsSortedAndOnlyOnce) {
   Write(dir / "r.qcm", Names({"F", "E", "D", "C", "B", "A"}));
   Open(dir / "r.qcm");
-  browser.SortClick(4);
-  browser.edSupprimerClick(2, 4);
+  browser.Pane().SortOn(4);
+  browser.Pane().DeleteRows(2, 4);
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "E", "F"}));
-  EXPECT_TRUE(browser.Enabled(results::Command::UndoDelete));
-  browser.edAnnulerClick();
+  EXPECT_TRUE(browser.Frame().Enabled(results::Command::UndoDelete));
+  browser.Pane().UndoDelete();
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
-  EXPECT_FALSE(browser.Enabled(results::Command::UndoDelete));
-  browser.edAnnulerClick();
+  EXPECT_FALSE(browser.Frame().Enabled(results::Command::UndoDelete));
+  browser.Pane().UndoDelete();
   EXPECT_EQ(browser.List().RowCount(), 6);
 }
 
@@ -225,28 +225,28 @@ TEST_F(FileSet, CriterionDeletionUsesTheSelectedCell) {
   }
   Write(dir / "r.qcm", recs);
   Open(dir / "r.qcm");
-  browser.StringGrid1SelectCell(3, 1);
-  EXPECT_EQ(browser.CriterionField(), "Groupe");
-  EXPECT_EQ(browser.CriterionText(), "6A");
+  browser.Pane().SelectCell(3, 1);
+  EXPECT_EQ(browser.Pane().CriterionField(), "Groupe");
+  EXPECT_EQ(browser.Pane().CriterionText(), "6A");
   dialogs.QuestionAnswers = {Choice::Non, Choice::Oui};
-  browser.ToutClick("6A", true);
+  browser.Pane().DeleteMatching("6A", true);
   EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{"Supprimer cette ligne ?", "Supprimer cette ligne ?"}));
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "D"}));
-  EXPECT_EQ(browser.Status(2), "Liste Modifi\u00e9e");
+  EXPECT_EQ(browser.Frame().Status(2), "Liste Modifi\u00e9e");
 }
 
 TEST_F(FileSet, SavingUnderAnotherNameCopiesAndUnderTheSameNameDoesNot) {
   Write(dir / "r.qcm", Names({"A", "B"}));
   Open(dir / "r.qcm");
   dialogs.SaveAnswers.push_back(dir.path().string() + "/R.QCM");
-  browser.biEnregistrersousClick();
+  browser.Files().SaveAsWithDialog();
   EXPECT_EQ(dialogs.TextsOf("information").back().rfind("Vous n'avez pas besoin d'enregistrer ce fichier.", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir / "R.QCM"));
 
   dialogs.SaveAnswers.push_back(dir / "copie.qcm");
-  browser.biEnregistrersousClick();
+  browser.Files().SaveAsWithDialog();
   EXPECT_EQ(Bytes(dir / "copie.qcm"), Bytes(dir / "r.qcm"));
-  EXPECT_EQ(browser.CurrentResultFile(), dir / "copie.qcm");
+  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "copie.qcm");
   EXPECT_EQ(browser.List().RowCount(), 2);
 }
 
@@ -256,13 +256,13 @@ TEST_F(FileSet, AppendingAFile) {
   Write(dir / "vide.qcm", {});
   Open(dir / "r.qcm");
   dialogs.OpenAnswers.push_back(dir / "plus.qcm");
-  browser.biAjouterClick();
+  browser.Files().AddWithDialog();
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "B", "C"}));
   EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_EQ(browser.CurrentRow(), 3);
+  EXPECT_EQ(browser.Pane().CurrentRow(), 3);
 
   dialogs.OpenAnswers.push_back(dir / "r.qcm");
-  browser.biAjouterClick();
+  browser.Files().AddWithDialog();
   EXPECT_EQ(dialogs.TextsOf("information").back(), "Vous ne pouvez pas ajouter le m\u00eame fichier.");
   EXPECT_EQ(FileNames(dir / "r.qcm").size(), 3u);
 
@@ -313,19 +313,19 @@ TEST(FailedWriteBack, KeepsFileListAndWindow) {
     Browser browser{view, dialogs, dir.path(), French()};
     Write(dir / "r.qcm", Names({"A", "B", "C"}));
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
-    browser.biOuvrirClick();
-    browser.edSupprimerClick(1, 1);
+    browser.Files().OpenWithDialog();
+    browser.Pane().DeleteRows(1, 1);
     if (shortened) Write(dir / "r.qcm", Names({"A"}));
     else std::filesystem::create_directory(dir / "$Bilan.qcm");
     const std::string before = Bytes(dir / "r.qcm");
     dialogs.QuestionAnswers = {Choice::Oui, Choice::Non};
-    EXPECT_FALSE(browser.FormClose());
+    EXPECT_FALSE(browser.Close());
     EXPECT_EQ(dialogs.TextsOf("error").size(), shortened ? 0u : 1u);
     EXPECT_EQ(dialogs.TextsOf("question").size(), shortened ? 2u : 1u);
     EXPECT_EQ(Bytes(dir / "r.qcm"), before);
     EXPECT_TRUE(browser.List().Modified());
     dialogs.QuestionAnswers = {Choice::Non};
-    EXPECT_TRUE(browser.FormClose());
+    EXPECT_TRUE(browser.Close());
   }
 }
 
@@ -336,11 +336,11 @@ namespace {
 TEST_F(FileSet, WriteBackKeepsRecordsAppendedSinceTheListWasRead) {
   Write(dir / "r.qcm", Names({"A", "B", "C"}));
   Open(dir / "r.qcm");
-  browser.edSupprimerClick(2, 2);
+  browser.Pane().DeleteRows(2, 2);
   // A player finishes while the teacher prunes the list.
   ASSERT_TRUE(quizdata::AppendRecords(dir / "r.qcm", Names({"D"})).Ok);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(browser.SaveListChanges());
+  ASSERT_TRUE(browser.Files().SaveListChanges());
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "C", "D"}));
   EXPECT_EQ(browser.List().RowCount(), 3);
   EXPECT_FALSE(browser.List().Modified());
@@ -354,13 +354,13 @@ TEST_F(FileSet, FileManagementOkOpensTheStartFilesAndSetsTheFlag) {
   Write(dir / "a.qcm", Names({"A1"}));
   Write(dir / "b.qcm", Names({"B1", "B2"}));
   Write(dir / "old.qcm", Names({"X"}));
-  browser.FileManagementOk({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
-  EXPECT_EQ(browser.CurrentResultFile(), dir / "bilan~total.qcm");
+  browser.Files().ApplyFileManagement({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
+  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "bilan~total.qcm");
   EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_TRUE(browser.KeepTotalFile());
-  browser.DeleteFiles(browser.DeleteList());
+  EXPECT_TRUE(browser.Files().KeepTotalFile());
+  browser.Files().DeleteFiles(browser.Files().DeleteList());
   EXPECT_FALSE(std::filesystem::exists(dir / "old.qcm"));
-  EXPECT_EQ(browser.DeleteList().size(), 2u);  // the list itself stays
+  EXPECT_EQ(browser.Files().DeleteList().size(), 2u);  // the list itself stays
   EXPECT_TRUE(dialogs.Calls.empty());
 }
 
@@ -371,8 +371,8 @@ namespace {
 TEST_F(FileSet, AddingWithNothingOpenOpensTheChosenFile) {
   Write(dir / "plus.qcm", Names({"B", "C"}));
   dialogs.OpenAnswers.push_back(dir / "plus.qcm");
-  browser.biAjouterClick();
-  EXPECT_EQ(browser.CurrentResultFile(), dir / "plus.qcm");
+  browser.Files().AddWithDialog();
+  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "plus.qcm");
   EXPECT_EQ(browser.List().RowCount(), 2);
   EXPECT_EQ(FileNames(dir / "plus.qcm").size(), 2u);
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
@@ -390,21 +390,21 @@ TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
   Browser a{view_a, dialogs_a, dir.path(), French()}, b{view_b, dialogs_b, dir.path(), French()};
   for (auto [browser, dialogs] : {std::pair{&a, &dialogs_a}, {&b, &dialogs_b}}) {
     dialogs->OpensAnswers.push_back(std::vector<std::string>{file});
-    browser->biOuvrirClick();
+    browser->Files().OpenWithDialog();
   }
-  a.SortClick(4);
-  a.edSupprimerClick(1, 1);  // A
+  a.Pane().SortOn(4);
+  a.Pane().DeleteRows(1, 1);  // A
   dialogs_a.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(a.SaveListChanges());
+  ASSERT_TRUE(a.Files().SaveListChanges());
   // A player appends a run; B deletes its row 3, "C" when its list was read.
   std::vector<quizdata::ResultRecord> late = Names({"E"});
   ASSERT_TRUE(quizdata::AppendRecords(file, late).Ok);
-  b.SortClick(4);
-  b.edSupprimerClick(3, 3);
+  b.Pane().SortOn(4);
+  b.Pane().DeleteRows(3, 3);
   const std::string before = Bytes(file);
   for (Choice reload : {Choice::Non, Choice::Oui}) {
     dialogs_b.QuestionAnswers = {Choice::Oui, reload};
-    EXPECT_FALSE(b.SaveListChanges());
+    EXPECT_FALSE(b.Files().SaveListChanges());
     EXPECT_EQ(Bytes(file), before);
     const std::string asked = dialogs_b.TextsOf("question").back();
     EXPECT_NE(asked.find("rien n'a \u00e9t\u00e9 enregistr\u00e9"), std::string::npos) << asked;
@@ -413,10 +413,10 @@ TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
   // Reloaded: every record nobody deleted is there, and the list is clean.
   EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"B", "C", "D", "E"}));
   EXPECT_FALSE(b.List().Modified());
-  EXPECT_EQ(b.Status(2), "");
-  b.edSupprimerClick(2, 2);
+  EXPECT_EQ(b.Frame().Status(2), "");
+  b.Pane().DeleteRows(2, 2);
   dialogs_b.QuestionAnswers = {Choice::Oui};
-  ASSERT_TRUE(b.SaveListChanges());
+  ASSERT_TRUE(b.Files().SaveListChanges());
   EXPECT_EQ(FileNames(file), (std::vector<std::string>{"B", "D", "E"}));
 }
 
@@ -424,11 +424,11 @@ TEST_F(FileSet, AHardLinkedFileIsNotSplitButTheListCanGoElsewhere) {
   Write(dir / "r.qcm", Names({"A", "B", "C"}));
   std::filesystem::create_hard_link(dir / "r.qcm", dir / "lien.qcm");
   Open(dir / "r.qcm");
-  browser.edSupprimerClick(2, 2);
+  browser.Pane().DeleteRows(2, 2);
   const std::string before = Bytes(dir / "r.qcm");
   dialogs.QuestionAnswers = {Choice::Oui, Choice::Oui};
   dialogs.SaveAnswers.push_back(dir / "copie.qcm");
-  EXPECT_TRUE(browser.SaveListChanges());
+  EXPECT_TRUE(browser.Files().SaveListChanges());
   const std::string asked = dialogs.TextsOf("question").back();
   EXPECT_NE(asked.find("liens physiques"), std::string::npos) << asked;
   EXPECT_NE(asked.find("Voulez-vous enregistrer la liste sous un autre nom ?"), std::string::npos) << asked;
@@ -436,10 +436,10 @@ TEST_F(FileSet, AHardLinkedFileIsNotSplitButTheListCanGoElsewhere) {
   EXPECT_EQ(Bytes(dir / "r.qcm"), before);
   EXPECT_EQ(Bytes(dir / "lien.qcm"), before);
   EXPECT_EQ(FileNames(dir / "copie.qcm"), (std::vector<std::string>{"A", "C"}));
-  EXPECT_EQ(browser.CurrentResultFile(), dir / "copie.qcm");
+  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "copie.qcm");
   EXPECT_FALSE(browser.List().Modified());
   // The window may close now: the list is saved.
-  EXPECT_TRUE(browser.FormClose());
+  EXPECT_TRUE(browser.Close());
 }
 
 TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
@@ -451,7 +451,7 @@ TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
-  EXPECT_TRUE(browser.FormClose());
+  EXPECT_TRUE(browser.Close());
   EXPECT_EQ(Bytes(dir / "$Bilan.qcm"), "en cours");
   ::close(fd);
 }

@@ -246,7 +246,7 @@ TEST_F(Window, RecentResultFileReopensWhenFoundAndIsReportedWhenMissing) {
     dialogs.Calls.clear();
     if (c.removed) std::filesystem::remove(dir / c.removed);
     Act(c.entry)->trigger();
-    EXPECT_EQ(window.Model().CurrentResultFile(), dir / c.listed) << c.entry;
+    EXPECT_EQ(window.Model().Files().CurrentResultFile(), dir / c.listed) << c.entry;
     EXPECT_EQ(Grid()->model()->rowCount(), c.rows) << c.entry;
     EXPECT_EQ(dialogs.TextsOf("information"),
               c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{})
@@ -281,8 +281,8 @@ TEST_F(Window, AboutBoxAndFileManagementDialogAreModal) {
   });
   Act("opGestionfichier")->trigger();
   ExpectModalHandled(files);
-  EXPECT_EQ(window.Model().StartFiles(), std::vector<std::string>{dir / "r.qcm"});
-  EXPECT_EQ(window.Model().CurrentResultFile(), dir / "r.qcm");
+  EXPECT_EQ(window.Model().Files().StartFiles(), std::vector<std::string>{dir / "r.qcm"});
+  EXPECT_EQ(window.Model().Files().CurrentResultFile(), dir / "r.qcm");
   EXPECT_EQ(Grid()->model()->rowCount(), 1);
 }
 

@@ -29,16 +29,16 @@ struct Printing : ::testing::Test {
     { std::ofstream(dir / "q.txt", std::ios::binary) << "Le titre\r\n1. Capitale ?\r\nRome\r\nMilan\r\n"; }
     const std::string q = dir / "q.txt";
     Write(dir / "r.qcm", {Answered("ARNAUD", q, {{1}}), Answered("BLANC", q, {{2}}), Answered("COLIN", q, {{1}})});
-    browser.FormCreate();
-    browser.SetPrinter(&printer);
+    browser.Start();
+    browser.Printing().SetPrinter(&printer);
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
-    browser.biOuvrirClick();
-    browser.PreviewResized(800, 600, 16, 16);
+    browser.Files().OpenWithDialog();
+    browser.Printing().PreviewResized(800, 600, 16, 16);
   }
 
   std::vector<std::string> Drawn(bool second_panel) const {
     fakes::RecordingCanvas canvas;
-    browser.DrawPreviewPage(canvas, second_panel);
+    browser.Printing().DrawPreviewPage(canvas, second_panel);
     return canvas.Ops;
   }
   static int CountEnding(const std::vector<std::string>& ops, const std::string& tail) {
@@ -62,20 +62,20 @@ struct Printing : ::testing::Test {
 };
 
 TEST_F(Printing, TheListIsPreviewedAndPrintedFromTheSelection) {
-  browser.SelectionSpan(1, 3);
-  browser.BoApClick(1, 3);
+  browser.Pane().SelectionSpan(1, 3);
+  browser.ShowPreview(1, 3);
   EXPECT_EQ(view.Panel, results::Panel::Preview);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-Liste");
-  EXPECT_FALSE(browser.Enabled(Command::ResultsView));
-  EXPECT_EQ(browser.Preview().Geometry().PageCount, 1);
-  EXPECT_FALSE(browser.Preview().Geometry().Even.Shown);
+  EXPECT_FALSE(browser.Frame().Enabled(Command::ResultsView));
+  EXPECT_EQ(browser.Printing().Preview().Geometry().PageCount, 1);
+  EXPECT_FALSE(browser.Printing().Preview().Geometry().Even.Shown);
   EXPECT_EQ(view.Status[3], "Page 1/1");
   const auto page = Drawn(false);
   for (const char* name : {"ARNAUD", "BLANC", "COLIN"}) EXPECT_EQ(CountEnding(page, std::string(" ") + name), 1) << name;
   EXPECT_EQ(CountEnding(page, " Date"), 1);
   EXPECT_TRUE(Drawn(true).empty());
 
-  browser.fiImprimerClick(1, 3);
+  browser.Print(1, 3);
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Envoi de r.qcm vers l'imprimante..."});
   ASSERT_EQ(printer.Titles, std::vector<std::string>{"r.qcm"});
   EXPECT_EQ(CountEnding(printer.Canvas.Ops, " COLIN"), 1);
@@ -83,40 +83,40 @@ TEST_F(Printing, TheListIsPreviewedAndPrintedFromTheSelection) {
 }
 
 TEST_F(Printing, OneResultIsPreviewedZoomedAndPrintedThenTheViewComesBack) {
-  browser.BoResClick(2, 2);
-  browser.BoApClick(2, 2);
+  browser.ShowResults(2, 2);
+  browser.ShowPreview(2, 2);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-QI");
-  EXPECT_TRUE(browser.Enabled(Command::ResultsView));
-  const reports::PrintDocument& doc = browser.Document();
+  EXPECT_TRUE(browser.Frame().Enabled(Command::ResultsView));
+  const reports::PrintDocument& doc = browser.Printing().Document();
   ASSERT_EQ(doc.size(), 5u);
   EXPECT_TRUE(doc[2].Green && !doc[2].Black);  // Rome
   EXPECT_TRUE(doc[3].Red && doc[3].Black);     // Milan, BLANC's answer
   EXPECT_TRUE(HasText(Drawn(false), "Nom : BLANC"));
 
-  EXPECT_EQ(browser.Preview().ZoomLevel(), 6);
-  browser.PageMouseDown(true);
-  EXPECT_EQ(browser.Preview().ZoomLevel(), 5);
-  EXPECT_EQ(browser.Preview().Geometry().PageWidth, 410);
-  browser.PageMouseDown(false);
-  browser.PageMouseDown(false);
-  EXPECT_EQ(browser.Preview().ZoomLevel(), 7);
-  browser.PageMouseMove();
+  EXPECT_EQ(browser.Printing().Preview().ZoomLevel(), 6);
+  browser.Printing().ZoomPage(true);
+  EXPECT_EQ(browser.Printing().Preview().ZoomLevel(), 5);
+  EXPECT_EQ(browser.Printing().Preview().Geometry().PageWidth, 410);
+  browser.Printing().ZoomPage(false);
+  browser.Printing().ZoomPage(false);
+  EXPECT_EQ(browser.Printing().Preview().ZoomLevel(), 7);
+  browser.Printing().PointerOverPage();
   EXPECT_EQ(view.Status[3], "bouton gauche : aggrandir | bouton droit : diminuer");
-  browser.ScrollBar1Change(0);
+  browser.Printing().ScrollVertically(0);
   EXPECT_EQ(view.Status[3], "Page 1/1");
 
   // The results view's caption names the questionnaire.
-  browser.fiImprimerClick(2, 2);
+  browser.Print(2, 2);
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Envoi de q.txt vers l'imprimante..."});
   EXPECT_TRUE(HasText(printer.Canvas.Ops, "Nom : BLANC"));
   EXPECT_EQ(view.Status[1], "Individuel");
 }
 
 TEST_F(Printing, AGroupPrintsItsCounts) {
-  browser.BoResClick(1, 3);
-  browser.BoApClick(1, 3);
+  browser.ShowResults(1, 3);
+  browser.ShowPreview(1, 3);
   EXPECT_EQ(view.Status[1], "Aper\u00e7u-QG");
-  const reports::PrintDocument& doc = browser.Document();
+  const reports::PrintDocument& doc = browser.Printing().Document();
   ASSERT_GE(doc.size(), 4u);
   EXPECT_EQ(doc[2].Count, 2);  // Rome: ARNAUD and COLIN
   EXPECT_EQ(doc[3].Count, 1);  // Milan: BLANC
@@ -126,10 +126,10 @@ TEST_F(Printing, AGroupPrintsItsCounts) {
 // Asked once, naming the three; then three different students' results,
 // with no "Envoi de" box; the selection comes back.
 TEST_F(Printing, SeveralResultsAreAskedForOnceAndPrintedOneByOne) {
-  browser.SelectionSpan(1, 3);
+  browser.Pane().SelectionSpan(1, 3);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Non);  // to the printer, not into one PDF
-  browser.fiImprimerplusieursClick(1, 3);
+  browser.Printing().PrintSeveralResults(1, 3);
   ASSERT_EQ(dialogs.TextsOf("question").size(), 2u);
   EXPECT_EQ(dialogs.TextsOf("question")[0], "Impression des questionnaires : ARNAUD ; BLANC ; COLIN ; ");
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
@@ -143,18 +143,18 @@ TEST_F(Printing, SeveralResultsAreAskedForOnceAndPrintedOneByOne) {
 
   // "Non": nothing printed, the selection as it was.
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.fiImprimerplusieursClick(1, 3);
+  browser.Printing().PrintSeveralResults(1, 3);
   EXPECT_EQ(printer.Titles.size(), 3u);
   EXPECT_EQ(view.Selections.back(), std::make_pair(1, 3));
 }
 
 TEST_F(Printing, SeveralResultsGoIntoOnePdfEachFromANewPage) {
-  browser.SelectionSpan(1, 3);
+  browser.Pane().SelectionSpan(1, 3);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   const std::string pdf = dir / "copies.pdf";
   dialogs.SaveAnswers.push_back(pdf);
-  browser.fiImprimerplusieursClick(1, 3);
+  browser.Printing().PrintSeveralResults(1, 3);
   EXPECT_EQ(printer.Titles, std::vector<std::string>{"Copies corrig\u00e9es \u2013 r.qcm"});
   const auto& ops = printer.Canvas.Ops;
   EXPECT_EQ(ops.front(), "begin pdf " + pdf + " Copies corrig\u00e9es \u2013 r.qcm");
@@ -179,7 +179,7 @@ TEST_F(Printing, SeveralResultsGoIntoOnePdfEachFromANewPage) {
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.SaveAnswers.push_back(std::nullopt);
-  browser.fiImprimerplusieursClick(1, 3);
+  browser.Printing().PrintSeveralResults(1, 3);
   EXPECT_EQ(printer.Titles.size(), 1u);
 }
 
@@ -191,11 +191,11 @@ TEST_F(Printing, ARowWithoutItsQuestionnaireIsLeftOutAndNamed) {
   Write(dir / "r.qcm", {Answered("ARNAUD", dir / "q.txt", {{1}}), Answered("DUPONT", gone, {{1}})});
   std::filesystem::remove(gone);
   int row = results::kOpenRow;
-  browser.LoadList(row, dir / "r.qcm");
+  browser.Pane().Load(row, dir / "r.qcm");
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Non);
   dialogs.QuestionAnswers.push_back(Choice::Non);  // not searched for
-  browser.fiImprimerplusieursClick(1, 2);
+  browser.Printing().PrintSeveralResults(1, 2);
   EXPECT_EQ(printer.Titles.size(), 1u);
   EXPECT_FALSE(HasText(printer.Canvas.Ops, "DUPONT"));
   ASSERT_FALSE(dialogs.TextsOf("information").empty());
@@ -207,12 +207,12 @@ TEST_F(Printing, ARowWithoutItsQuestionnaireIsLeftOutAndNamed) {
 TEST_F(Printing, AQuestionnaireSearchedForGivesItsRowACopy) {
   Write(dir / "r.qcm", {Answered("ARNAUD", dir / "q.txt", {{1}}), Answered("DUPONT", dir / "parti.txt", {{2}})});
   int row = results::kOpenRow;
-  browser.LoadList(row, dir / "r.qcm");
+  browser.Pane().Load(row, dir / "r.qcm");
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Non);
   dialogs.QuestionAnswers.push_back(Choice::Oui);  // searched for
   dialogs.OpenAnswers.push_back((dir / "q.txt").string());
-  browser.fiImprimerplusieursClick(1, 2);
+  browser.Printing().PrintSeveralResults(1, 2);
   ASSERT_EQ(dialogs.TextsOf("question").size(), 3u);
   EXPECT_EQ(dialogs.TextsOf("question")[2], reports::SearchItQuestion(dir / "parti.txt"));
   EXPECT_EQ(printer.Titles, (std::vector<std::string>{"q.txt", "parti.txt"}));
@@ -226,16 +226,16 @@ TEST_F(Printing, SeveralCopiesDrawWhatQcmPdfAndEachResultsOwnPrintDraw) {
   const std::string q = dir / "q.txt";
   Write(dir / "r.qcm", {Answered("COLIN", q, {{1}}), Answered("ARNAUD", "q.txt", {{2}}), Answered("BLANC", q, {{1}})});
   int row = results::kOpenRow;
-  browser.LoadList(row, dir / "r.qcm");
-  browser.SortClick(4);  // by name
+  browser.Pane().Load(row, dir / "r.qcm");
+  browser.Pane().SortOn(4);  // by name
   ASSERT_EQ(browser.List().RecordOrder(), (std::vector<int32_t>{2, 3, 1}));
 
-  browser.SelectionSpan(1, 3);
+  browser.Pane().SelectionSpan(1, 3);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   const std::string pdf = dir / "copies.pdf";
   dialogs.SaveAnswers.push_back(pdf);
-  browser.fiImprimerplusieursClick(1, 3);
+  browser.Printing().PrintSeveralResults(1, 3);
 
   // "qcm pdf r.qcm 2 3 1 -o copies.pdf", as qcm-pdf makes and prints it.
   const reports::FileRows read = reports::ReadRows(dir / "r.qcm", French());
@@ -259,7 +259,7 @@ TEST_F(Printing, SeveralCopiesDrawWhatQcmPdfAndEachResultsOwnPrintDraw) {
   printer.Canvas.Ops.clear();
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.fiImprimerplusieursClick(1, 3);
+  browser.Printing().PrintSeveralResults(1, 3);
   EXPECT_EQ(std::count(printer.Canvas.Ops.begin(), printer.Canvas.Ops.end(), "end"), 3);
   EXPECT_EQ(Pages(printer.Canvas.Ops), pages);
   EXPECT_EQ(printer.Titles, (std::vector<std::string>{reports::CorrectedCopiesTitle(dir / "r.qcm"), "q.txt", "q.txt",
@@ -268,33 +268,33 @@ TEST_F(Printing, SeveralCopiesDrawWhatQcmPdfAndEachResultsOwnPrintDraw) {
   // Each result printed alone, from its results view.
   for (int r = 1; r <= 3; ++r) {
     fakes::FakePrinter alone;
-    browser.SetPrinter(&alone);
-    browser.BoResClick(r, r);
-    browser.fiImprimerClick(r, r);
+    browser.Printing().SetPrinter(&alone);
+    browser.ShowResults(r, r);
+    browser.Print(r, r);
     EXPECT_EQ(Pages(alone.Canvas.Ops), std::vector<std::vector<std::string>>{pages[static_cast<size_t>(r - 1)]}) << r;
-    browser.BoListeClick(r, r);
+    browser.ShowList(r, r);
   }
-  browser.SetPrinter(&printer);
+  browser.Printing().SetPrinter(&printer);
 }
 
 TEST_F(Printing, APrinterThatCannotStartPrintsNothingAndTheViewComesBack) {
   printer.Starts = false;
-  browser.BoResClick(1, 1);
-  browser.fiImprimerClick(1, 1);
+  browser.ShowResults(1, 1);
+  browser.Print(1, 1);
   EXPECT_TRUE(printer.Canvas.Ops.empty());
   EXPECT_EQ(view.Status[1], "Individuel");
 }
 
 TEST_F(Printing, ThePrinterOptionsGiveNewPageMetrics) {
-  EXPECT_DOUBLE_EQ(browser.Metrics().UnitH, 7016 / 114.3);
+  EXPECT_DOUBLE_EQ(browser.Printing().Metrics().UnitH, 7016 / 114.3);
   view.OnPrinterSetup = [&] {
     printer.Width = 2480;
     printer.Height = 3508;
   };
-  browser.fiOptionsClick();
+  browser.Printing().PrinterOptions();
   EXPECT_EQ(view.PrinterSetups, 1);
-  EXPECT_DOUBLE_EQ(browser.Metrics().UnitH, 3508 / 114.3);
-  EXPECT_DOUBLE_EQ(browser.Metrics().UnitW, 2480 / 114.3);
+  EXPECT_DOUBLE_EQ(browser.Printing().Metrics().UnitH, 3508 / 114.3);
+  EXPECT_DOUBLE_EQ(browser.Printing().Metrics().UnitW, 2480 / 114.3);
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ struct ResultsViews : ::testing::Test {
   }
   void Open(const std::vector<quizdata::ResultRecord>& records) {
     Write(file, records);
-    browser.FormCreate();
+    browser.Start();
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
-    browser.biOuvrirClick();
+    browser.Files().OpenWithDialog();
     dialogs.Calls.clear();
   }
   static quizdata::ResultRecord Titled(quizdata::ResultRecord rec, const std::string& title) {
@@ -46,11 +46,11 @@ TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
   Open({Answered("ANNE", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::StoppedHere}}),
         Answered("BOB", q, {{st::RightChoice}, {6, {}, ""}, {st::RightChoice}}),
         Answered("CLO", r, {{st::RightChoice}})});
-  browser.BoResClick(1, 1);
+  browser.ShowResults(1, 1);
   EXPECT_TRUE(dialogs.Calls.empty());
   EXPECT_EQ(view.Panel, results::Panel::Results);
   EXPECT_EQ(view.Status[1], "Individuel");
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Individual);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Individual);
   EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + q);
   ASSERT_TRUE(view.Results.has_value());
   EXPECT_FALSE(Screen().Group);
@@ -63,45 +63,45 @@ TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
   EXPECT_EQ(Screen().TableColumns, 2);
   EXPECT_TRUE(Screen().Question.ShowMarks);
   EXPECT_EQ(Screen().Question.Rows[1].Ticked.Kind, reports::MarkKind::Tick);
-  EXPECT_EQ(browser.Questions().Questions.size(), 3u);  // the model's copy
-  EXPECT_FALSE(browser.Enabled(results::Command::PrintSeveral));
+  EXPECT_EQ(browser.Views().Questions().Questions.size(), 3u);  // the model's copy
+  EXPECT_FALSE(browser.Frame().Enabled(results::Command::PrintSeveral));
 
-  browser.ListBox1Click(2);
+  browser.Views().SelectQuestion(2);
   EXPECT_EQ(view.Status[3], "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: arr\u00eat avant la fin.");
-  browser.ListBox1Click(1);
+  browser.Views().SelectQuestion(1);
   EXPECT_EQ(view.Status[3], "");
   EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
 
   // Back to the list and into another student: the same question.
-  browser.BoListeClick(2, 2);
-  browser.BoResClick(2, 2);
+  browser.ShowList(2, 2);
+  browser.ShowResults(2, 2);
   EXPECT_EQ(Screen().Header[1].Value, "BOB");
-  EXPECT_EQ(browser.CurrentQuestion(), 1);
+  EXPECT_EQ(browser.Views().CurrentQuestion(), 1);
   EXPECT_EQ(Screen().QuestionIndex, 1);
   EXPECT_EQ(Screen().Question.Rows[0].Text, "*** aucune r\u00e9ponse ***");
 
   // A questionnaire with fewer questions: nothing selected.
-  browser.BoResClick(3, 3);
+  browser.ShowResults(3, 3);
   EXPECT_EQ(Screen().Questions.size(), 1u);
   EXPECT_EQ(Screen().QuestionIndex, -1);
   EXPECT_FALSE(Screen().Question.Selected);
-  EXPECT_EQ(browser.CurrentQuestion(), -1);
+  EXPECT_EQ(browser.Views().CurrentQuestion(), -1);
 }
 
 TEST_F(ResultsViews, LiteralOrGraph) {
   Open({Answered("ANNE", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::RightChoice}})});
-  browser.afGraphiqueClick();  // in the list: only the check mark
-  EXPECT_TRUE(browser.GraphChecked());
+  browser.Views().ShowGraph();  // in the list: only the check mark
+  EXPECT_TRUE(browser.Views().GraphChecked());
   EXPECT_EQ(view.Status[1], "Liste");
-  browser.BoResClick(1, 1);
+  browser.ShowResults(1, 1);
   EXPECT_TRUE(Screen().GraphShown);
   const reports::GraphData graph = Screen().Question.Graph;
   ASSERT_EQ(graph.Rows.size(), 2u);
   EXPECT_EQ(graph.Rows[1].Count, 1);
   EXPECT_EQ(graph.ScaleMax, 1);
-  browser.afLitteralClick();
+  browser.Views().ShowLiteral();
   EXPECT_FALSE(Screen().GraphShown);
-  EXPECT_FALSE(browser.GraphChecked());
+  EXPECT_FALSE(browser.Views().GraphChecked());
   EXPECT_EQ(Screen().QuestionIndex, 0);  // redrawn on the same question
 }
 
@@ -110,24 +110,24 @@ TEST_F(ResultsViews, AMissingQuestionnaireFoundByTheUserOrNot) {
   Open({Answered("ANNE", gone, {{st::RightChoice}, {6, {}, "Lyon"}})});
 
   dialogs.QuestionAnswers = {Choice::Non};
-  browser.BoResClick(1, 1);
+  browser.ShowResults(1, 1);
   EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{Search(gone)});
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(gone)});
-  EXPECT_TRUE(browser.Questions().Questions.empty());
+  EXPECT_TRUE(browser.Views().Questions().Questions.empty());
 
   dialogs.Calls.clear();
   dialogs.QuestionAnswers = {Choice::Oui};
   dialogs.OpenAnswers = {std::nullopt};
-  browser.BoResClick(1, 1);
+  browser.ShowResults(1, 1);
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(gone)});
 
   dialogs.Calls.clear();
   dialogs.QuestionAnswers = {Choice::Oui};
   dialogs.OpenAnswers = {q};
-  browser.BoResClick(1, 1);
+  browser.ShowResults(1, 1);
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
   EXPECT_EQ(Screen().Questions.size(), 3u);
-  EXPECT_EQ(browser.Questions().File, q);
+  EXPECT_EQ(browser.Views().Questions().File, q);
   EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + gone);  // the stored path
 }
 
@@ -136,10 +136,10 @@ TEST_F(ResultsViews, ASelectionMixingTwoQuestionnaires) {
         Titled(Answered("BOB", r, {{st::WrongChoice2}}), "Seule"),
         Titled(Answered("CLO", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::RightChoice}}), "Villes"),
         Titled(Answered("DAN", r, {{st::RightChoice}}), "Seule")});
-  browser.BoResClick(1, 4);
+  browser.ShowResults(1, 4);
   EXPECT_TRUE(dialogs.Calls.empty());
   EXPECT_EQ(view.Status[1], "Global");
-  EXPECT_EQ(browser.CurrentView(), results::ViewMode::Group);
+  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::Group);
   EXPECT_EQ(view.Panel, results::Panel::Results);
   EXPECT_TRUE(Screen().Group);
   EXPECT_EQ(Screen().TableColumns, 3);
@@ -153,13 +153,13 @@ TEST_F(ResultsViews, ASelectionMixingTwoQuestionnaires) {
   EXPECT_EQ(Screen().Question.Graph.ScaleMax, 3);
   EXPECT_FALSE(Screen().Question.ShowMarks);
 
-  browser.ListFichierClick(0);
+  browser.Views().SelectGroupFile(0);
   EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + q);
   EXPECT_EQ(Screen().FileIndex, 0);
   EXPECT_EQ(Screen().Questions.size(), 3u);
   EXPECT_EQ(Screen().Question.Graph.Rows[0].Names, "ANNE;");
   EXPECT_EQ(Screen().Question.Graph.Rows[1].Names, "CLO;");
-  browser.ListBox1Click(1);
+  browser.Views().SelectQuestion(1);
   EXPECT_EQ(view.Status[3], "Seules les 10 r\u00e9ponses les plus fr\u00e9quentes apparaissent ici.");
   EXPECT_EQ(Screen().Question.Rows[0].Count, "2");
   EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
@@ -176,20 +176,20 @@ TEST_F(ResultsViews, MissingQuestionnairesInAGroupAskedOncePerPath) {
   // c: not searched, left out.
   dialogs.QuestionAnswers = {Choice::Oui, Choice::Oui, Choice::Non};
   dialogs.OpenAnswers = {q, std::nullopt};
-  browser.BoResClick(1, 5);
+  browser.ShowResults(1, 5);
   EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{Search(a), Search(b), Search(c)}));
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(c)});
-  const auto& keys = browser.Groups().Keys;
+  const auto& keys = browser.Views().Groups().Keys;
   ASSERT_EQ(keys.size(), 3u);
   EXPECT_EQ(keys[0], (reports::GroupKey{"Capitales", a, q}));
   EXPECT_EQ(keys[1], (reports::GroupKey{"Capitales", b, q}));
   EXPECT_EQ(keys[2], (reports::GroupKey{"Capitales", q, ""}));
   EXPECT_EQ(Screen().FileIndex, 2);
 
-  browser.ListFichierClick(0);  // a, read from its replacement
+  browser.Views().SelectGroupFile(0);  // a, read from its replacement
   // The records of a and those that named the replacement itself (EVE).
-  EXPECT_EQ(browser.Stats().Records, 3);
-  EXPECT_EQ(browser.Questions().File, q);
+  EXPECT_EQ(browser.Views().Stats().Records, 3);
+  EXPECT_EQ(browser.Views().Questions().File, q);
   EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + a);
 }
 
@@ -200,18 +200,18 @@ TEST_F(ResultsViews, ALongPathKeepsItsReplacementApart) {
   Open({Titled(Answered("ANNE", gone, {{st::RightChoice}}), std::string(30, 'T'))});
   dialogs.QuestionAnswers = {Choice::Oui};
   dialogs.OpenAnswers = {q};
-  browser.BoResClick(1, 2);  // the bottom past the rows is clamped
-  ASSERT_EQ(browser.Groups().Keys.size(), 1u);
-  EXPECT_EQ(browser.Groups().Keys[0].QuestionnairePath, gone);
-  EXPECT_EQ(browser.Groups().Keys[0].Replacement, q);
-  EXPECT_EQ(browser.Stats().Records, 1);
+  browser.ShowResults(1, 2);  // the bottom past the rows is clamped
+  ASSERT_EQ(browser.Views().Groups().Keys.size(), 1u);
+  EXPECT_EQ(browser.Views().Groups().Keys[0].QuestionnairePath, gone);
+  EXPECT_EQ(browser.Views().Groups().Keys[0].Replacement, q);
+  EXPECT_EQ(browser.Views().Stats().Records, 1);
   EXPECT_EQ(Screen().Files, std::vector<std::string>{std::string(30, 'T')});
 }
 
 TEST_F(ResultsViews, AMissingResultFileIsReported) {
   Open({Answered("ANNE", q, {{st::RightChoice}})});
   std::filesystem::remove(file);
-  browser.BoResClick(1, 1);
+  browser.ShowResults(1, 1);
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(file)});
 }
 

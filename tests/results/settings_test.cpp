@@ -45,13 +45,13 @@ TEST_F(Settings, WriteAndReadBack) {
   Write(dir / "deux.qcm", Names({"C"}));
   {
     Browser b(view, dialogs, dir.path(), French());
-    b.FormCreate();
-    b.FormShow();
-    b.SortClick(4);
-    for (const char* f : {"a.txt", "b.txt", "c.txt"}) b.AddRecentFile(dir / f, RecentKind::Qcm);
-    b.FileManagementCancel({dir / "un.qcm", dir / "deux.qcm"}, {}, true);
-    EXPECT_FALSE(b.KeepTotalFile());  // Annuler keeps the box but not the flag
-    ASSERT_TRUE(b.FormClose());
+    b.Start();
+    b.ReadSettings();
+    b.Pane().SortOn(4);
+    for (const char* f : {"a.txt", "b.txt", "c.txt"}) b.Settings().AddRecentFile(dir / f, RecentKind::Qcm);
+    b.Files().KeepFileManagement({dir / "un.qcm", dir / "deux.qcm"}, {}, true);
+    EXPECT_FALSE(b.Files().KeepTotalFile());  // Annuler keeps the box but not the flag
+    ASSERT_TRUE(b.Close());
   }
   const std::string expected = "[tri]Nom\r\n\r\n{permanent}\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm").string() + "\r\n" +
                                (dir / "deux.qcm").string() + "\r\n\r\n[fichiers bilans a effacer]\r\n\r\n[QCM m\xE9moris\xE9s]\r\n" +
@@ -60,14 +60,14 @@ TEST_F(Settings, WriteAndReadBack) {
   EXPECT_EQ(Ini(), expected);
 
   Browser again(view, dialogs, dir.path(), French());
-  again.FormCreate();
-  again.FormShow();
-  EXPECT_EQ(again.Recent(RecentKind::Qcm).Paths(), (std::vector<std::string>{dir / "c.txt", dir / "b.txt", dir / "a.txt"}));
-  EXPECT_TRUE(again.KeepTotalFile());
-  EXPECT_TRUE(again.KeepBoxChecked());
-  EXPECT_EQ(again.CurrentResultFile(), dir / "bilan~total.qcm");
+  again.Start();
+  again.ReadSettings();
+  EXPECT_EQ(again.Settings().Recent(RecentKind::Qcm).Paths(), (std::vector<std::string>{dir / "c.txt", dir / "b.txt", dir / "a.txt"}));
+  EXPECT_TRUE(again.Files().KeepTotalFile());
+  EXPECT_TRUE(again.Files().KeepBoxChecked());
+  EXPECT_EQ(again.Files().CurrentResultFile(), dir / "bilan~total.qcm");
   EXPECT_EQ(Column(again.List(), 4), (std::vector<std::string>{"A", "B", "C"}));  // opened sorted by "Nom"
-  EXPECT_EQ(again.CheckedSortKey(), 4);
+  EXPECT_EQ(again.Pane().CheckedSortKey(), 4);
   EXPECT_TRUE(dialogs.Calls.empty());
 }
 
@@ -92,11 +92,11 @@ TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
   SetIni("[tri]Classe\r\n\r\n[fichiers bilans]\r\n" + (dir / "r.qcm").string() + "\r\n\r\n");
   {
     Browser b(view, dialogs, dir.path(), French());
-    b.FormCreate();
-    b.FormShow();
+    b.Start();
+    b.ReadSettings();
     EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"46000", "46001", "46002"}));
-    EXPECT_EQ(b.CheckedSortKey(), -1);
-    ASSERT_TRUE(b.FormClose());
+    EXPECT_EQ(b.Pane().CheckedSortKey(), -1);
+    ASSERT_TRUE(b.Close());
   }
   EXPECT_EQ(Ini().substr(0, 7), "[tri]\r\n");
 }
@@ -104,13 +104,13 @@ TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
 TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
   Write(dir / "bilan.qcm", Names({"A"}));
   Browser b(view, dialogs, dir.path(), French());
-  b.FormCreate();
-  b.FormShow();
+  b.Start();
+  b.ReadSettings();
   EXPECT_EQ(b.List().RowCount(), 0);
-  EXPECT_EQ(b.CurrentView(), results::ViewMode::List);
-  EXPECT_EQ(b.SortKey(), "Date et heure");
-  EXPECT_EQ(b.CheckedSortKey(), 0);
-  EXPECT_FALSE(b.KeepTotalFile());
+  EXPECT_EQ(b.Frame().Mode(), results::ViewMode::List);
+  EXPECT_EQ(b.Pane().SortKey(), "Date et heure");
+  EXPECT_EQ(b.Pane().CheckedSortKey(), 0);
+  EXPECT_FALSE(b.Files().KeepTotalFile());
   EXPECT_TRUE(dialogs.Calls.empty());
 }
 
@@ -118,9 +118,9 @@ TEST_F(Settings, EmptyStartSectionOpensTheDefaultFile) {
   Write(dir / "bilan.qcm", Names({"A", "B"}));
   SetIni("[tri]Nom\r\n\r\n[fichiers bilans]\r\n\r\n");
   Browser b(view, dialogs, dir.path(), French());
-  b.FormCreate();
-  b.FormShow();
-  EXPECT_EQ(b.CurrentResultFile(), dir / "bilan.qcm");
+  b.Start();
+  b.ReadSettings();
+  EXPECT_EQ(b.Files().CurrentResultFile(), dir / "bilan.qcm");
   EXPECT_EQ(b.List().RowCount(), 2);
 }
 
@@ -131,10 +131,10 @@ TEST_F(Settings, LinesActInTheOrderTheFileGivesThem) {
   SetIni("[bilan m\xE9moris\xE9s]\r\n" + (dir / "ancien.qcm").string() + "\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm").string() +
          "\r\n\r\n[tri]Nom\r\n\r\n");
   Browser b(view, dialogs, dir.path(), French());
-  b.FormCreate();
-  b.FormShow();
+  b.Start();
+  b.ReadSettings();
   // The file opened last is the newest recent file.
-  EXPECT_EQ(b.Recent(RecentKind::Bilan).Paths(), (std::vector<std::string>{dir / "un.qcm", dir / "ancien.qcm"}));
+  EXPECT_EQ(b.Settings().Recent(RecentKind::Bilan).Paths(), (std::vector<std::string>{dir / "un.qcm", dir / "ancien.qcm"}));
   // It opened before "[tri]" was read: in file order, not by name.
   EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"B", "A"}));
 }
@@ -172,14 +172,14 @@ TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {
   Touch("\xc3\xa9l\xc3\xa8ve.txt");                         // é, è
   {
     Browser b(view, dialogs, dir.path(), French());
-    b.AddRecentFile(dir / "\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt", RecentKind::Qcm);
-    b.AddRecentFile(dir / "\xc3\xa9l\xc3\xa8ve.txt", RecentKind::Qcm);
+    b.Settings().AddRecentFile(dir / "\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt", RecentKind::Qcm);
+    b.Settings().AddRecentFile(dir / "\xc3\xa9l\xc3\xa8ve.txt", RecentKind::Qcm);
     b.WriteSettings();
   }
   EXPECT_NE(Ini().find("\xe9l\xe8ve.txt"), std::string::npos);  // Windows-1252 where it can
   Browser b(view, dialogs, dir.path(), French());
-  b.FormShow();
-  EXPECT_EQ(b.Recent(RecentKind::Qcm).Paths().size(), 2u);
+  b.ReadSettings();
+  EXPECT_EQ(b.Settings().Recent(RecentKind::Qcm).Paths().size(), 2u);
 }
 
 }  // namespace

@@ -1,0 +1,135 @@
+#include "model/list_pane.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "model/browser_frame.h"
+#include "model/browser_settings.h"
+#include "quizdata/errors.h"
+#include "quizdata/result_file.h"
+
+namespace results {
+namespace {
+
+bool Exists(const std::filesystem::path& p) {
+  std::error_code ec;
+  return std::filesystem::exists(p, ec);
+}
+
+}  // namespace
+
+ListPane::ListPane(ResultList& list, BrowserFrame& frame, platform::Dialogs& dialogs, BrowserSettings& settings)
+    : list_(list), frame_(frame), dialogs_(dialogs), settings_(settings) {}
+
+void ListPane::Load(int& selected_row, const std::filesystem::path& file) {
+  BrowserView& view = frame_.View();
+  frame_.SetStatusText(2, "");
+  if (!Exists(file)) {
+    list_.Load(file);  // empties the list
+    view.RowsChanged();
+    dialogs_.Information("Le Fichier " + file.string() + " n'a pu être trouvé !");
+    frame_.SwitchTo(ViewMode::EmptyList);
+  } else {
+    settings_.AddRecentFile(file.string(), RecentKind::Bilan);
+    frame_.SetCaptionFile(file.string());
+    const reports::LoadOutcome outcome = list_.Load(file);
+    view.RowsChanged();
+    if (outcome.ReadFailed) dialogs_.Information(quizdata::CannotReadMessage(file.string()));
+  }
+  const int n = list_.RowCount();
+  if (selected_row > n) selected_row = n;
+  if (selected_row < 0) selected_row = 0;
+  current_row_ = selected_row;
+  view.SelectRow(selected_row);
+  view.ScrollToLast();
+  frame_.SwitchTo(n == 0 ? ViewMode::EmptyList : ViewMode::List);
+  SortBy(sort_key_);
+}
+
+void ListPane::SelectCell(int column, int row) {
+  current_row_ = row;
+  criterion_column_ = column;
+}
+
+void ListPane::SelectionSpan(int top, int bottom) {
+  const bool several = bottom > top;
+  frame_.SetDeleteCaption(several);
+  frame_.SetPrintSeveral(several);
+}
+
+void ListPane::SortBy(const quizdata::Cp1252String& key) {
+  BrowserView& view = frame_.View();
+  if (!key.empty()) {
+    // The check mark follows the key even while the list is empty, so the
+    // key chosen is the one the settings file keeps.
+    const std::optional<int> index = reports::SortKeyIndex(key);
+    checked_sort_key_ = index.value_or(-1);
+    view.SortChecksChanged();
+    if (list_.RowCount() > 0) {
+      const int column = index ? reports::SortKeys()[static_cast<size_t>(*index)].Column : 0;
+      const uint64_t before = list_.Revision();
+      if (!list_.Sort(column))
+        dialogs_.Error("Une cellule de la colonne « " +
+                       quizdata::Cp1252ToUtf8(reports::HeaderTexts()[static_cast<size_t>(column)]) +
+                       " » ne se relit pas ; la liste n'est pas triée.");
+      if (list_.Revision() != before) view.RowsChanged();
+    }
+  }
+  if (current_row_ == 0 && list_.RowCount() > 0) {
+    current_row_ = list_.RowCount();
+    view.SelectRow(current_row_);
+  }
+}
+
+void ListPane::SortOn(int key_index) {
+  sort_key_ = reports::SortKeys()[static_cast<size_t>(key_index)].Name;
+  SortBy(sort_key_);
+}
+
+void ListPane::DeleteRows(int top, int bottom) {
+  if (list_.RowCount() == 0) return;
+  frame_.SetUndoOffered(true);
+  frame_.SetStatusText(2, kListModified);
+  list_.DeleteRows(top, bottom);
+  frame_.View().RowsChanged();
+  current_row_ = std::min(std::min(top, bottom), list_.RowCount());
+  frame_.View().SelectRow(current_row_);
+}
+
+quizdata::Cp1252String ListPane::CriterionField() const {
+  return reports::HeaderTexts()[static_cast<size_t>(criterion_column_)];
+}
+
+quizdata::Cp1252String ListPane::CriterionText() const {
+  if (current_row_ < 0 || current_row_ > list_.RowCount()) return {};
+  return list_.Cell(current_row_, criterion_column_);
+}
+
+void ListPane::DeleteMatching(const quizdata::Cp1252String& searched, bool one_by_one) {
+  BrowserView& view = frame_.View();
+  frame_.SetUndoOffered(true);
+  frame_.SetStatusText(2, kListModified);
+  std::function<bool(int)> ask;
+  if (one_by_one) {
+    ask = [this, &view](int row) {
+      view.RowsChanged();
+      current_row_ = row;
+      view.SelectRow(row);
+      return dialogs_.Question("Supprimer cette ligne ?", false) == platform::Choice::Oui;
+    };
+  }
+  list_.DeleteMatching(criterion_column_, searched, ask);
+  view.RowsChanged();
+  current_row_ = std::min(current_row_, list_.RowCount());
+  view.SelectRow(current_row_);
+}
+
+void ListPane::UndoDelete() {
+  if (!frame_.UndoOffered() || !list_.CanUndo()) return;
+  frame_.SetUndoOffered(false);
+  list_.Undo();
+  frame_.View().RowsChanged();
+  SortBy(sort_key_);
+}
+
+}  // namespace results
