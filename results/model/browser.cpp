@@ -4,8 +4,8 @@
 
 namespace results {
 
-Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
-                 reports::DateTimeTexts texts)
+Browser::Browser(BrowserView& view, EditorView& editor_view, platform::Dialogs& dialogs,
+                 std::filesystem::path program_folder, reports::DateTimeTexts texts)
     : list_(std::move(texts)),
       frame_(view, list_),
       settings_(view, dialogs, program_folder / "Ovrix.ini"),
@@ -13,7 +13,7 @@ Browser::Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem:
       files_(pane_, frame_, dialogs, settings_, program_folder),
       views_(pane_, files_, frame_, dialogs),
       printing_(pane_, files_, views_, frame_, dialogs),
-      editor_(frame_, dialogs, settings_, program_folder) {}
+      editor_(editor_view, frame_, dialogs, settings_, program_folder) {}
 
 void Browser::Start() {
   for (int i = 0; i < 4; ++i) {

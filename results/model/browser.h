@@ -25,7 +25,8 @@ class Browser {
  public:
   // program_folder: the folder current at start; every file the browser names
   // itself lives there.
-  Browser(BrowserView& view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
+  // view: the window; editor_view: the editor's text control, its check panel and the tutorial.
+  Browser(BrowserView& view, EditorView& editor_view, platform::Dialogs& dialogs, std::filesystem::path program_folder,
           reports::DateTimeTexts texts);
   Browser(const Browser&) = delete;
   Browser& operator=(const Browser&) = delete;

@@ -42,7 +42,13 @@ class BrowserView {
   }
   // The printer setup dialog ("PrinterSetupDialog1").
   virtual void PrinterSetup() {}
+};
 
+// What the questionnaire editor asks of its text control (Edit1), the
+// check panel under it and the tutorial beside the window.
+class EditorView {
+ public:
+  virtual ~EditorView() = default;
   // The editor's text control (Edit1): UTF-8, lines joined by '\n'. The
   // program's own changes come through here; the user's edits come back
   // through QuestionnaireEditor::TextChanged.

@@ -2,6 +2,7 @@
 
 #include "model/browser_frame.h"
 #include "model/browser_settings.h"
+#include "model/browser_view.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/question_bank.h"
@@ -34,9 +35,10 @@ const char* EditorStateText(EditorState state) {
   return "";
 }
 
-QuestionnaireEditor::QuestionnaireEditor(BrowserFrame& frame, platform::Dialogs& dialogs, BrowserSettings& settings,
-                                         std::filesystem::path default_folder)
-    : frame_(frame), dialogs_(dialogs), settings_(settings), default_folder_(std::move(default_folder)) {}
+QuestionnaireEditor::QuestionnaireEditor(EditorView& view, BrowserFrame& frame, platform::Dialogs& dialogs,
+                                         BrowserSettings& settings, std::filesystem::path default_folder)
+    : view_(view),
+      frame_(frame), dialogs_(dialogs), settings_(settings), default_folder_(std::move(default_folder)) {}
 
 std::string QuestionnaireEditor::FileName() const { return file_.empty() ? kNewQuestionnaire : file_; }
 
@@ -90,24 +92,22 @@ void QuestionnaireEditor::Open(EditorSource source, const std::string& path) {
   std::string text;
   if (source != EditorSource::New && !LoadFile(path, text)) return;
 
-  BrowserView& view = frame_.View();
   frame_.SwitchTo(ViewMode::Questionnaire);
   frame_.NameView(ViewMode::Questionnaire);
   frame_.SetStatusText(3, "");
-  ProgramChange(true, [&] { view.SetEditorWordWrap(wrap_checked_); });
-  frame_.Enable(Command::Paste, view.ClipboardHasText());
+  ProgramChange(true, [&] { view_.SetEditorWordWrap(wrap_checked_); });
+  frame_.Enable(Command::Paste, view_.ClipboardHasText());
   PutText(text, source == EditorSource::New ? std::string() : path);
-  if (tutorial_checked_) view.ShowTutorial(true);
-  view.FocusEditor();
+  if (tutorial_checked_) view_.ShowTutorial(true);
+  view_.FocusEditor();
 }
 
 void QuestionnaireEditor::PutText(const std::string& text, const std::string& file) {
-  BrowserView& view = frame_.View();
   enabled_ = true;
-  view.SetEditorEnabled(true);
+  view_.SetEditorEnabled(true);
   check_report_.clear();
-  view.ShowCheckReport(nullptr);
-  ProgramChange(true, [&] { view.SetEditorText(text); });
+  view_.ShowCheckReport(nullptr);
+  ProgramChange(true, [&] { view_.SetEditorText(text); });
   file_ = file;
   frame_.SetCaptionFile(FileName());
   if (file.empty()) return;
@@ -125,13 +125,13 @@ bool QuestionnaireEditor::AskToSave() {
       if (Save()) return true;
       // Not saved (no name chosen, or the file refused it): the text stays, still changed.
       SetState(EditorState::Cancelled);
-      frame_.View().FocusEditor();
+      view_.FocusEditor();
       return false;
     case platform::Choice::Non: Discard(); return true;
     case platform::Choice::Annuler: break;
   }
   SetState(EditorState::Cancelled);
-  frame_.View().FocusEditor();
+  view_.FocusEditor();
   return false;
 }
 
@@ -142,13 +142,12 @@ void QuestionnaireEditor::EnableFileCommands(bool on) {
 }
 
 void QuestionnaireEditor::Discard() {
-  BrowserView& view = frame_.View();
-  ProgramChange(true, [&view] { view.SetEditorText(""); });
+  ProgramChange(true, [this] { view_.SetEditorText(""); });
   SetState(EditorState::Unchanged);
   file_.clear();
   frame_.SetCaptionFile(std::nullopt);
   enabled_ = false;
-  view.SetEditorEnabled(false);
+  view_.SetEditorEnabled(false);
   EnableFileCommands(false);
 }
 
@@ -161,11 +160,11 @@ bool QuestionnaireEditor::TextClosed() {
 
 void QuestionnaireEditor::Leave() {
   SetState(EditorState::Unchanged);
-  frame_.View().ShowTutorial(false);
+  view_.ShowTutorial(false);
 }
 
 void QuestionnaireEditor::UnwrapForPrint() {
-  if (wrap_checked_) ProgramChange(false, [this] { frame_.View().SetEditorWordWrap(false); });
+  if (wrap_checked_) ProgramChange(false, [this] { view_.SetEditorWordWrap(false); });
   SetState(EditorState::Unchanged);
 }
 
@@ -187,7 +186,7 @@ void QuestionnaireEditor::OpenWithDialog() {
   PutText(text, *chosen);
   frame_.View().ShowPanel(Panel::Questionnaire);
   EnableFileCommands(true);
-  frame_.View().FocusEditor();
+  view_.FocusEditor();
 }
 
 void QuestionnaireEditor::ImportBank() {
@@ -213,7 +212,7 @@ void QuestionnaireEditor::ImportBank() {
     return;
   }
   Open(EditorSource::New, {});
-  ProgramChange(true, [&] { frame_.View().SetEditorText(EditorTextFromFile(imported.Text)); });
+  ProgramChange(true, [&] { view_.SetEditorText(EditorTextFromFile(imported.Text)); });
   // Converted, not saved: leaving asks for a name.
   SetState(EditorState::Modified);
   const std::string count = std::to_string(imported.Converted) + " question" + (imported.Converted > 1 ? "s" : "") +
@@ -253,11 +252,10 @@ bool QuestionnaireEditor::SaveAs() {
 }
 
 bool QuestionnaireEditor::SaveTo(const std::string& path) {
-  BrowserView& view = frame_.View();
   // Lines are the text's own lines whatever the wrapping; the wrapping goes
   // off until the next opening or toggle, as the lines are written.
-  ProgramChange(false, [&view] { view.SetEditorWordWrap(false); });
-  const EditorFileBytes file = FileBytesFromEditor(view.EditorText());
+  ProgramChange(false, [this] { view_.SetEditorWordWrap(false); });
+  const EditorFileBytes file = FileBytesFromEditor(view_.EditorText());
   if (!file.Unmappable.empty()) {
     dialogs_.Error(UnmappableMessage(file));
     return false;
@@ -283,42 +281,41 @@ bool QuestionnaireEditor::CloseQuery() {
 }
 
 void QuestionnaireEditor::Cut() {
-  frame_.View().EditorCut();
+  view_.EditorCut();
   frame_.Enable(Command::Cut, false);
   frame_.Enable(Command::Copy, false);
   ClipboardChanged();
 }
 
 void QuestionnaireEditor::Copy() {
-  frame_.View().EditorCopy();
+  view_.EditorCopy();
   ClipboardChanged();
 }
 
-void QuestionnaireEditor::Paste() { frame_.View().EditorPaste(); }
+void QuestionnaireEditor::Paste() { view_.EditorPaste(); }
 
 void QuestionnaireEditor::ClipboardChanged() {
-  if (frame_.Mode() == ViewMode::Questionnaire) frame_.Enable(Command::Paste, frame_.View().ClipboardHasText());
+  if (frame_.Mode() == ViewMode::Questionnaire) frame_.Enable(Command::Paste, view_.ClipboardHasText());
 }
 
 void QuestionnaireEditor::ToggleWordWrap() {
   wrap_checked_ = !wrap_checked_;
-  frame_.View().EditorChecksChanged();
-  ProgramChange(state_ == EditorState::Unchanged, [this] { frame_.View().SetEditorWordWrap(wrap_checked_); });
+  view_.EditorChecksChanged();
+  ProgramChange(state_ == EditorState::Unchanged, [this] { view_.SetEditorWordWrap(wrap_checked_); });
 }
 
 void QuestionnaireEditor::ToggleTutorial() {
-  BrowserView& view = frame_.View();
-  tutorial_checked_ = !view.TutorialShown();
-  view.ShowTutorial(tutorial_checked_);
-  view.EditorChecksChanged();
+  tutorial_checked_ = !view_.TutorialShown();
+  view_.ShowTutorial(tutorial_checked_);
+  view_.EditorChecksChanged();
 }
 
 void QuestionnaireEditor::Check() {
   if (frame_.Mode() != ViewMode::Questionnaire) return;
   const std::filesystem::path located =
       file_.empty() ? QuestionnaireFolder() / "nouveau.txt" : std::filesystem::path(file_);
-  check_report_ = CheckEditorText(frame_.View().EditorText(), located);
-  frame_.View().ShowCheckReport(&check_report_);
+  check_report_ = CheckEditorText(view_.EditorText(), located);
+  view_.ShowCheckReport(&check_report_);
 }
 
 void QuestionnaireEditor::PrintText(platform::Printer* printer) {
@@ -326,7 +323,7 @@ void QuestionnaireEditor::PrintText(platform::Printer* printer) {
   // A printer that cannot start (or a PDF file not chosen) has said why.
   if (!printer->BeginDoc(FileName())) return;
   reports::TextPages(printer->PageCanvas(), printer->PageWidth(), printer->PageHeight(), printer->DotsPerInch(),
-                     frame_.View().EditorText(), [printer] { printer->NewPage(); });
+                     view_.EditorText(), [printer] { printer->NewPage(); });
   printer->EndDoc();
 }
 

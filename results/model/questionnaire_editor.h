@@ -15,6 +15,7 @@ namespace results {
 
 class BrowserFrame;
 class BrowserSettings;
+class EditorView;
 
 // Status panel 0: what the editor's text is to its file.
 enum class EditorState {
@@ -31,7 +32,7 @@ enum class EditorSource { ResultRow, New, OpenDialog, Recent };
 class QuestionnaireEditor {
  public:
   // default_folder: where the questionnaire dialogs open before any questionnaire.
-  QuestionnaireEditor(BrowserFrame& frame, platform::Dialogs& dialogs, BrowserSettings& settings,
+  QuestionnaireEditor(EditorView& view, BrowserFrame& frame, platform::Dialogs& dialogs, BrowserSettings& settings,
                       std::filesystem::path default_folder);
 
   // The editor with the questionnaire at path, or a new one (path unused).
@@ -98,6 +99,7 @@ class QuestionnaireEditor {
   bool SaveTo(const std::string& path);
   void EnableFileCommands(bool on);
 
+  EditorView& view_;
   BrowserFrame& frame_;
   platform::Dialogs& dialogs_;
   BrowserSettings& settings_;

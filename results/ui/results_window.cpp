@@ -44,7 +44,7 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   resize(580, 430);
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  browser_ = std::make_unique<Browser>(*this, services_.Dialogs, std::move(program_folder), std::move(texts));
+  browser_ = std::make_unique<Browser>(*this, *this, services_.Dialogs, std::move(program_folder), std::move(texts));
   browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   BuildToolBar();
   BuildMenus();

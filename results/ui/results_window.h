@@ -38,7 +38,7 @@ struct Services {
   platform::Shell& Shell;
 };
 
-class ResultsWindow : public QMainWindow, public BrowserView {
+class ResultsWindow : public QMainWindow, public BrowserView, public EditorView {
   Q_OBJECT
  public:
   // program_folder: the folder current at start; player: the player's program;
@@ -67,6 +67,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() override;
   void SelectRows(int top, int bottom) override;
   void PrinterSetup() override;
+
+  // EditorView
   void SetEditorText(const std::string& text) override;
   std::string EditorText() override;
   void SetEditorWordWrap(bool on) override;

@@ -14,7 +14,7 @@ struct AnalysisDisplay : ::testing::Test {
   TempDir dir;
   RecordingView view;
   fakes::FakeDialogs dialogs;
-  results::Browser browser{view, dialogs, dir.path(), French()};
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
 
   void SetUp() override {
     const std::string q = dir / "q.txt";

@@ -35,7 +35,7 @@ struct BrowserState : ::testing::Test {
   DecoratingView view;
   fakes::FakeDialogs dialogs;
   fakes::FakePrinter printer;
-  results::Browser browser{view, dialogs, dir.path(), French()};
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
   std::string q = (dir / "q.txt").string();
   std::string file = (dir / "bilan.qcm").string();
 

@@ -24,7 +24,7 @@ struct Views : ::testing::Test {
   TempDir dir;
   RecordingView view;
   fakes::FakeDialogs dialogs;
-  results::Browser browser{view, dialogs, dir.path(), French()};
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
 
   void Open(const std::string& file) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});

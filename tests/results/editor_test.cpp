@@ -57,7 +57,7 @@ struct Editor : ::testing::Test {
   TempDir dir;
   EditorView view;
   fakes::FakeDialogs dialogs;
-  results::Browser browser{view, dialogs, dir.path(), French()};
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
   std::string q;
 
   void SetUp() override {

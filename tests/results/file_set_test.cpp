@@ -21,7 +21,7 @@ struct Fixture : ::testing::Test {
   TempDir dir;
   RecordingView view;
   fakes::FakeDialogs dialogs;
-  Browser browser{view, dialogs, dir.path(), French()};
+  Browser browser{view, view, dialogs, dir.path(), French()};
 
   void Open(const std::string& file) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
@@ -131,7 +131,7 @@ TEST_F(FileSet, MergeWithAnUnreadableSecondFileSaysSoAndKeepsTheOthers) {
     Write(d / "c.qcm", Names({"C1", "C2"}));
     RecordingView v;
     fakes::FakeDialogs answers;
-    Browser b{v, answers, d.path(), French()};
+    Browser b{v, v, answers, d.path(), French()};
     answers.OpensAnswers.push_back(std::vector<std::string>{d / "a.qcm", d / "b.qcm", d / "c.qcm"});
     answers.QuestionAnswers.push_back(Choice::Oui);
     b.Files().OpenWithDialog();
@@ -166,7 +166,7 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
   for (Choice answer : {Choice::Non, Choice::Oui}) {
     Write(dir / "r.qcm", Names({"D", "B", "E", "A", "C"}));
     const std::string before = Bytes(dir / "r.qcm");
-    Browser session(view, dialogs, dir.path(), French());
+    Browser session(view, view, dialogs, dir.path(), French());
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
     session.Files().OpenWithDialog();
     session.Pane().SortOn(4);
@@ -310,7 +310,7 @@ TEST(FailedWriteBack, KeepsFileListAndWindow) {
     TempDir dir;
     RecordingView view;
     fakes::FakeDialogs dialogs;
-    Browser browser{view, dialogs, dir.path(), French()};
+    Browser browser{view, view, dialogs, dir.path(), French()};
     Write(dir / "r.qcm", Names({"A", "B", "C"}));
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
     browser.Files().OpenWithDialog();
@@ -387,7 +387,7 @@ TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
   Write(file, Names({"A", "B", "C", "D"}));
   RecordingView view_a, view_b;
   fakes::FakeDialogs dialogs_a, dialogs_b;
-  Browser a{view_a, dialogs_a, dir.path(), French()}, b{view_b, dialogs_b, dir.path(), French()};
+  Browser a{view_a, view_a, dialogs_a, dir.path(), French()}, b{view_b, view_b, dialogs_b, dir.path(), French()};
   for (auto [browser, dialogs] : {std::pair{&a, &dialogs_a}, {&b, &dialogs_b}}) {
     dialogs->OpensAnswers.push_back(std::vector<std::string>{file});
     browser->Files().OpenWithDialog();

@@ -22,7 +22,7 @@ inline std::vector<std::string> Column(const results::ResultList& list, int colu
   return v;
 }
 
-class RecordingView : public results::BrowserView {
+class RecordingView : public results::BrowserView, public results::EditorView {
  public:
   std::optional<results::Panel> Panel;
   results::CommandSet Enabled;

@@ -23,7 +23,7 @@ struct Printing : ::testing::Test {
   RecordingView view;
   fakes::FakeDialogs dialogs;
   fakes::FakePrinter printer;
-  results::Browser browser{view, dialogs, dir.path(), French()};
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
 
   void SetUp() override {
     { std::ofstream(dir / "q.txt", std::ios::binary) << "Le titre\r\n1. Capitale ?\r\nRome\r\nMilan\r\n"; }

@@ -16,7 +16,7 @@ struct ResultsViews : ::testing::Test {
   TempDir dir;
   RecordingView view;
   fakes::FakeDialogs dialogs;
-  results::Browser browser{view, dialogs, dir.path(), French()};
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
   std::string q = (dir / "q.txt").string();
   std::string r = (dir / "r.txt").string();
   std::string file = (dir / "bilan.qcm").string();

@@ -44,7 +44,7 @@ TEST_F(Settings, WriteAndReadBack) {
   Write(dir / "un.qcm", Names({"B", "A"}));
   Write(dir / "deux.qcm", Names({"C"}));
   {
-    Browser b(view, dialogs, dir.path(), French());
+    Browser b(view, view, dialogs, dir.path(), French());
     b.Start();
     b.ReadSettings();
     b.Pane().SortOn(4);
@@ -59,7 +59,7 @@ TEST_F(Settings, WriteAndReadBack) {
                                "\r\n\r\n[bilan m\xE9moris\xE9s]\r\n\r\n";
   EXPECT_EQ(Ini(), expected);
 
-  Browser again(view, dialogs, dir.path(), French());
+  Browser again(view, view, dialogs, dir.path(), French());
   again.Start();
   again.ReadSettings();
   EXPECT_EQ(again.Settings().Recent(RecentKind::Qcm).Paths(), (std::vector<std::string>{dir / "c.txt", dir / "b.txt", dir / "a.txt"}));
@@ -91,7 +91,7 @@ TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
   Write(dir / "r.qcm", recs);
   SetIni("[tri]Classe\r\n\r\n[fichiers bilans]\r\n" + (dir / "r.qcm").string() + "\r\n\r\n");
   {
-    Browser b(view, dialogs, dir.path(), French());
+    Browser b(view, view, dialogs, dir.path(), French());
     b.Start();
     b.ReadSettings();
     EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"46000", "46001", "46002"}));
@@ -103,7 +103,7 @@ TEST_F(Settings, UnknownSortKeySortsOnTheDateAndIsForgotten) {
 
 TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
   Write(dir / "bilan.qcm", Names({"A"}));
-  Browser b(view, dialogs, dir.path(), French());
+  Browser b(view, view, dialogs, dir.path(), French());
   b.Start();
   b.ReadSettings();
   EXPECT_EQ(b.List().RowCount(), 0);
@@ -117,7 +117,7 @@ TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
 TEST_F(Settings, EmptyStartSectionOpensTheDefaultFile) {
   Write(dir / "bilan.qcm", Names({"A", "B"}));
   SetIni("[tri]Nom\r\n\r\n[fichiers bilans]\r\n\r\n");
-  Browser b(view, dialogs, dir.path(), French());
+  Browser b(view, view, dialogs, dir.path(), French());
   b.Start();
   b.ReadSettings();
   EXPECT_EQ(b.Files().CurrentResultFile(), dir / "bilan.qcm");
@@ -130,7 +130,7 @@ TEST_F(Settings, LinesActInTheOrderTheFileGivesThem) {
   // Edited by hand: recent files first, then the start file, then the key.
   SetIni("[bilan m\xE9moris\xE9s]\r\n" + (dir / "ancien.qcm").string() + "\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm").string() +
          "\r\n\r\n[tri]Nom\r\n\r\n");
-  Browser b(view, dialogs, dir.path(), French());
+  Browser b(view, view, dialogs, dir.path(), French());
   b.Start();
   b.ReadSettings();
   // The file opened last is the newest recent file.
@@ -171,13 +171,13 @@ TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {
   Touch("\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt");  // Cyrillic, UTF-8
   Touch("\xc3\xa9l\xc3\xa8ve.txt");                         // é, è
   {
-    Browser b(view, dialogs, dir.path(), French());
+    Browser b(view, view, dialogs, dir.path(), French());
     b.Settings().AddRecentFile(dir / "\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt", RecentKind::Qcm);
     b.Settings().AddRecentFile(dir / "\xc3\xa9l\xc3\xa8ve.txt", RecentKind::Qcm);
     b.WriteSettings();
   }
   EXPECT_NE(Ini().find("\xe9l\xe8ve.txt"), std::string::npos);  // Windows-1252 where it can
-  Browser b(view, dialogs, dir.path(), French());
+  Browser b(view, view, dialogs, dir.path(), French());
   b.ReadSettings();
   EXPECT_EQ(b.Settings().Recent(RecentKind::Qcm).Paths().size(), 2u);
 }
