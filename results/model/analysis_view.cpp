@@ -18,10 +18,10 @@ AnalysisScreen AnalysisOfQuestion(const reports::ItemAnalysis& a, const reports:
                                   int question_index, const std::string& sep) {
   AnalysisScreen screen;
   const reports::TestStats& t = a.Test;
-  screen.Test = std::to_string(t.Records) + " copie" + (t.Records > 1 ? "s" : "") + " analys\u00e9e" +
+  screen.Test = std::to_string(t.Records) + " copie" + (t.Records > 1 ? "s" : "") + " analysée" +
                 (t.Records > 1 ? "s" : "") + " sur " + std::to_string(t.Items) + " question" + (t.Items > 1 ? "s" : "") +
-                " not\u00e9e" + (t.Items > 1 ? "s" : "") + " : moyenne " + reports::AnalysisValue(t.Mean, 2, sep) +
-                ", m\u00e9diane " + reports::AnalysisValue(t.Median, 2, sep) + ", \u00e9cart type " +
+                " notée" + (t.Items > 1 ? "s" : "") + " : moyenne " + reports::AnalysisValue(t.Mean, 2, sep) +
+                ", médiane " + reports::AnalysisValue(t.Median, 2, sep) + ", écart type " +
                 reports::AnalysisValue(t.StdDev, 2, sep) + " ; alpha de Cronbach " +
                 reports::AnalysisValue(t.Alpha, 2, sep) + ".";
   if (question_index < 0 || question_index >= static_cast<int>(questions.Questions.size())) return screen;
@@ -30,16 +30,16 @@ AnalysisScreen AnalysisOfQuestion(const reports::ItemAnalysis& a, const reports:
       std::find_if(a.Items.begin(), a.Items.end(), [&](const reports::ItemStats& s) { return s.Number == number; });
   if (item == a.Items.end()) {
     screen.Question = "Question " + std::to_string(number) +
-                      " : pas d'analyse (question ouverte, ou aucune copie ne l'a trait\u00e9e).";
+                      " : pas d'analyse (question ouverte, ou aucune copie ne l'a traitée).";
     return screen;
   }
   screen.Weak = item->Weak();
   screen.Question = "Question " + std::to_string(number) + " (" + std::to_string(item->Records) + " copie" +
-                    (item->Records > 1 ? "s" : "") + ") : facilit\u00e9 " +
-                    Percent(item->Facility, sep) + ", \u00e9cart type " + reports::AnalysisValue(item->StdDev, 2, sep) +
-                    ", discrimination " + reports::AnalysisValue(item->Discrimination, 0, sep) + ", efficacit\u00e9 " +
+                    (item->Records > 1 ? "s" : "") + ") : facilité " +
+                    Percent(item->Facility, sep) + ", écart type " + reports::AnalysisValue(item->StdDev, 2, sep) +
+                    ", discrimination " + reports::AnalysisValue(item->Discrimination, 0, sep) + ", efficacité " +
                     Percent(item->Efficiency, sep) + "." +
-                    (screen.Weak ? " Question peu discriminante : efficacit\u00e9 sous 15 %." : "");
+                    (screen.Weak ? " Question peu discriminante : efficacité sous 15 %." : "");
   // The lines as the file has them, the first the right one for a choice
   // question, "V-" for a true statement.
   const auto lines = questions.AnswersOf(number);

@@ -26,8 +26,8 @@ struct AnalysisScreen {
 
 // What the display says outside the group view.
 inline constexpr const char* kAnalysisNeedsGroup =
-    "L'analyse des questions porte sur un groupe : s\u00e9lectionnez plusieurs lignes de la liste, puis "
-    "\u00ab R\u00e9sultats \u00bb.";
+    "L'analyse des questions porte sur un groupe : sélectionnez plusieurs lignes de la liste, puis "
+    "« Résultats ».";
 
 AnalysisScreen AnalysisOfQuestion(const reports::ItemAnalysis& analysis, const reports::QuestionList& questions,
                                   int question_index, const std::string& decimal_separator);

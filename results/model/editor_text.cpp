@@ -41,7 +41,7 @@ std::string Utf8(char32_t c) {
 // « → » (U+2192, ligne 3); controls and invisible characters by their code only.
 std::string Named(char32_t c, int line) {
   const bool visible = c > 0xA0 && !(c >= 0x2000 && c <= 0x200F) && !(c >= 0x2028 && c <= 0x202F) && c != 0xFEFF;
-  std::string s = visible ? "\xC2\xAB " + Utf8(c) + " \xC2\xBB (" : "(";
+  std::string s = visible ? "« " + Utf8(c) + " » (" : "(";
   return s + CodePoint(c) + ", ligne " + std::to_string(line) + ")";
 }
 
@@ -101,8 +101,8 @@ std::string EditorTextFromFile(quizdata::Cp1252View bytes) {
 std::string NotEditableReason(quizdata::Cp1252View bytes, const std::string& file) {
   if (bytes.find('\0') != quizdata::Cp1252View::npos)
     return "Le fichier " + file +
-           " n'est pas un questionnaire : il contient des octets nuls (c'est peut-\xC3\xAAtre un fichier de "
-           "r\xC3\xA9sultats). Il n'a pas \xC3\xA9t\xC3\xA9 ouvert.";
+           " n'est pas un questionnaire : il contient des octets nuls (c'est peut-être un fichier de "
+           "résultats). Il n'a pas été ouvert.";
   return {};
 }
 
@@ -128,11 +128,11 @@ EditorFileBytes FileBytesFromEditor(std::string_view text) {
 std::string UnmappableMessage(const EditorFileBytes& bytes) {
   constexpr size_t kNamed = 12;
   std::string s =
-      "Le questionnaire n'a pas \xC3\xA9t\xC3\xA9 enregistr\xC3\xA9 : ces caract\xC3\xA8res ne peuvent pas "
-      "s'\xC3\xA9" "crire dans un fichier de questionnaire (Windows-1252) : ";
+      "Le questionnaire n'a pas été enregistré : ces caractères ne peuvent pas "
+      "s'écrire dans un fichier de questionnaire (Windows-1252) : ";
   for (size_t i = 0; i < bytes.Unmappable.size() && i < kNamed; ++i)
     s += (i ? ", " : "") + Named(bytes.Unmappable[i], bytes.UnmappableLines[i]);
-  if (bytes.Unmappable.size() > kNamed) s += " \xE2\x80\xA6 et " + std::to_string(bytes.Unmappable.size() - kNamed) + " autre(s)";
+  if (bytes.Unmappable.size() > kNamed) s += " … et " + std::to_string(bytes.Unmappable.size() - kNamed) + " autre(s)";
   return s + ". Remplacez-les, puis enregistrez de nouveau.";
 }
 
@@ -141,14 +141,14 @@ std::vector<CheckLine> CheckEditorText(std::string_view text, const std::filesys
   std::vector<CheckLine> out;
   std::vector<CheckLine> warnings;
   if (!file.Unmappable.empty()) {
-    std::string w = "Caract\xC3\xA8res impossibles \xC3\xA0 enregistrer : ";
+    std::string w = "Caractères impossibles à enregistrer : ";
     for (size_t i = 0; i < file.Unmappable.size() && i < 12; ++i)
       w += (i ? ", " : "") + Named(file.Unmappable[i], file.UnmappableLines[i]);
     warnings.push_back({w + ".", file.UnmappableLines.front()});
   }
   try {
     const quizdata::QuestionnaireReport r = quizdata::CheckQuestionnaireText(file.Bytes, located);
-    out.push_back({"\xC2\xAB " + quizdata::Cp1252ToUtf8(quizdata::Trim(r.Title)) + " \xC2\xBB : " +
+    out.push_back({"« " + quizdata::Cp1252ToUtf8(quizdata::Trim(r.Title)) + " » : " +
                        std::to_string(r.RealCount) + " question" + (r.RealCount > 1 ? "s" : "") + ", dont " +
                        std::to_string(r.GradedCount) + " pour la note.",
                    0});

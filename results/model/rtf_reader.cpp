@@ -149,7 +149,7 @@ class Reader {
   void FlushHighSurrogate() {
     if (high_surrogate_ == 0) return;
     high_surrogate_ = 0;
-    AppendText("\xEF\xBF\xBD");
+    AppendText("�");
   }
 
   void AppendText(std::string_view utf8) {

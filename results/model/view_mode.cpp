@@ -31,9 +31,9 @@ const char* ViewModeName(ViewMode mode) {
     case ViewMode::List: return "Liste";
     case ViewMode::EmptyList: return "Bilan vide";
     case ViewMode::Questionnaire: return "Questionnaire";
-    case ViewMode::PreviewIndividual: return "Aper\u00e7u-QI";
-    case ViewMode::PreviewGroup: return "Aper\u00e7u-QG";
-    case ViewMode::PreviewList: return "Aper\u00e7u-Liste";
+    case ViewMode::PreviewIndividual: return "Aperçu-QI";
+    case ViewMode::PreviewGroup: return "Aperçu-QG";
+    case ViewMode::PreviewList: return "Aperçu-Liste";
     case ViewMode::Individual: return "Individuel";
     case ViewMode::Group: return "Global";
   }

@@ -38,11 +38,11 @@ TEST_F(AnalysisDisplay, AGroupShowsItsTestAndEachQuestionsLines) {
   EXPECT_FALSE(view.Results->GraphShown);
   // Hand-computed: totals 2, 1, 0; both items vary as 1/3; alpha = 2 x (1 - 2/3) / 1.
   EXPECT_EQ(Shown().Test,
-            "3 copies analys\u00e9es sur 2 questions not\u00e9es : moyenne 1,00, m\u00e9diane 1,00, \u00e9cart type "
+            "3 copies analysées sur 2 questions notées : moyenne 1,00, médiane 1,00, écart type "
             "1,00 ; alpha de Cronbach 0,67.");
   // Question 1: right for ARNAUD only; its correlation with question 2 is 1/2.
   EXPECT_EQ(Shown().Question,
-            "Question 1 (3 copies) : facilit\u00e9 33 %, \u00e9cart type 0,58, discrimination 50, efficacit\u00e9 100 %.");
+            "Question 1 (3 copies) : facilité 33 %, écart type 0,58, discrimination 50, efficacité 100 %.");
   EXPECT_FALSE(Shown().Weak);
   ASSERT_EQ(Shown().Lines.size(), 2u);
   EXPECT_EQ(Shown().Lines[0], (results::AnalysisLine{"Rome", "100 %", "0 %", true}));
@@ -71,8 +71,8 @@ TEST_F(AnalysisDisplay, UndefinedValuesShowAsADash) {
   browser.Views().ShowAnalysis();
   browser.Views().SelectQuestion(1);
   EXPECT_EQ(Shown().Question,
-            "Question 2 (2 copies) : facilit\u00e9 100 %, \u00e9cart type 0,00, discrimination \u2014, "
-            "efficacit\u00e9 \u2014.");
+            "Question 2 (2 copies) : facilité 100 %, écart type 0,00, discrimination —, "
+            "efficacité —.");
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ TEST_F(AnalysisDisplay, ExportTakesTheSelectionOrTheWholeList) {
     for (char ch : csv) lines += ch == '\n';
     EXPECT_EQ(lines, c.Names.size() + 1) << c.File;
     for (const std::string& name : c.Names) EXPECT_NE(csv.find(";" + name + ";"), std::string::npos) << name;
-    EXPECT_EQ(view.Status[3], std::to_string(c.Names.size()) + " r\u00e9sultats export\u00e9s dans " + c.File);
+    EXPECT_EQ(view.Status[3], std::to_string(c.Names.size()) + " résultats exportés dans " + c.File);
   }
   EXPECT_TRUE(dialogs.TextsOf("error").empty());
 

@@ -18,7 +18,7 @@ class DecoratingView : public RecordingView {
   results::Browser* Model = nullptr;
   std::string Text;
   void SetStatus(int i, const std::string& t) override { Status[i] = "[" + t + "]"; }
-  void SetCaption(const std::string& c) override { Caption = c + " - [fen\u00eatre]"; }
+  void SetCaption(const std::string& c) override { Caption = c + " - [fenêtre]"; }
   void SetEditorText(const std::string& text) override {
     Text = text;
     Model->Editor().TextChanged();

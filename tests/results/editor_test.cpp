@@ -17,8 +17,8 @@ using results::EditorState;
 
 namespace {
 
-constexpr const char* kCaption = "Acc\u00e8s aux r\u00e9sultats de Testivo -";
-constexpr const char* kQuestion = "Le fichier a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?";
+constexpr const char* kCaption = "Accès aux résultats de Testivo -";
+constexpr const char* kQuestion = "Le fichier a été modifié. Voulez-vous l'enregistrer ?";
 
 // A text control as the window has one: the program's changes and the
 // user's typing both notify the browser, as the widget does.
@@ -90,7 +90,7 @@ TEST_F(Editor, ReturningToTheListAsksOnlyAboutAChangedText) {
 
   Open(q);
   view.Type("x");
-  EXPECT_EQ(view.Status[0], "Modifi\u00e9");
+  EXPECT_EQ(view.Status[0], "Modifié");
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
   browser.ShowList(0, 0);
   EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{kQuestion});
@@ -227,7 +227,7 @@ TEST_F(Editor, AMissingRecentQuestionnaireIsNamedAndNothingChanges) {
   Open(q);
   std::filesystem::remove(gone);
   browser.Editor().OpenRecent(2);
-  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + gone + " n'a pu \u00eatre trouv\u00e9 !"});
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + gone + " n'a pu être trouvé !"});
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
 }
 
@@ -261,7 +261,7 @@ TEST_F(Editor, TheRowsQuestionnaireOpensOrIsReportedMissing) {
 
   browser.Pane().SelectCell(0, 2);
   browser.ShowQuestionnaire();
-  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + missing + " n'a pu \u00eatre trouv\u00e9 !"});
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Le Fichier " + missing + " n'a pu être trouvé !"});
   EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
 
   browser.Pane().SelectCell(0, 1);
@@ -302,13 +302,13 @@ TEST_F(Editor, CutWaitsForTheNextSelectionAndFeedsPaste) {
 
 TEST_F(Editor, ATextWindows1252CannotHoldIsNotSavedAndItsCharactersAreNamed) {
   Open(q);
-  view.Type("\n2. Fl\u00e8che \u2192 ou \u0153uvre \U0001F600 ?");
+  view.Type("\n2. Flèche → ou œuvre 😀 ?");
   EXPECT_FALSE(browser.Editor().Save());
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
   const std::string message = dialogs.TextsOf("error")[0];
-  EXPECT_NE(message.find("\u00ab \u2192 \u00bb (U+2192, ligne 5)"), std::string::npos) << message;
+  EXPECT_NE(message.find("« → » (U+2192, ligne 5)"), std::string::npos) << message;
   EXPECT_NE(message.find("U+1F600"), std::string::npos) << message;
-  EXPECT_EQ(message.find("\u0153"), std::string::npos) << message;  // œ is in Windows-1252
+  EXPECT_EQ(message.find("œ"), std::string::npos) << message;  // œ is in Windows-1252
   EXPECT_EQ(Bytes(q), "Les capitales\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n");
   EXPECT_EQ(State(), EditorState::Modified);
 }
@@ -320,7 +320,7 @@ TEST_F(Editor, AFileThatCannotBeWrittenKeepsTheTextModified) {
   std::filesystem::create_directory(q);  // the name is now a folder
   EXPECT_FALSE(browser.Editor().Save());
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
-  EXPECT_NE(dialogs.TextsOf("error")[0].find("n'a pas \u00e9t\u00e9 enregistr\u00e9"), std::string::npos);
+  EXPECT_NE(dialogs.TextsOf("error")[0].find("n'a pas été enregistré"), std::string::npos);
   EXPECT_EQ(State(), EditorState::Modified);
 }
 
@@ -382,19 +382,19 @@ TEST(EditorText, TheCheckerPointsAtTheLinesOfItsWarnings) {
       "2. L'herbe est ?\n"  // no blank line: swallowed as a third answer
       "verte\n"
       "\n"
-      "3. Ciel \u2192 ?\n"
+      "3. Ciel → ?\n"
       "oui\n"
       "non\n";
   const std::vector<results::CheckLine> report = results::CheckEditorText(text, dir / "couleurs.txt");
   ASSERT_GE(report.size(), 3u);
-  EXPECT_EQ(report[0].Text.rfind("\u00ab Les couleurs \u00bb : ", 0), 0u) << report[0].Text;
+  EXPECT_EQ(report[0].Text.rfind("« Les couleurs » : ", 0), 0u) << report[0].Text;
   const auto at = [&](const std::string& part) {
     const auto it = std::find_if(report.begin(), report.end(),
                                  [&](const results::CheckLine& l) { return l.Text.find(part) != std::string::npos; });
     return it == report.end() ? -1 : it->Line;
   };
   EXPECT_EQ(at("U+2192"), 8);
-  EXPECT_EQ(at("devient une troisi\u00e8me r\u00e9ponse"), 2);
+  EXPECT_EQ(at("devient une troisième réponse"), 2);
 
   const std::vector<results::CheckLine> clean =
       results::CheckEditorText("Titre\n1. Oui ou non ?\noui\nnon\n", dir / "propre.txt");
@@ -406,7 +406,7 @@ TEST_F(Editor, TheCheckCommandReportsOnTheTextAsItStands) {
   Open(q);
   browser.Editor().Check();
   ASSERT_NE(view.Report, nullptr);
-  EXPECT_EQ((*view.Report)[0].Text.rfind("\u00ab Les capitales \u00bb : 1 question, dont 1 pour la note.", 0), 0u)
+  EXPECT_EQ((*view.Report)[0].Text.rfind("« Les capitales » : 1 question, dont 1 pour la note.", 0), 0u)
       << (*view.Report)[0].Text;
   EXPECT_EQ(State(), EditorState::Unchanged);  // checking changes nothing
   Open(q);
@@ -446,9 +446,9 @@ TEST_F(Editor, AnImportedBankIsANewTextStillToSave) {
   EXPECT_NE(view.Text.find("\n1. "), std::string::npos);
   EXPECT_EQ(State(), EditorState::Modified);
   ASSERT_EQ(dialogs.TextsOf("information").size(), 1u);
-  EXPECT_NE(dialogs.TextsOf("information")[0].find("Ne l'ont pas \u00e9t\u00e9 :\nQuestion "), std::string::npos)
+  EXPECT_NE(dialogs.TextsOf("information")[0].find("Ne l'ont pas été :\nQuestion "), std::string::npos)
       << dialogs.TextsOf("information")[0];
-  EXPECT_NE(view.Status[3].find("import\u00e9es (GIFT)"), std::string::npos) << view.Status[3];
+  EXPECT_NE(view.Status[3].find("importées (GIFT)"), std::string::npos) << view.Status[3];
   // The text checks clean as it stands, and leaving asks for a name.
   browser.Editor().Check();
   ASSERT_NE(view.Report, nullptr);
@@ -467,7 +467,7 @@ TEST_F(Editor, ABankWithNothingToImportChangesNothing) {
   dialogs.OpenAnswers.push_back(empty);
   browser.Editor().ImportBank();
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
-  EXPECT_NE(dialogs.TextsOf("error")[0].find("question num\u00e9rique"), std::string::npos) << dialogs.TextsOf("error")[0];
+  EXPECT_NE(dialogs.TextsOf("error")[0].find("question numérique"), std::string::npos) << dialogs.TextsOf("error")[0];
   EXPECT_EQ(view.Caption, std::string(kCaption) + " " + q);
   EXPECT_EQ(State(), EditorState::Unchanged);
 }

@@ -40,7 +40,7 @@ TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
   EXPECT_EQ(browser.Pane().CurrentRow(), 3);
   EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(browser.Frame().Caption(), "Acc\u00e8s aux r\u00e9sultats de Testivo - " + (dir / "r.qcm").string());
+  EXPECT_EQ(browser.Frame().Caption(), "Accès aux résultats de Testivo - " + (dir / "r.qcm").string());
   EXPECT_EQ(browser.Settings().Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
 }
@@ -48,7 +48,7 @@ TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
 TEST_F(FileSet, MissingFileLeavesAnEmptyListAndDisablesTheViews) {
   Open(dir / "absent.qcm");
   EXPECT_EQ(dialogs.TextsOf("information"),
-            std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm").string() + " n'a pu \u00eatre trouv\u00e9 !"});
+            std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm").string() + " n'a pu être trouvé !"});
   EXPECT_EQ(browser.List().RowCount(), 0);
   EXPECT_FALSE(browser.Frame().Enabled(results::Command::QuestionnaireView));
   EXPECT_FALSE(browser.Frame().Enabled(results::Command::DeleteRows));
@@ -159,7 +159,7 @@ TEST_F(FileSet, MergingTheMergedFileItselfLosesNoRecord) {
   dialogs.QuestionAnswers.push_back(Choice::Non);
   browser.Files().OpenWithDialog();
   EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1", "C1"}));
-  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Vous ne pouvez pas ajouter le m\u00eame fichier."});
+  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Vous ne pouvez pas ajouter le même fichier."});
 }
 
 TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
@@ -171,11 +171,11 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
     session.Files().OpenWithDialog();
     session.Pane().SortOn(4);
     session.Pane().DeleteRows(2, 3);  // B and C
-    EXPECT_EQ(session.Frame().Status(2), "Liste Modifi\u00e9e");
+    EXPECT_EQ(session.Frame().Status(2), "Liste Modifiée");
     dialogs.QuestionAnswers.push_back(answer);
     EXPECT_TRUE(session.Close());
     EXPECT_EQ(dialogs.TextsOf("question").back(),
-              "Le fichier " + (dir / "r.qcm").string() + " a \u00e9t\u00e9 modifi\u00e9. Voulez-vous l'enregistrer ?");
+              "Le fichier " + (dir / "r.qcm").string() + " a été modifié. Voulez-vous l'enregistrer ?");
     if (answer == Choice::Oui) {
       EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "D", "E"}));
     } else {
@@ -232,7 +232,7 @@ TEST_F(FileSet, CriterionDeletionUsesTheSelectedCell) {
   browser.Pane().DeleteMatching("6A", true);
   EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{"Supprimer cette ligne ?", "Supprimer cette ligne ?"}));
   EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "D"}));
-  EXPECT_EQ(browser.Frame().Status(2), "Liste Modifi\u00e9e");
+  EXPECT_EQ(browser.Frame().Status(2), "Liste Modifiée");
 }
 
 TEST_F(FileSet, SavingUnderAnotherNameCopiesAndUnderTheSameNameDoesNot) {
@@ -263,7 +263,7 @@ TEST_F(FileSet, AppendingAFile) {
 
   dialogs.OpenAnswers.push_back(dir / "r.qcm");
   browser.Files().AddWithDialog();
-  EXPECT_EQ(dialogs.TextsOf("information").back(), "Vous ne pouvez pas ajouter le m\u00eame fichier.");
+  EXPECT_EQ(dialogs.TextsOf("information").back(), "Vous ne pouvez pas ajouter le même fichier.");
   EXPECT_EQ(FileNames(dir / "r.qcm").size(), 3u);
 
   // An empty source changes nothing and creates nothing.
@@ -407,8 +407,8 @@ TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
     EXPECT_FALSE(b.Files().SaveListChanges());
     EXPECT_EQ(Bytes(file), before);
     const std::string asked = dialogs_b.TextsOf("question").back();
-    EXPECT_NE(asked.find("rien n'a \u00e9t\u00e9 enregistr\u00e9"), std::string::npos) << asked;
-    EXPECT_NE(asked.find("Ces suppressions seront alors perdues :\nC \u2013 "), std::string::npos) << asked;
+    EXPECT_NE(asked.find("rien n'a été enregistré"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("Ces suppressions seront alors perdues :\nC – "), std::string::npos) << asked;
   }
   // Reloaded: every record nobody deleted is there, and the list is clean.
   EXPECT_EQ(Column(b.List(), 4), (std::vector<std::string>{"B", "C", "D", "E"}));

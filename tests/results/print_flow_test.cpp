@@ -65,7 +65,7 @@ TEST_F(Printing, TheListIsPreviewedAndPrintedFromTheSelection) {
   browser.Pane().SelectionSpan(1, 3);
   browser.ShowPreview(1, 3);
   EXPECT_EQ(view.Panel, results::Panel::Preview);
-  EXPECT_EQ(view.Status[1], "Aper\u00e7u-Liste");
+  EXPECT_EQ(view.Status[1], "Aperçu-Liste");
   EXPECT_FALSE(browser.Frame().Enabled(Command::ResultsView));
   EXPECT_EQ(browser.Printing().Preview().Geometry().PageCount, 1);
   EXPECT_FALSE(browser.Printing().Preview().Geometry().Even.Shown);
@@ -85,7 +85,7 @@ TEST_F(Printing, TheListIsPreviewedAndPrintedFromTheSelection) {
 TEST_F(Printing, OneResultIsPreviewedZoomedAndPrintedThenTheViewComesBack) {
   browser.ShowResults(2, 2);
   browser.ShowPreview(2, 2);
-  EXPECT_EQ(view.Status[1], "Aper\u00e7u-QI");
+  EXPECT_EQ(view.Status[1], "Aperçu-QI");
   EXPECT_TRUE(browser.Frame().Enabled(Command::ResultsView));
   const reports::PrintDocument& doc = browser.Printing().Document();
   ASSERT_EQ(doc.size(), 5u);
@@ -115,7 +115,7 @@ TEST_F(Printing, OneResultIsPreviewedZoomedAndPrintedThenTheViewComesBack) {
 TEST_F(Printing, AGroupPrintsItsCounts) {
   browser.ShowResults(1, 3);
   browser.ShowPreview(1, 3);
-  EXPECT_EQ(view.Status[1], "Aper\u00e7u-QG");
+  EXPECT_EQ(view.Status[1], "Aperçu-QG");
   const reports::PrintDocument& doc = browser.Printing().Document();
   ASSERT_GE(doc.size(), 4u);
   EXPECT_EQ(doc[2].Count, 2);  // Rome: ARNAUD and COLIN
@@ -155,9 +155,9 @@ TEST_F(Printing, SeveralResultsGoIntoOnePdfEachFromANewPage) {
   const std::string pdf = dir / "copies.pdf";
   dialogs.SaveAnswers.push_back(pdf);
   browser.Printing().PrintSeveralResults(1, 3);
-  EXPECT_EQ(printer.Titles, std::vector<std::string>{"Copies corrig\u00e9es \u2013 r.qcm"});
+  EXPECT_EQ(printer.Titles, std::vector<std::string>{"Copies corrigées – r.qcm"});
   const auto& ops = printer.Canvas.Ops;
-  EXPECT_EQ(ops.front(), "begin pdf " + pdf + " Copies corrig\u00e9es \u2013 r.qcm");
+  EXPECT_EQ(ops.front(), "begin pdf " + pdf + " Copies corrigées – r.qcm");
   EXPECT_EQ(std::count(ops.begin(), ops.end(), "newpage"), 2);
   EXPECT_EQ(std::count(ops.begin(), ops.end(), "end"), 1);
   // Each student's header opens a page: after the start or after a new page.

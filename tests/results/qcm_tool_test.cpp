@@ -132,8 +132,8 @@ TEST(QcmTool, ExportWritesTheChosenRecordsOrExplainsWhyNot) {
   ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
   EXPECT_TRUE(r.Out.contains(QStringLiteral("1 enregistrement(s) exporté(s)")));
   EXPECT_EQ(Bytes(dir / "out.csv"),
-            "\xEF\xBB\xBF" "Date et heure;Dur\xC3\xA9" "e;Titre;Groupe;Nom;Etat;Note;/100;Q1 r\xC3\xA9ponse;Q1 score\r\n"
-            "09/12/2025 12:00:00;00:10:00;Capitales;4A;BRUNO;Fini;0;0;pass\xC3\xA9;0\r\n");
+            "\xEF\xBB\xBF" "Date et heure;Durée;Titre;Groupe;Nom;Etat;Note;/100;Q1 réponse;Q1 score\r\n"
+            "09/12/2025 12:00:00;00:10:00;Capitales;4A;BRUNO;Fini;0;0;passé;0\r\n");
   r = Qcm({"export", file, "--ods", "--output=" + ods});
   ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
   EXPECT_EQ(Bytes(dir / "out.ods").substr(0, 4), std::string("PK\x03\x04", 4));

@@ -39,8 +39,8 @@ struct ResultsViews : ::testing::Test {
   const results::ResultsScreen& Screen() const { return *view.Results; }
 };
 
-std::string NotFound(const std::string& path) { return "Le Fichier " + path + " n'a pu \u00eatre trouv\u00e9 !"; }
-std::string Search(const std::string& path) { return NotFound(path) + " Voulez-vous le rechercher vous-m\u00eame ?"; }
+std::string NotFound(const std::string& path) { return "Le Fichier " + path + " n'a pu être trouvé !"; }
+std::string Search(const std::string& path) { return NotFound(path) + " Voulez-vous le rechercher vous-même ?"; }
 
 TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
   Open({Answered("ANNE", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::StoppedHere}}),
@@ -67,7 +67,7 @@ TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
   EXPECT_FALSE(browser.Frame().Enabled(results::Command::PrintSeveral));
 
   browser.Views().SelectQuestion(2);
-  EXPECT_EQ(view.Status[3], "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: arr\u00eat avant la fin.");
+  EXPECT_EQ(view.Status[3], "Cette question n'a pas été traitée: arrêt avant la fin.");
   browser.Views().SelectQuestion(1);
   EXPECT_EQ(view.Status[3], "");
   EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
@@ -78,7 +78,7 @@ TEST_F(ResultsViews, OneStudentsResultAndTheQuestionKeptOnReEntry) {
   EXPECT_EQ(Screen().Header[1].Value, "BOB");
   EXPECT_EQ(browser.Views().CurrentQuestion(), 1);
   EXPECT_EQ(Screen().QuestionIndex, 1);
-  EXPECT_EQ(Screen().Question.Rows[0].Text, "*** aucune r\u00e9ponse ***");
+  EXPECT_EQ(Screen().Question.Rows[0].Text, "*** aucune réponse ***");
 
   // A questionnaire with fewer questions: nothing selected.
   browser.ShowResults(3, 3);
@@ -160,7 +160,7 @@ TEST_F(ResultsViews, ASelectionMixingTwoQuestionnaires) {
   EXPECT_EQ(Screen().Question.Graph.Rows[0].Names, "ANNE;");
   EXPECT_EQ(Screen().Question.Graph.Rows[1].Names, "CLO;");
   browser.Views().SelectQuestion(1);
-  EXPECT_EQ(view.Status[3], "Seules les 10 r\u00e9ponses les plus fr\u00e9quentes apparaissent ici.");
+  EXPECT_EQ(view.Status[3], "Seules les 10 réponses les plus fréquentes apparaissent ici.");
   EXPECT_EQ(Screen().Question.Rows[0].Count, "2");
   EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
 }

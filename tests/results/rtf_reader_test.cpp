@@ -79,15 +79,15 @@ TEST(RtfReader, ReadsWhatThePagesUse) {
       {"alignment and \\pard", R"({\rtf1\qc titre\par\pard texte\par\qr d\par\ql g})", "<c>{}titre|{}texte|<r>{}d|{}g"},
       {"alignment of a group ends with it", R"({\rtf1{\qc a}\par})", "{}a"},
       {"line break and tab", R"({\rtf1 a\line b\tab c})", "{}a\nb\tc"},
-      {"Windows-1252 escapes", R"({\rtf1 \'e9t\'e9 \'80 \'a3 \'C9})", "{}\u00e9t\u00e9 \u20ac \u00a3 \u00c9"},
-      {"raw Windows-1252 bytes", "{\\rtf1 \xE9t\xE9}", "{}\u00e9t\u00e9"},
-      {"\\u with its one-character stand-in", R"({\rtf1 \u8364?x\u233\'e9y})", "{}\u20acx\u00e9y"},
-      {"\\uc2 skips two stand-ins, \\uc0 none", R"({\rtf1\uc2\u233 ab c{\uc0\u233 d}})", "{}\u00e9 c\u00e9d"},
-      {"\\uc ends with its group", R"({\rtf1{\uc2 a}\u233??b})", "{}a\u00e9?b"},
-      {"a negative \\u pair is a surrogate pair", R"({\rtf1 \u-10179?\u-8704?})", "{}\U0001F600"},
-      {"a lone surrogate half", R"({\rtf1 \u-10179?x\u-8704?})", "{}\uFFFDx\uFFFD"},
-      {"escaped symbols", R"({\rtf1 \\ \{ \} a\~b c\-d e\_f})", "{}\\ { } a\u00a0b cd e\u2011f"},
-      {"typographic words", R"({\rtf1 \ldblquote a\rdblquote \emdash\bullet})", "{}\u201ca\u201d\u2014\u2022"},
+      {"Windows-1252 escapes", R"({\rtf1 \'e9t\'e9 \'80 \'a3 \'C9})", "{}été € £ É"},
+      {"raw Windows-1252 bytes", "{\\rtf1 \xE9t\xE9}", "{}été"},
+      {"\\u with its one-character stand-in", R"({\rtf1 \u8364?x\u233\'e9y})", "{}€xéy"},
+      {"\\uc2 skips two stand-ins, \\uc0 none", R"({\rtf1\uc2\u233 ab c{\uc0\u233 d}})", "{}é céd"},
+      {"\\uc ends with its group", R"({\rtf1{\uc2 a}\u233??b})", "{}aé?b"},
+      {"a negative \\u pair is a surrogate pair", R"({\rtf1 \u-10179?\u-8704?})", "{}😀"},
+      {"a lone surrogate half", R"({\rtf1 \u-10179?x\u-8704?})", "{}�x�"},
+      {"escaped symbols", R"({\rtf1 \\ \{ \} a\~b c\-d e\_f})", "{}\\ { } a\u00a0b cd e‑f"},
+      {"typographic words", R"({\rtf1 \ldblquote a\rdblquote \emdash\bullet})", "{}“a”—•"},
       {"raw line ends are no text", "{\\rtf1 a\r\nb\nc}", "{}abc"},
       {"an escaped line end is a paragraph", "{\\rtf1 a\\\r\nb}", "{}a|{}b"},
       {"skipped destinations",
@@ -116,7 +116,7 @@ TEST(RtfReader, BrokenInputGivesWhatItCan) {
       {"huge colour index", R"({\rtf1{\colortbl ;\red1\green1\blue1;}\cf99999999999999999 a})", "{}a"},
       {"huge colour component", R"({\rtf1{\colortbl ;\red999\green-5\blue1;}\cf1 a})", "{#FF0001}a"},
       {"huge \\u", R"({\rtf1 \u99999999999 x?y})", "{}?y"},
-      {"huge \\uc", R"({\rtf1\uc99999999\u233 abcdefghijklmnop})", "{}\u00e9klmnop"},
+      {"huge \\uc", R"({\rtf1\uc99999999\u233 abcdefghijklmnop})", "{}éklmnop"},
       {"huge \\bin", R"({\rtf1 a\bin99999999999999 bcd})", "{}a"},
       {"negative \\bin", R"({\rtf1 a\bin-5 b})", "{}ab"},
       {"control word of any length", "{\\rtf1\\" + std::string(100000, 'q') + " a}", "{}a"},
@@ -169,7 +169,7 @@ TEST(RtfReader, RulesPageHeadingsAndKeywords) {
   const auto& title = page->Paragraphs.front();
   EXPECT_EQ(title.Align, Alignment::Center);
   ASSERT_EQ(title.Runs.size(), 1u);
-  EXPECT_EQ(title.Runs[0].Text, "\u00c9crire un questionnaire");
+  EXPECT_EQ(title.Runs[0].Text, "Écrire un questionnaire");
   EXPECT_TRUE(title.Runs[0].Style.Bold);
   EXPECT_EQ(title.Runs[0].Style.HalfPoints, 32);
   EXPECT_TRUE(title.Runs[0].Style.Color.has_value());
@@ -178,20 +178,20 @@ TEST(RtfReader, RulesPageHeadingsAndKeywords) {
   for (const auto& p : page->Paragraphs) {
     if (p.Runs.size() == 1 && p.Runs[0].Style.Bold && p.Runs[0].Style.HalfPoints == 26) headings.push_back(p.Runs[0].Text);
   }
-  const std::vector<std::string> expected = {"1. Le titre",         "2. Les options d'en-t\u00eate",
+  const std::vector<std::string> expected = {"1. Le titre",         "2. Les options d'en-tête",
                                              "3. Les questions",    "4. Les commentaires",
                                              "5. Les images",       "6. Les limites",
-                                             "7. Les erreurs fr\u00e9quentes"};
+                                             "7. Les erreurs fréquentes"};
   EXPECT_EQ(headings, expected);
 
   // Every header keyword a teacher may write, in one of its written forms.
   const std::string text = page->PlainText();
   for (const char* word :
-       {"Ordre", "D\u00e9sordre", "Un \u00e9l\u00e8ve", "Un stagiaire", "2 \u00e9l\u00e8ves", "Deux \u00e9l\u00e8ves",
+       {"Ordre", "Désordre", "Un élève", "Un stagiaire", "2 élèves", "Deux élèves",
         "2 stagiaires", "Deux stagiaires", "Correction avec commentaire", "Sans correction", "Note", "Pourcentage",
-        "Sans note", "Tr\u00e8s grande police", "Grande police", "Moyenne police", "Petite police",
-        "Minutage : 1 mn 30 s", "Sans minutage", "Fen\u00eatre:MAXI", "Fen\u00eatre:NORMALE", "Bilan : ", "Nom : ",
-        "Pr\u00e9nom : ", "Groupe : ", "Chemin de recherche : ", "Options", "Aide", "V-", "F-", "@", "\u00a3",
+        "Sans note", "Très grande police", "Grande police", "Moyenne police", "Petite police",
+        "Minutage : 1 mn 30 s", "Sans minutage", "Fenêtre:MAXI", "Fenêtre:NORMALE", "Bilan : ", "Nom : ",
+        "Prénom : ", "Groupe : ", "Chemin de recherche : ", "Options", "Aide", "V-", "F-", "@", "£",
         "100 questions", "10 affirmations"}) {
     EXPECT_NE(text.find(word), std::string::npos) << word;
   }

@@ -168,12 +168,12 @@ TEST(OvrixIniFormat, ListsAreCutAt255Paths) {
 }
 
 TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {
-  Touch("\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt");  // Cyrillic, UTF-8
-  Touch("\xc3\xa9l\xc3\xa8ve.txt");                         // é, è
+  Touch("класс.txt");  // Cyrillic, UTF-8
+  Touch("élève.txt");                         // é, è
   {
     Browser b(view, view, dialogs, dir.path(), French());
-    b.Settings().AddRecentFile(dir / "\xd0\xba\xd0\xbb\xd0\xb0\xd1\x81\xd1\x81.txt", RecentKind::Qcm);
-    b.Settings().AddRecentFile(dir / "\xc3\xa9l\xc3\xa8ve.txt", RecentKind::Qcm);
+    b.Settings().AddRecentFile(dir / "класс.txt", RecentKind::Qcm);
+    b.Settings().AddRecentFile(dir / "élève.txt", RecentKind::Qcm);
     b.WriteSettings();
   }
   EXPECT_NE(Ini().find("\xe9l\xe8ve.txt"), std::string::npos);  // Windows-1252 where it can
