@@ -154,3 +154,68 @@ TEST_F(BrowserState, TheZoomHintStaysUntilAnotherTextReplacesIt) {
 }
 
 }  // namespace
+
+// The frame alone: the state it keeps and the texts it derives from it.
+namespace {
+
+struct Frame : ::testing::Test {
+  static std::vector<reports::ListRow> Rows(int n) {
+    std::vector<reports::ListRow> rows(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) rows[static_cast<size_t>(i)].Record = i + 1;
+    return rows;
+  }
+  RecordingView view;
+  results::ResultList list;
+  results::BrowserFrame frame{view, list};
+};
+
+TEST_F(Frame, AListWithoutRowsOffersNoResultsNoPreviewNoPrint) {
+  using results::Command;
+  const std::vector<Command> need_rows = {Command::QuestionnaireView, Command::Export, Command::ResultsView,
+                                          Command::PreviewView, Command::Print};
+  frame.SwitchTo(results::ViewMode::List);
+  for (Command c : need_rows) EXPECT_FALSE(frame.Enabled(c)) << static_cast<int>(c);
+  EXPECT_EQ(view.Enabled.Has(Command::ResultsView), false);
+  EXPECT_TRUE(frame.Enabled(Command::ResultFilesMenu));  // another file can still be opened
+  list.SetRows(Rows(1));
+  frame.SwitchTo(results::ViewMode::List);
+  for (Command c : need_rows) EXPECT_TRUE(frame.Enabled(c)) << static_cast<int>(c);
+  EXPECT_EQ(view.Panel, results::Panel::List);
+}
+
+TEST_F(Frame, AViewChangeWithdrawsTheUndoAndTheQuietPrint) {
+  list.SetRows(Rows(2));
+  frame.SwitchTo(results::ViewMode::List);
+  frame.SetUndoOffered(true);
+  frame.SetPrintSeveral(true);
+  EXPECT_TRUE(frame.Enabled(results::Command::UndoDelete));
+  EXPECT_TRUE(frame.Enabled(results::Command::PrintSeveral));
+  EXPECT_TRUE(frame.PrintQuietly());
+  frame.SwitchTo(results::ViewMode::Individual);
+  EXPECT_FALSE(frame.UndoOffered());
+  EXPECT_FALSE(frame.PrintQuietly());
+  EXPECT_FALSE(view.Enabled.Has(results::Command::UndoDelete));
+  EXPECT_FALSE(view.Enabled.Has(results::Command::PrintSeveral));
+}
+
+TEST_F(Frame, TextsAreComputedFromTheStateKept) {
+  frame.NameView(results::ViewMode::Group);
+  EXPECT_EQ(frame.NamedView(), results::ViewMode::Group);
+  EXPECT_EQ(view.Status[1], "Global");
+  frame.SetCaptionFile("/classe/bilan.qcm");
+  EXPECT_EQ(view.Caption, "Accès aux résultats de Testivo - /classe/bilan.qcm");
+  EXPECT_EQ(frame.CaptionFile(), "/classe/bilan.qcm");
+  frame.SetCaptionFile(std::nullopt);
+  EXPECT_EQ(view.Caption, "Accès aux résultats de Testivo -");
+  EXPECT_FALSE(frame.CaptionFile());
+  frame.ShowZoomHint();
+  EXPECT_TRUE(frame.ZoomHintShown());
+  frame.SetStatusText(3, "Page 1/2");
+  EXPECT_FALSE(frame.ZoomHintShown());
+  frame.SetDeleteCaption(true);
+  EXPECT_EQ(frame.DeleteCaption(), "&Supprimer la sélection");
+  frame.SetDeleteCaption(false);
+  EXPECT_EQ(frame.DeleteCaption(), "&Supprimer la ligne");
+}
+
+}  // namespace

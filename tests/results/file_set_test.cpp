@@ -5,15 +5,13 @@
 
 #include <functional>
 
-#include "model/browser.h"
 #include "fakes/fakes.h"
-#include "helpers.h"
+#include "list_parts.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 
 using namespace testing_results;
 using platform::Choice;
-using results::Browser;
 
 namespace {
 
@@ -21,11 +19,11 @@ struct Fixture : ::testing::Test {
   TempDir dir;
   RecordingView view;
   fakes::FakeDialogs dialogs;
-  Browser browser{view, view, dialogs, dir.path(), French()};
+  ListParts parts{view, dialogs, dir.path(), French()};
 
   void Open(const std::string& file) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
-    browser.Files().OpenWithDialog();
+    parts.Files().OpenWithDialog();
   }
 };
 
@@ -33,15 +31,15 @@ using FileSet = Fixture;
 
 TEST_F(FileSet, OpeningListsEveryRecordWithTheLastOneCurrent) {
   Write(dir / "r.qcm", Names({"C", "A", "B"}));
-  browser.Start();
-  browser.Pane().SortOn(4);  // "Nom"
+  parts.Start();
+  parts.Pane().SortOn(4);  // "Nom"
   Open(dir / "r.qcm");
-  EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_EQ(browser.Pane().CurrentRow(), 3);
-  EXPECT_EQ(browser.Frame().Mode(), results::ViewMode::List);
-  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(browser.Frame().Caption(), "Accès aux résultats de Testivo - " + (dir / "r.qcm").string());
-  EXPECT_EQ(browser.Settings().Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
+  EXPECT_EQ(parts.List().RowCount(), 3);
+  EXPECT_EQ(parts.Pane().CurrentRow(), 3);
+  EXPECT_EQ(parts.Frame().Mode(), results::ViewMode::List);
+  EXPECT_EQ(Column(parts.List(), 4), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(parts.Frame().Caption(), "Accès aux résultats de Testivo - " + (dir / "r.qcm").string());
+  EXPECT_EQ(parts.Settings().Recent(results::RecentKind::Bilan).Paths().front(), dir / "r.qcm");
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
 }
 
@@ -49,9 +47,9 @@ TEST_F(FileSet, MissingFileLeavesAnEmptyListAndDisablesTheViews) {
   Open(dir / "absent.qcm");
   EXPECT_EQ(dialogs.TextsOf("information"),
             std::vector<std::string>{"Le Fichier " + (dir / "absent.qcm").string() + " n'a pu être trouvé !"});
-  EXPECT_EQ(browser.List().RowCount(), 0);
-  EXPECT_FALSE(browser.Frame().Enabled(results::Command::QuestionnaireView));
-  EXPECT_FALSE(browser.Frame().Enabled(results::Command::DeleteRows));
+  EXPECT_EQ(parts.List().RowCount(), 0);
+  EXPECT_FALSE(parts.Frame().Enabled(results::Command::QuestionnaireView));
+  EXPECT_FALSE(parts.Frame().Enabled(results::Command::DeleteRows));
   EXPECT_FALSE(std::filesystem::exists(dir / "absent.qcm"));
 }
 
@@ -61,15 +59,15 @@ TEST_F(FileSet, PartialLastRecordIsReportedAndNotWrittenUnlessSaved) {
   const std::string before = Bytes(dir / "cut.qcm");
   Open(dir / "cut.qcm");
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Impossible de lire ce fichier:cut.qcm"});
-  EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_TRUE(browser.Close());
+  EXPECT_EQ(parts.List().RowCount(), 3);
+  EXPECT_TRUE(parts.Close());
   EXPECT_EQ(Bytes(dir / "cut.qcm"), before);
 
   // Saving writes the whole records in list order, without the cut one.
   Open(dir / "cut.qcm");
-  browser.Pane().DeleteRows(2, 2);
+  parts.Pane().DeleteRows(2, 2);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  EXPECT_TRUE(browser.Files().SaveListChanges());
+  EXPECT_TRUE(parts.Files().SaveListChanges());
   EXPECT_EQ(FileNames(dir / "cut.qcm"), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(std::filesystem::file_size(dir / "cut.qcm"), 2 * quizdata::kRecordSize);
 }
@@ -81,29 +79,29 @@ TEST_F(FileSet, MergingTwoFilesAnsweringNonThenOui) {
 
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.Files().OpenWithDialog();
-  EXPECT_EQ(browser.Files().CurrentResultFile(), total);
+  parts.Files().OpenWithDialog();
+  EXPECT_EQ(parts.Files().CurrentResultFile(), total);
   EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "A2", "B1", "B2", "B3"}));
-  EXPECT_EQ(browser.List().RowCount(), 5);
-  EXPECT_TRUE(browser.Close());
+  EXPECT_EQ(parts.List().RowCount(), 5);
+  EXPECT_TRUE(parts.Close());
   EXPECT_FALSE(std::filesystem::exists(total));
 
   for (int i = 0; i < 2; ++i) {
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
     dialogs.QuestionAnswers.push_back(Choice::Oui);
-    browser.Files().OpenWithDialog();
+    parts.Files().OpenWithDialog();
   }
   EXPECT_EQ(FileNames(total).size(), 10u);
-  EXPECT_TRUE(browser.Close());
+  EXPECT_TRUE(parts.Close());
   EXPECT_TRUE(std::filesystem::exists(total));
   EXPECT_EQ(FileNames(dir / "a.qcm").size(), 2u);  // the sources stay as they were
 
   // "Annuler" opens nothing.
-  const std::string current = browser.Files().CurrentResultFile();
+  const std::string current = parts.Files().CurrentResultFile();
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Annuler);
-  browser.Files().OpenWithDialog();
-  EXPECT_EQ(browser.Files().CurrentResultFile(), current);
+  parts.Files().OpenWithDialog();
+  EXPECT_EQ(parts.Files().CurrentResultFile(), current);
   EXPECT_EQ(FileNames(total).size(), 10u);
 }
 
@@ -131,7 +129,7 @@ TEST_F(FileSet, MergeWithAnUnreadableSecondFileSaysSoAndKeepsTheOthers) {
     Write(d / "c.qcm", Names({"C1", "C2"}));
     RecordingView v;
     fakes::FakeDialogs answers;
-    Browser b{v, v, answers, d.path(), French()};
+    ListParts b{v, answers, d.path(), French()};
     answers.OpensAnswers.push_back(std::vector<std::string>{d / "a.qcm", d / "b.qcm", d / "c.qcm"});
     answers.QuestionAnswers.push_back(Choice::Oui);
     b.Files().OpenWithDialog();
@@ -151,13 +149,13 @@ TEST_F(FileSet, MergingTheMergedFileItselfLosesNoRecord) {
   const std::string total = dir / "bilan~total.qcm";
   dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  browser.Files().OpenWithDialog();
+  parts.Files().OpenWithDialog();
   ASSERT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1"}));
 
   // The merged file chosen again among others, with "Non": it is not deleted first.
   dialogs.OpensAnswers.push_back(std::vector<std::string>{total, dir / "c.qcm"});
   dialogs.QuestionAnswers.push_back(Choice::Non);
-  browser.Files().OpenWithDialog();
+  parts.Files().OpenWithDialog();
   EXPECT_EQ(FileNames(total), (std::vector<std::string>{"A1", "B1", "C1"}));
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{"Vous ne pouvez pas ajouter le même fichier."});
 }
@@ -166,7 +164,7 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
   for (Choice answer : {Choice::Non, Choice::Oui}) {
     Write(dir / "r.qcm", Names({"D", "B", "E", "A", "C"}));
     const std::string before = Bytes(dir / "r.qcm");
-    Browser session(view, view, dialogs, dir.path(), French());
+    ListParts session(view, dialogs, dir.path(), French());
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
     session.Files().OpenWithDialog();
     session.Pane().SortOn(4);
@@ -188,31 +186,31 @@ TEST_F(FileSet, SortedDeletionWrittenAtExitOnlyWithOui) {
 TEST_F(FileSet, SecondWriteBackWritesTheRowsThenListed) {
   Write(dir / "r.qcm", Names({"A", "B", "C", "D"}));
   Open(dir / "r.qcm");
-  browser.Pane().SortOn(4);
-  browser.Pane().DeleteRows(1, 1);
+  parts.Pane().SortOn(4);
+  parts.Pane().DeleteRows(1, 1);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(browser.Files().SaveListChanges());
-  EXPECT_EQ(browser.List().RecordOrder(), (std::vector<int32_t>{1, 2, 3}));
-  EXPECT_FALSE(browser.Frame().Enabled(results::Command::UndoDelete));
-  EXPECT_EQ(browser.Frame().Status(2), "");
-  browser.Pane().DeleteRows(2, 2);  // C, now record 2 of the file
+  ASSERT_TRUE(parts.Files().SaveListChanges());
+  EXPECT_EQ(parts.List().RecordOrder(), (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_FALSE(parts.Frame().Enabled(results::Command::UndoDelete));
+  EXPECT_EQ(parts.Frame().Status(2), "");
+  parts.Pane().DeleteRows(2, 2);  // C, now record 2 of the file
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(browser.Files().SaveListChanges());
+  ASSERT_TRUE(parts.Files().SaveListChanges());
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"B", "D"}));
 }
 
 TEST_F(FileSet, UndoRestoresTheRowsSortedAndOnlyOnce) {
   Write(dir / "r.qcm", Names({"F", "E", "D", "C", "B", "A"}));
   Open(dir / "r.qcm");
-  browser.Pane().SortOn(4);
-  browser.Pane().DeleteRows(2, 4);
-  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "E", "F"}));
-  EXPECT_TRUE(browser.Frame().Enabled(results::Command::UndoDelete));
-  browser.Pane().UndoDelete();
-  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
-  EXPECT_FALSE(browser.Frame().Enabled(results::Command::UndoDelete));
-  browser.Pane().UndoDelete();
-  EXPECT_EQ(browser.List().RowCount(), 6);
+  parts.Pane().SortOn(4);
+  parts.Pane().DeleteRows(2, 4);
+  EXPECT_EQ(Column(parts.List(), 4), (std::vector<std::string>{"A", "E", "F"}));
+  EXPECT_TRUE(parts.Frame().Enabled(results::Command::UndoDelete));
+  parts.Pane().UndoDelete();
+  EXPECT_EQ(Column(parts.List(), 4), (std::vector<std::string>{"A", "B", "C", "D", "E", "F"}));
+  EXPECT_FALSE(parts.Frame().Enabled(results::Command::UndoDelete));
+  parts.Pane().UndoDelete();
+  EXPECT_EQ(parts.List().RowCount(), 6);
 }
 
 TEST_F(FileSet, CriterionDeletionUsesTheSelectedCell) {
@@ -225,29 +223,29 @@ TEST_F(FileSet, CriterionDeletionUsesTheSelectedCell) {
   }
   Write(dir / "r.qcm", recs);
   Open(dir / "r.qcm");
-  browser.Pane().SelectCell(3, 1);
-  EXPECT_EQ(browser.Pane().CriterionField(), "Groupe");
-  EXPECT_EQ(browser.Pane().CriterionText(), "6A");
+  parts.Pane().SelectCell(3, 1);
+  EXPECT_EQ(parts.Pane().CriterionField(), "Groupe");
+  EXPECT_EQ(parts.Pane().CriterionText(), "6A");
   dialogs.QuestionAnswers = {Choice::Non, Choice::Oui};
-  browser.Pane().DeleteMatching("6A", true);
+  parts.Pane().DeleteMatching("6A", true);
   EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{"Supprimer cette ligne ?", "Supprimer cette ligne ?"}));
-  EXPECT_EQ(Column(browser.List(), 4), (std::vector<std::string>{"A", "B", "D"}));
-  EXPECT_EQ(browser.Frame().Status(2), "Liste Modifiée");
+  EXPECT_EQ(Column(parts.List(), 4), (std::vector<std::string>{"A", "B", "D"}));
+  EXPECT_EQ(parts.Frame().Status(2), "Liste Modifiée");
 }
 
 TEST_F(FileSet, SavingUnderAnotherNameCopiesAndUnderTheSameNameDoesNot) {
   Write(dir / "r.qcm", Names({"A", "B"}));
   Open(dir / "r.qcm");
   dialogs.SaveAnswers.push_back(dir.path().string() + "/R.QCM");
-  browser.Files().SaveAsWithDialog();
+  parts.Files().SaveAsWithDialog();
   EXPECT_EQ(dialogs.TextsOf("information").back().rfind("Vous n'avez pas besoin d'enregistrer ce fichier.", 0), 0u);
   EXPECT_FALSE(std::filesystem::exists(dir / "R.QCM"));
 
   dialogs.SaveAnswers.push_back(dir / "copie.qcm");
-  browser.Files().SaveAsWithDialog();
+  parts.Files().SaveAsWithDialog();
   EXPECT_EQ(Bytes(dir / "copie.qcm"), Bytes(dir / "r.qcm"));
-  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "copie.qcm");
-  EXPECT_EQ(browser.List().RowCount(), 2);
+  EXPECT_EQ(parts.Files().CurrentResultFile(), dir / "copie.qcm");
+  EXPECT_EQ(parts.List().RowCount(), 2);
 }
 
 TEST_F(FileSet, AppendingAFile) {
@@ -256,13 +254,13 @@ TEST_F(FileSet, AppendingAFile) {
   Write(dir / "vide.qcm", {});
   Open(dir / "r.qcm");
   dialogs.OpenAnswers.push_back(dir / "plus.qcm");
-  browser.Files().AddWithDialog();
+  parts.Files().AddWithDialog();
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "B", "C"}));
-  EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_EQ(browser.Pane().CurrentRow(), 3);
+  EXPECT_EQ(parts.List().RowCount(), 3);
+  EXPECT_EQ(parts.Pane().CurrentRow(), 3);
 
   dialogs.OpenAnswers.push_back(dir / "r.qcm");
-  browser.Files().AddWithDialog();
+  parts.Files().AddWithDialog();
   EXPECT_EQ(dialogs.TextsOf("information").back(), "Vous ne pouvez pas ajouter le même fichier.");
   EXPECT_EQ(FileNames(dir / "r.qcm").size(), 3u);
 
@@ -303,29 +301,29 @@ TEST(AtomicRewrite, FailureHalfWayLeavesTheTargetAsItWas) {
 
 TEST(FailedWriteBack, KeepsFileListAndWindow) {
   // The scratch file cannot be made: an error. The file was shortened behind
-  // the browser's back: the list no longer matches it, and reloading it is
+  // the parts's back: the list no longer matches it, and reloading it is
   // offered (declined here).
   for (const bool shortened : {false, true}) {
     SCOPED_TRACE(shortened ? "raccourci" : "brouillon impossible");
     TempDir dir;
     RecordingView view;
     fakes::FakeDialogs dialogs;
-    Browser browser{view, view, dialogs, dir.path(), French()};
+    ListParts parts{view, dialogs, dir.path(), French()};
     Write(dir / "r.qcm", Names({"A", "B", "C"}));
     dialogs.OpensAnswers.push_back(std::vector<std::string>{dir / "r.qcm"});
-    browser.Files().OpenWithDialog();
-    browser.Pane().DeleteRows(1, 1);
+    parts.Files().OpenWithDialog();
+    parts.Pane().DeleteRows(1, 1);
     if (shortened) Write(dir / "r.qcm", Names({"A"}));
     else std::filesystem::create_directory(dir / "$Bilan.qcm");
     const std::string before = Bytes(dir / "r.qcm");
     dialogs.QuestionAnswers = {Choice::Oui, Choice::Non};
-    EXPECT_FALSE(browser.Close());
+    EXPECT_FALSE(parts.Close());
     EXPECT_EQ(dialogs.TextsOf("error").size(), shortened ? 0u : 1u);
     EXPECT_EQ(dialogs.TextsOf("question").size(), shortened ? 2u : 1u);
     EXPECT_EQ(Bytes(dir / "r.qcm"), before);
-    EXPECT_TRUE(browser.List().Modified());
+    EXPECT_TRUE(parts.List().Modified());
     dialogs.QuestionAnswers = {Choice::Non};
-    EXPECT_TRUE(browser.Close());
+    EXPECT_TRUE(parts.Close());
   }
 }
 
@@ -336,14 +334,14 @@ namespace {
 TEST_F(FileSet, WriteBackKeepsRecordsAppendedSinceTheListWasRead) {
   Write(dir / "r.qcm", Names({"A", "B", "C"}));
   Open(dir / "r.qcm");
-  browser.Pane().DeleteRows(2, 2);
+  parts.Pane().DeleteRows(2, 2);
   // A player finishes while the teacher prunes the list.
   ASSERT_TRUE(quizdata::AppendRecords(dir / "r.qcm", Names({"D"})).Ok);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
-  ASSERT_TRUE(browser.Files().SaveListChanges());
+  ASSERT_TRUE(parts.Files().SaveListChanges());
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"A", "C", "D"}));
-  EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_FALSE(browser.List().Modified());
+  EXPECT_EQ(parts.List().RowCount(), 3);
+  EXPECT_FALSE(parts.List().Modified());
 }
 
 }  // namespace
@@ -354,13 +352,13 @@ TEST_F(FileSet, FileManagementOkOpensTheStartFilesAndSetsTheFlag) {
   Write(dir / "a.qcm", Names({"A1"}));
   Write(dir / "b.qcm", Names({"B1", "B2"}));
   Write(dir / "old.qcm", Names({"X"}));
-  browser.Files().ApplyFileManagement({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
-  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "bilan~total.qcm");
-  EXPECT_EQ(browser.List().RowCount(), 3);
-  EXPECT_TRUE(browser.Files().KeepTotalFile());
-  browser.Files().DeleteFiles(browser.Files().DeleteList());
+  parts.Files().ApplyFileManagement({dir / "a.qcm", dir / "b.qcm"}, {dir / "old.qcm", dir / "gone.qcm"}, true);
+  EXPECT_EQ(parts.Files().CurrentResultFile(), dir / "bilan~total.qcm");
+  EXPECT_EQ(parts.List().RowCount(), 3);
+  EXPECT_TRUE(parts.Files().KeepTotalFile());
+  parts.Files().DeleteFiles(parts.Files().DeleteList());
   EXPECT_FALSE(std::filesystem::exists(dir / "old.qcm"));
-  EXPECT_EQ(browser.Files().DeleteList().size(), 2u);  // the list itself stays
+  EXPECT_EQ(parts.Files().DeleteList().size(), 2u);  // the list itself stays
   EXPECT_TRUE(dialogs.Calls.empty());
 }
 
@@ -371,9 +369,9 @@ namespace {
 TEST_F(FileSet, AddingWithNothingOpenOpensTheChosenFile) {
   Write(dir / "plus.qcm", Names({"B", "C"}));
   dialogs.OpenAnswers.push_back(dir / "plus.qcm");
-  browser.Files().AddWithDialog();
-  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "plus.qcm");
-  EXPECT_EQ(browser.List().RowCount(), 2);
+  parts.Files().AddWithDialog();
+  EXPECT_EQ(parts.Files().CurrentResultFile(), dir / "plus.qcm");
+  EXPECT_EQ(parts.List().RowCount(), 2);
   EXPECT_EQ(FileNames(dir / "plus.qcm").size(), 2u);
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
 }
@@ -387,10 +385,10 @@ TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
   Write(file, Names({"A", "B", "C", "D"}));
   RecordingView view_a, view_b;
   fakes::FakeDialogs dialogs_a, dialogs_b;
-  Browser a{view_a, view_a, dialogs_a, dir.path(), French()}, b{view_b, view_b, dialogs_b, dir.path(), French()};
-  for (auto [browser, dialogs] : {std::pair{&a, &dialogs_a}, {&b, &dialogs_b}}) {
+  ListParts a{view_a, dialogs_a, dir.path(), French()}, b{view_b, dialogs_b, dir.path(), French()};
+  for (auto [parts, dialogs] : {std::pair{&a, &dialogs_a}, {&b, &dialogs_b}}) {
     dialogs->OpensAnswers.push_back(std::vector<std::string>{file});
-    browser->Files().OpenWithDialog();
+    parts->Files().OpenWithDialog();
   }
   a.Pane().SortOn(4);
   a.Pane().DeleteRows(1, 1);  // A
@@ -424,11 +422,11 @@ TEST_F(FileSet, AHardLinkedFileIsNotSplitButTheListCanGoElsewhere) {
   Write(dir / "r.qcm", Names({"A", "B", "C"}));
   std::filesystem::create_hard_link(dir / "r.qcm", dir / "lien.qcm");
   Open(dir / "r.qcm");
-  browser.Pane().DeleteRows(2, 2);
+  parts.Pane().DeleteRows(2, 2);
   const std::string before = Bytes(dir / "r.qcm");
   dialogs.QuestionAnswers = {Choice::Oui, Choice::Oui};
   dialogs.SaveAnswers.push_back(dir / "copie.qcm");
-  EXPECT_TRUE(browser.Files().SaveListChanges());
+  EXPECT_TRUE(parts.Files().SaveListChanges());
   const std::string asked = dialogs.TextsOf("question").back();
   EXPECT_NE(asked.find("liens physiques"), std::string::npos) << asked;
   EXPECT_NE(asked.find("Voulez-vous enregistrer la liste sous un autre nom ?"), std::string::npos) << asked;
@@ -436,10 +434,10 @@ TEST_F(FileSet, AHardLinkedFileIsNotSplitButTheListCanGoElsewhere) {
   EXPECT_EQ(Bytes(dir / "r.qcm"), before);
   EXPECT_EQ(Bytes(dir / "lien.qcm"), before);
   EXPECT_EQ(FileNames(dir / "copie.qcm"), (std::vector<std::string>{"A", "C"}));
-  EXPECT_EQ(browser.Files().CurrentResultFile(), dir / "copie.qcm");
-  EXPECT_FALSE(browser.List().Modified());
+  EXPECT_EQ(parts.Files().CurrentResultFile(), dir / "copie.qcm");
+  EXPECT_FALSE(parts.List().Modified());
   // The window may close now: the list is saved.
-  EXPECT_TRUE(browser.Close());
+  EXPECT_TRUE(parts.Close());
 }
 
 TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
@@ -451,7 +449,7 @@ TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
   ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &fl), 0);
-  EXPECT_TRUE(browser.Close());
+  EXPECT_TRUE(parts.Close());
   EXPECT_EQ(Bytes(dir / "$Bilan.qcm"), "en cours");
   ::close(fd);
 }

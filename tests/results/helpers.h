@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "model/browser.h"
+#include "model/browser_view.h"
+#include "model/result_list.h"
 #include "support/records.h"
 
 namespace testing_results {

@@ -183,3 +183,37 @@ TEST_F(Settings, PathsOutsideWindows1252SurviveARoundTrip) {
 }
 
 }  // namespace
+
+// The settings part alone: what it reads is handed on line by line, and a
+// settings file that cannot be written is said so.
+namespace {
+
+TEST_F(Settings, EachLineIsHandedOnInTheOrderOfTheFile) {
+  Touch("vu.txt");
+  SetIni("[fichiers bilans a effacer]\r\n" + (dir / "vieux.qcm").string() + "\r\n\r\n{permanent}\r\n\r\n[tri]Nom\r\n\r\n" +
+         "[QCM m\xE9moris\xE9s]\r\n" + (dir / "vu.txt").string() + "\r\n" + (dir / "absent.txt").string() +
+         "\r\n\r\n[fichiers bilans]\r\n" + (dir / "un.qcm").string() + "\r\n\r\n");
+  results::BrowserSettings settings(view, dialogs, dir / "Ovrix.ini");
+  std::vector<std::string> trace;
+  settings.Read(dir / "Ovrix.ini",
+                {.SortKey = [&](const quizdata::Cp1252String& key) { trace.push_back("tri " + key); },
+                 .KeepTotal = [&](bool keep) { trace.push_back(keep ? "garder" : "effacer"); },
+                 .StartFiles = [&](std::vector<std::string> p) { trace.push_back("ouvrir " + p.at(0)); },
+                 .DeleteFiles = [&](std::vector<std::string> p) { trace.push_back("supprimer " + p.at(0)); }});
+  EXPECT_EQ(trace, (std::vector<std::string>{"supprimer " + (dir / "vieux.qcm").string(), "garder", "tri Nom",
+                                             "ouvrir " + (dir / "un.qcm").string()}));
+  // A recent file that no longer exists is not offered.
+  EXPECT_EQ(settings.Recent(RecentKind::Qcm).Paths(), std::vector<std::string>{dir / "vu.txt"});
+  EXPECT_TRUE(dialogs.Calls.empty());
+}
+
+TEST_F(Settings, ASettingsFileThatCannotBeWrittenIsSaidSo) {
+  results::BrowserSettings settings(view, dialogs, dir / "absent" / "Ovrix.ini");
+  settings.AddRecentFile("/classe/quiz.txt", RecentKind::Qcm);
+  EXPECT_FALSE(settings.Write({.SortKey = "Nom", .KeepTotal = false, .StartFiles = {}, .DeleteFiles = {}}));
+  ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
+  EXPECT_NE(dialogs.TextsOf("error")[0].find("Les réglages n'ont pas pu être enregistrés."), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "absent"));
+}
+
+}  // namespace
