@@ -14,7 +14,7 @@ namespace {
 // A number too long for 32 bits makes no question line.
 int32_t SafeExtrait(quizdata::Cp1252View line) {
   try {
-    return quizdata::Extrait(line);
+    return quizdata::QuestionNumberOf(line);
   } catch (const quizdata::ConversionError&) {
     return 0;
   }
