@@ -40,7 +40,7 @@ std::array<quizdata::Cp1252String, kColumnCount> RowCells(const quizdata::Result
           r.Title(),
           r.Group(),
           r.StudentName(),
-          quizdata::RunState(r),
+          quizdata::RunStatusText(r),
           g.MarkText,
           std::to_string(g.Percent)};
 }
