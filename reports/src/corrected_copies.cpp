@@ -27,7 +27,8 @@ std::optional<CorrectedCopy> CorrectedCopyOfRow(const ListRow& row, const DateTi
       return std::nullopt;
     }
     const QuestionList questions = ReadQuestionList(*file);
-    return CorrectedCopy{IndividualHeader(record, texts, row.Cells[6], row.Cells[7]),
+    return CorrectedCopy{IndividualHeader(record, texts, Cell(row.Cells, ListColumn::Mark),
+                                          Cell(row.Cells, ListColumn::Percent)),
                          BuildIndividualDocument(TextLines(questions.FileBytes), record), shown};
   } catch (const quizdata::IoError& e) {
     error = {e.what(), false};

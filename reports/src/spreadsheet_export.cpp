@@ -22,7 +22,7 @@ constexpr const char* kSkipped = "pass\u00e9";
 constexpr const char* kTimedOut = "temps";
 constexpr const char* kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
 // The list's columns that hold whole numbers: the mark and the percentage.
-constexpr int kMarkColumn = 6, kPercentColumn = 7;
+bool HoldsWholeNumbers(ListColumn column) { return column == ListColumn::Mark || column == ListColumn::Percent; }
 
 // The shortest text that reads back as the same double, with a point.
 std::string NumberText(double v) {
@@ -311,11 +311,11 @@ std::vector<SheetCell> SheetRow(const quizdata::ResultRecord& record, int questi
   std::vector<SheetCell> row;
   row.reserve(kColumnCount + 2 * static_cast<size_t>(std::max(0, questions)));
   const auto cells = RowCells(record, texts);
-  for (int c = 0; c < kColumnCount; ++c) {
-    const std::string& text = cells[static_cast<size_t>(c)];
+  for (size_t c = 0; c < cells.size(); ++c) {
+    const std::string& text = cells[c];
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if ((c == kMarkColumn || c == kPercentColumn) && ec == std::errc() && end == text.data() + text.size())
+    if (HoldsWholeNumbers(static_cast<ListColumn>(c)) && ec == std::errc() && end == text.data() + text.size())
       row.push_back({{}, static_cast<double>(value)});
     else
       row.push_back({quizdata::Cp1252ToUtf8(text), {}});

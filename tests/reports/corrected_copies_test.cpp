@@ -38,7 +38,9 @@ TEST_F(Copies, ACopyIsTheIndividualHeaderAndDocumentOfItsRow) {
     quizdata::ResultFileReader reader(dir / "r.qcm");
     quizdata::ResultRecord record;
     for (size_t k = 0; k <= i; ++k) reader.Next(record);
-    EXPECT_EQ(copy->Header, reports::IndividualHeader(record, texts, read.Rows[i].Cells[6], read.Rows[i].Cells[7]));
+    const auto& cells = read.Rows[i].Cells;
+    EXPECT_EQ(copy->Header, reports::IndividualHeader(record, texts, reports::Cell(cells, reports::ListColumn::Mark),
+                                                      reports::Cell(cells, reports::ListColumn::Percent)));
     const reports::QuestionList questions = reports::ReadQuestionList(dir / "q.txt");
     EXPECT_EQ(copy->Document, reports::BuildIndividualDocument(reports::TextLines(questions.FileBytes), record));
     EXPECT_EQ(copy->Questionnaire, i == 0 ? std::string("q.txt") : (dir / "q.txt").string());
