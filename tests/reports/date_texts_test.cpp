@@ -67,6 +67,7 @@ TEST(DateTexts, TheZoneAndTheBlanksBeforeItGo) {
                         {"HH:mm:ss\u00a0t", "HH:mm:ss"},        // no-break space
                         {"h:mm:ss\u202fAP tttt", "h:mm:ss\u202fAP"},  // narrow one stays inside
                         {"HH 'h' mm 'et' ss", "HH 'h' mm 'et' ss"},  // quoted t stays
+                        {"HH:mm:ss\xA0t", "HH:mm:ss\xA0"},  // a byte that is no UTF-8 is no blank
                         {" HH:mm:ss ", "HH:mm:ss"}};
   for (const Case& c : cases) EXPECT_EQ(DateTimeTexts(With(English(), "dd/MM/yyyy", c.time)).TimePattern(), c.kept) << c.time;
 }
