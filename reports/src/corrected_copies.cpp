@@ -37,7 +37,7 @@ std::optional<CorrectedCopy> CorrectedCopyOfRow(const ListRow& row, const DateTi
 }
 
 std::string CorrectedCopiesTitle(const std::filesystem::path& result_file) {
-  return "Copies corrig\u00e9es \u2013 " + result_file.filename().string();
+  return "Copies corrigées – " + result_file.filename().string();
 }
 
 bool PrintCorrectedCopies(platform::Printer& printer, std::span<const CorrectedCopy> copies,

@@ -178,7 +178,7 @@ void IndividualLayout(platform::Canvas& canvas, const PageMetrics& m, const Prin
     canvas.SetFontColor(kGrey);
     canvas.SetFont(kPrintFont, f.Font(), true);
     const std::string text =
-        continued ? "Nom : " + Row(header, 2) + ", le " + Row(header, 3) + ", \xC3\xA0 " + Row(header, 4) +
+        continued ? "Nom : " + Row(header, 2) + ", le " + Row(header, 3) + ", à " + Row(header, 4) +
                         ",  Temps : " + Row(header, 5) + ", Note : " + Row(header, 10)
                   : "Gr. : " + Utf8Prefix(Row(header, 1), 8) + ", Nom : " + Utf8Prefix(Row(header, 2), 10) +
                         ", le " + Row(header, 3) + ",  Temps : " + Utf8Mid(Row(header, 5), 3, 8) +

@@ -107,10 +107,10 @@ std::optional<std::filesystem::path> ExistingQuestionnaire(const std::filesystem
   return std::nullopt;
 }
 
-std::string NotFoundMessage(const std::string& path) { return "Le Fichier " + path + " n'a pu \u00eatre trouv\u00e9 !"; }
+std::string NotFoundMessage(const std::string& path) { return "Le Fichier " + path + " n'a pu être trouvé !"; }
 
 std::string SearchItQuestion(const std::string& path) {
-  return NotFoundMessage(path) + " Voulez-vous le rechercher vous-m\u00eame ?";
+  return NotFoundMessage(path) + " Voulez-vous le rechercher vous-même ?";
 }
 
 }  // namespace reports

@@ -18,7 +18,7 @@ namespace {
 
 namespace st = quizdata::status;
 
-constexpr const char* kSkipped = "pass\u00e9";
+constexpr const char* kSkipped = "passé";
 constexpr const char* kTimedOut = "temps";
 constexpr const char* kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
 // The list's columns that hold whole numbers: the mark and the percentage.
@@ -82,7 +82,7 @@ class OdsWriter {
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-        "<office:body><office:spreadsheet><table:table table:name=\"R\u00e9sultats\">";
+        "<office:body><office:spreadsheet><table:table table:name=\"Résultats\">";
   }
   void Row(std::span<const SheetCell> cells) {
     if (!columns_written_) {
@@ -145,7 +145,7 @@ class OdsWriter {
 [[noreturn]] void ZipFailed(zip_error_t* error) {
   const std::string why = zip_error_strerror(error);
   zip_error_fini(error);
-  throw quizdata::IoError("Impossible de cr\u00e9er le tableur : " + why);
+  throw quizdata::IoError("Impossible de créer le tableur : " + why);
 }
 
 std::string OdsWriter::Zip(const std::string& content) {
@@ -293,7 +293,7 @@ int LastQuestion(const quizdata::ResultRecord& record) {
   return last;
 }
 
-std::string AnswerTitle(int number) { return "Q" + std::to_string(number) + " r\u00e9ponse"; }
+std::string AnswerTitle(int number) { return "Q" + std::to_string(number) + " réponse"; }
 std::string ScoreTitle(int number) { return "Q" + std::to_string(number) + " score"; }
 
 std::vector<SheetCell> SheetHeader(int questions) {

@@ -91,7 +91,7 @@ TEST_F(Copies, EveryCopyInOneDocumentEachFromANewPage) {
   }
   fakes::FakePrinter printer;
   const std::string title = reports::CorrectedCopiesTitle(dir / "r.qcm");
-  EXPECT_EQ(title, "Copies corrig\u00e9es \u2013 r.qcm");
+  EXPECT_EQ(title, "Copies corrigées – r.qcm");
   ASSERT_TRUE(reports::PrintCorrectedCopies(printer, copies, title, dir / "c.pdf"));
   const auto& ops = printer.Canvas.Ops;
   EXPECT_EQ(ops.front(), "begin pdf " + (dir / "c.pdf").string() + " " + title);

@@ -35,7 +35,7 @@ platform::DateTimePatterns German() {
   platform::DateTimePatterns p = English();
   p.DayShort = {"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."};
   p.DayLong = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
-  p.MonthShort = {"Jan.", "Feb.", "M\u00e4rz", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
+  p.MonthShort = {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
   return p;
 }
 
