@@ -52,7 +52,7 @@ void BM_ReadAndGrade(benchmark::State& state) {
     int64_t sum = 0;
     while (reader.Next(record)) {
       const auto g = quizdata::GradeRecord(record, quizdata::kBrowserEntryLimit, record.QuestionCount());
-      sum += g.Percent + static_cast<int64_t>(g.MarkText.size()) + (quizdata::RunState(record)[0] == 'F');
+      sum += g.Percent + static_cast<int64_t>(g.MarkText.size()) + (quizdata::RunStatusText(record)[0] == 'F');
     }
     benchmark::DoNotOptimize(sum);
   }

@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
   Write(out / "record_fuzz" / "empty", View(ResultRecord(), 64));
 
   Write(out / "text_fuzz" / "cp1252", "\xE9l\xE8ve \x80 \x9C \x81 \xA3 fin");
-  Write(out / "text_fuzz" / "utf8", "\xC3\xA9l\xC3\xA8ve \xE2\x82\xAC \xC5\x93 \xF0\x9F\x98\x80");
+  Write(out / "text_fuzz" / "utf8", "élève € œ 😀");
 
   OvrixIni ini;
   ini.SortKey = "Nom";

@@ -66,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QuestionnaireReader reader;
     reader.Open(file);
     reader.ReadLine();
-    while (!reader.Eof() && Extrait(reader.CurrentLine()) != 1) reader.ReadLine();
-    reader.compteDesordre();
+    while (!reader.Eof() && QuestionNumberOf(reader.CurrentLine()) != 1) reader.ReadLine();
+    reader.CountQuestionsToShuffle();
     Draws draws(data, size);
     int asked = 0;
     while (auto q = reader.ReadNextQuestion(true, draws)) {

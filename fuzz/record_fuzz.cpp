@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int mark = std::stoi(g.MarkText);
     if (mark < 0 || mark > 20 || std::to_string(mark) != g.MarkText) std::abort();
   }
-  (void)RunState(r);
+  (void)RunStatusText(r);
   (void)LooksLikeRecord(r);
 
   // Writing back what was read gives the same fields.

@@ -52,8 +52,8 @@ void PlayerEngine::BeginRun(const std::string& file_name) {
     run_.Percent = run_.FirstPercent = 0;
     quizdata::PrepareRunSettings(settings_, ToCp1252(file_name));
     run_.NavigationShown = true;
-    run_.GradedCount = reader_.NbQuestion();
-    run_.TotalCount = reader_.NbReelQuestion();
+    run_.GradedCount = reader_.CountGradedQuestions();
+    run_.TotalCount = reader_.CountAllQuestions();
     reader_.ReadLine();
     run_.Title = reader_.CurrentLine();
     if (!reader_.Eof()) {
@@ -70,7 +70,7 @@ void PlayerEngine::BeginRun(const std::string& file_name) {
       } probe(*this);
       const quizdata::FontSize font_before = settings_.Font;
       // Keeps the last result file unless the header names another.
-      quizdata::InitCorMn(reader_, settings_, probe);
+      quizdata::ReadHeaderOptions(reader_, settings_, probe);
       if (settings_.Font != font_before) run_.FontApplied = true;
       if (settings_.CountdownLength() > 0) run_.CountdownMax = settings_.CountdownLength();
       if (settings_.Window) {
@@ -80,7 +80,7 @@ void PlayerEngine::BeginRun(const std::string& file_name) {
       s_.Help.Close();
     }
     run_.InOrder = settings_.InOrder;
-    if (!run_.InOrder) reader_.compteDesordre();
+    if (!run_.InOrder) reader_.CountQuestionsToShuffle();
     run_.CurrentEntry = reader_.QuestionIndex();
   } catch (const quizdata::IoError& e) {
     FailRun(e.what());

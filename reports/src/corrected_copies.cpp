@@ -27,7 +27,8 @@ std::optional<CorrectedCopy> CorrectedCopyOfRow(const ListRow& row, const DateTi
       return std::nullopt;
     }
     const QuestionList questions = ReadQuestionList(*file);
-    return CorrectedCopy{IndividualHeader(record, texts, row.Cells[6], row.Cells[7]),
+    return CorrectedCopy{IndividualHeader(record, texts, Cell(row.Cells, ListColumn::Mark),
+                                          Cell(row.Cells, ListColumn::Percent)),
                          BuildIndividualDocument(TextLines(questions.FileBytes), record), shown};
   } catch (const quizdata::IoError& e) {
     error = {e.what(), false};
@@ -36,7 +37,7 @@ std::optional<CorrectedCopy> CorrectedCopyOfRow(const ListRow& row, const DateTi
 }
 
 std::string CorrectedCopiesTitle(const std::filesystem::path& result_file) {
-  return "Copies corrig\u00e9es \u2013 " + result_file.filename().string();
+  return "Copies corrigées – " + result_file.filename().string();
 }
 
 bool PrintCorrectedCopies(platform::Printer& printer, std::span<const CorrectedCopy> copies,

@@ -69,32 +69,28 @@ bool IsSpace(char32_t c) {
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
-// The UTF-8 character starting at s[i] and its length in bytes.
-char32_t Decode(std::string_view s, size_t i, size_t& length) {
-  const auto b = [&s](size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char lead = b(i);
-  length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  if (i + length > s.size()) length = 1;
-  if (length == 1) return lead;
-  char32_t c = lead & (0x7F >> length);
-  for (size_t k = 1; k < length; ++k) c = (c << 6) | (b(i + k) & 0x3F);
-  return c;
+// Whether the character at s[i] is a blank; next is set past it. A byte
+// that is no UTF-8 is no blank.
+bool BlankAt(std::string_view s, size_t i, size_t& next) {
+  next = i;
+  const std::optional<char32_t> c = quizdata::NextCodePoint(s, next);
+  return c && IsSpace(*c);
 }
 
 void ChopSpaces(std::string& s) {
   while (!s.empty()) {
     size_t start = s.size() - 1;
     while (start > 0 && s.size() - start < 4 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-    size_t length = 0;
-    if (!IsSpace(Decode(s, start, length)) || start + length != s.size()) return;
+    size_t next = 0;
+    if (!BlankAt(s, start, next) || next != s.size()) return;
     s.resize(start);
   }
 }
 
 std::string Trimmed(std::string s) {
   ChopSpaces(s);
-  size_t start = 0, length = 0;
-  while (start < s.size() && IsSpace(Decode(s, start, length))) start += length;
+  size_t start = 0, next = 0;
+  while (start < s.size() && BlankAt(s, start, next)) start = next;
   return s.substr(start);
 }
 

@@ -64,7 +64,7 @@ std::vector<HeaderRow> IndividualHeader(const quizdata::ResultRecord& record, co
       {"HEURE", Utf8(texts.Time(record.StartTime()))},
       {"DUREE", Utf8(texts.Duration(record.StartTime(), record.EndTime()))},
       {"NOMBRE", record.SingleStudent() ? "1" : "2"},
-      {"QUESTION", record.InOrder() ? "Ordre" : "D\u00e9sordre"},
+      {"QUESTION", record.InOrder() ? "Ordre" : "Désordre"},
       {"CORRECTION ", record.WithCorrection() ? "Avec" : "Sans"},
       {"MINUTAGE", timing},
       {"NOTE", Utf8(mark_cell) + " /20"},
@@ -76,13 +76,13 @@ std::string NotHandledReason(uint8_t code, uint8_t previous, uint8_t next, bool 
   namespace st = quizdata::status;
   std::string reason;
   if (code == st::StoppedHere || (code == st::EndMarker && previous == st::StoppedHere) || (code == 0 && next == 0))
-    reason = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: arr\u00eat avant la fin.";
+    reason = "Cette question n'a pas été traitée: arrêt avant la fin.";
   if (!single_student && code == 0 && next != 0)
-    reason = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: le questionnaire a \u00e9t\u00e9 fait \u00e0 deux.";
+    reason = "Cette question n'a pas été traitée: le questionnaire a été fait à deux.";
   if (code == st::Skipped || code == st::ListSkipped)
-    reason = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: passage sans r\u00e9ponse.";
+    reason = "Cette question n'a pas été traitée: passage sans réponse.";
   if (code == st::TimedOut || code == st::ListTimedOut)
-    reason = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e dans le temps";
+    reason = "Cette question n'a pas été traitée dans le temps";
   return reason;
 }
 

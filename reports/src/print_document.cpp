@@ -15,7 +15,7 @@ constexpr int kMaxTypedLines = 99;
 
 int32_t QuestionNumber(Cp1252View line) {
   try {
-    return quizdata::Extrait(line);
+    return quizdata::QuestionNumberOf(line);
   } catch (const quizdata::ConversionError&) {
     return 0;  // digits beyond 32 bits: not a question line
   }

@@ -35,21 +35,22 @@ std::string Utf8(Cp1252View s) { return quizdata::Cp1252ToUtf8(s); }
 
 // A list cell as the print cuts it: dates to the day, durations to minutes
 // and seconds, marks right-aligned.
-Cp1252String CellText(size_t column, Cp1252View text, bool title) {
+Cp1252String CellText(ListColumn column, Cp1252View text, bool title) {
   auto first = [&](size_t n) { return Cp1252String(text.substr(0, n)); };
   switch (column) {
-    case 0: return first(title ? 4 : 8);
-    case 1: return title ? first(5) : Cp1252String(text.size() > 3 ? text.substr(3, 8) : Cp1252View());
-    case 2: return first(25);
-    case 3: return first(title ? 2 : 4);
-    case 4: return first(9);
-    case 5: return first(4);
-    case 6: {
+    case ListColumn::Date: return first(title ? 4 : 8);
+    case ListColumn::Duration:
+      return title ? first(5) : Cp1252String(text.size() > 3 ? text.substr(3, 8) : Cp1252View());
+    case ListColumn::Title: return first(25);
+    case ListColumn::Group: return first(title ? 2 : 4);
+    case ListColumn::Name: return first(9);
+    case ListColumn::Status: return first(4);
+    case ListColumn::Mark: {
       if (title) return " /20";
       const Cp1252String t = first(2);
       return t.size() == 1 ? "  " + t : t;
     }
-    case 7: {
+    case ListColumn::Percent: {
       if (title) return " /100";
       const Cp1252String t = first(3);
       return t.size() == 1 ? "    " + t : t.size() == 2 ? "  " + t : t;
@@ -135,20 +136,21 @@ void ListLayout(platform::Canvas& canvas, const PageMetrics& m, const PrintSurfa
   last = std::min(last, static_cast<int>(list.Rows.size()));
   const int top = f.BandTop(-1), bottom = f.BandTop(band(last) + 1);
   double x = f.W() * m.MarginLeft();
-  for (size_t i = 0; i < kListColumns; ++i) {
+  for (size_t i = 0; i < list.Titles.size(); ++i) {
+    const auto column = static_cast<ListColumn>(i);
     const int column_x = RoundEven(x);
     const int text_x = RoundEven(x + f.W() * m.TextIndent());
     for (int j = std::max(first, 0); j <= last; ++j) {
       const int b = band(j);
       if (j == 0) {
         canvas.SetFont(kPrintFont, f.Font(), true);
-        canvas.TextOut(text_x, f.TextTop(b), Utf8(CellText(i, list.Titles[i], true)));
+        canvas.TextOut(text_x, f.TextTop(b), Utf8(CellText(column, list.Titles[i], true)));
         canvas.SetFont(kPrintFont, f.Font(), false);
         if (i == 0) canvas.Line(left, f.BandTop(b), right, f.BandTop(b));
       } else {
-        canvas.TextOut(text_x, f.TextTop(b), Utf8(CellText(i, list.Rows[static_cast<size_t>(j - 1)][i], false)));
+        canvas.TextOut(text_x, f.TextTop(b), Utf8(CellText(column, list.Rows[static_cast<size_t>(j - 1)][i], false)));
       }
-      if (i + 1 == kListColumns) canvas.Line(left, f.BandTop(b), right, f.BandTop(b));
+      if (i + 1 == list.Titles.size()) canvas.Line(left, f.BandTop(b), right, f.BandTop(b));
     }
     canvas.Line(column_x, top, column_x, bottom);
     if (list.ListWidth > 0) x += RoundEven(list.ColumnWidths[i] * printable / list.ListWidth);
@@ -176,7 +178,7 @@ void IndividualLayout(platform::Canvas& canvas, const PageMetrics& m, const Prin
     canvas.SetFontColor(kGrey);
     canvas.SetFont(kPrintFont, f.Font(), true);
     const std::string text =
-        continued ? "Nom : " + Row(header, 2) + ", le " + Row(header, 3) + ", \xC3\xA0 " + Row(header, 4) +
+        continued ? "Nom : " + Row(header, 2) + ", le " + Row(header, 3) + ", à " + Row(header, 4) +
                         ",  Temps : " + Row(header, 5) + ", Note : " + Row(header, 10)
                   : "Gr. : " + Utf8Prefix(Row(header, 1), 8) + ", Nom : " + Utf8Prefix(Row(header, 2), 10) +
                         ", le " + Row(header, 3) + ",  Temps : " + Utf8Mid(Row(header, 5), 3, 8) +

@@ -14,7 +14,7 @@ namespace {
 // A number too long for 32 bits makes no question line.
 int32_t SafeExtrait(quizdata::Cp1252View line) {
   try {
-    return quizdata::Extrait(line);
+    return quizdata::QuestionNumberOf(line);
   } catch (const quizdata::ConversionError&) {
     return 0;
   }
@@ -107,10 +107,10 @@ std::optional<std::filesystem::path> ExistingQuestionnaire(const std::filesystem
   return std::nullopt;
 }
 
-std::string NotFoundMessage(const std::string& path) { return "Le Fichier " + path + " n'a pu \u00eatre trouv\u00e9 !"; }
+std::string NotFoundMessage(const std::string& path) { return "Le Fichier " + path + " n'a pu être trouvé !"; }
 
 std::string SearchItQuestion(const std::string& path) {
-  return NotFoundMessage(path) + " Voulez-vous le rechercher vous-m\u00eame ?";
+  return NotFoundMessage(path) + " Voulez-vous le rechercher vous-même ?";
 }
 
 }  // namespace reports

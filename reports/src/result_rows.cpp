@@ -16,13 +16,15 @@ const std::array<quizdata::Cp1252String, kColumnCount>& HeaderTexts() {
 }
 
 const std::array<SortKeyInfo, 7>& SortKeys() {
-  static const std::array<SortKeyInfo, 7> k = {{{"Date et heure", "triDate", 0},
-                                                {"Dur\xE9" "e", "triDuree", 1},
-                                                {"Titre", "triTitre", 2},
-                                                {"Groupe", "triGroupe", 3},
-                                                {"Nom", "triNom", 4},
-                                                {"Note", "triNote", 6},
-                                                {"Pourcentage", "triPourcentage", 7}}};
+  static const std::array<SortKeyInfo, 7> k = {{
+      {"Date et heure", "triDate", ColumnNumber(ListColumn::Date)},
+      {"Dur\xE9" "e", "triDuree", ColumnNumber(ListColumn::Duration)},
+      {"Titre", "triTitre", ColumnNumber(ListColumn::Title)},
+      {"Groupe", "triGroupe", ColumnNumber(ListColumn::Group)},
+      {"Nom", "triNom", ColumnNumber(ListColumn::Name)},
+      {"Note", "triNote", ColumnNumber(ListColumn::Mark)},
+      {"Pourcentage", "triPourcentage", ColumnNumber(ListColumn::Percent)},
+  }};
   return k;
 }
 
@@ -40,7 +42,7 @@ std::array<quizdata::Cp1252String, kColumnCount> RowCells(const quizdata::Result
           r.Title(),
           r.Group(),
           r.StudentName(),
-          quizdata::RunState(r),
+          quizdata::RunStatusText(r),
           g.MarkText,
           std::to_string(g.Percent)};
 }
@@ -66,12 +68,12 @@ uint64_t Prefix(const quizdata::Cp1252String& s) {
 
 void ReadSortKeys(ListRow& row, const DateTimeTexts& texts) {
   unsigned read = 0;
-  if (const std::optional<int64_t> d = texts.Parse(row.Cells[0])) {
+  if (const std::optional<int64_t> d = texts.Parse(Cell(row.Cells, ListColumn::Date))) {
     row.DateKey = *d;
     read |= 1;
   }
-  if (ReadInt(row.Cells[6], row.MarkKey)) read |= 2;
-  if (ReadInt(row.Cells[7], row.PercentKey)) read |= 4;
+  if (ReadInt(Cell(row.Cells, ListColumn::Mark), row.MarkKey)) read |= 2;
+  if (ReadInt(Cell(row.Cells, ListColumn::Percent), row.PercentKey)) read |= 4;
   row.KeysRead = static_cast<uint8_t>(read);
 }
 
@@ -105,9 +107,12 @@ FileRows ReadRows(const std::filesystem::path& file, const DateTimeTexts& texts)
   return out;
 }
 
-bool SortOrder(std::span<const ListRow> rows, std::vector<uint32_t>& order, int column) {
+bool SortOrder(std::span<const ListRow> rows, std::vector<uint32_t>& order, ListColumn column) {
   std::vector<uint32_t> sorted;
-  const uint8_t bit = column == 0 ? 1 : column == 6 ? 2 : column == 7 ? 4 : 0;
+  const uint8_t bit = column == ListColumn::Date      ? 1
+                      : column == ListColumn::Mark    ? 2
+                      : column == ListColumn::Percent ? 4
+                                                      : 0;
   if (bit != 0) {
     std::vector<std::pair<int64_t, uint32_t>> keys;
     keys.reserve(order.size());
@@ -122,14 +127,13 @@ bool SortOrder(std::span<const ListRow> rows, std::vector<uint32_t>& order, int 
   } else {
     // std::string compares bytes as unsigned: upper case before lower case,
     // accented letters after "z", a prefix first.
-    const size_t col = static_cast<size_t>(column);
     std::vector<std::pair<uint64_t, uint32_t>> keys;
     keys.reserve(order.size());
-    for (uint32_t i : order) keys.emplace_back(Prefix(rows[i].Cells[col]), i);
+    for (uint32_t i : order) keys.emplace_back(Prefix(Cell(rows[i].Cells, column)), i);
     const ListRow* data = rows.data();
-    std::stable_sort(keys.begin(), keys.end(), [data, col](const auto& a, const auto& b) {
+    std::stable_sort(keys.begin(), keys.end(), [data, column](const auto& a, const auto& b) {
       if (a.first != b.first) return a.first < b.first;
-      return data[a.second].Cells[col] < data[b.second].Cells[col];
+      return Cell(data[a.second].Cells, column) < Cell(data[b.second].Cells, column);
     });
     sorted.reserve(keys.size());
     for (const auto& k : keys) sorted.push_back(k.second);

@@ -18,11 +18,11 @@ namespace {
 
 namespace st = quizdata::status;
 
-constexpr const char* kSkipped = "pass\u00e9";
+constexpr const char* kSkipped = "passé";
 constexpr const char* kTimedOut = "temps";
 constexpr const char* kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
 // The list's columns that hold whole numbers: the mark and the percentage.
-constexpr int kMarkColumn = 6, kPercentColumn = 7;
+bool HoldsWholeNumbers(ListColumn column) { return column == ListColumn::Mark || column == ListColumn::Percent; }
 
 // The shortest text that reads back as the same double, with a point.
 std::string NumberText(double v) {
@@ -82,7 +82,7 @@ class OdsWriter {
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-        "<office:body><office:spreadsheet><table:table table:name=\"R\u00e9sultats\">";
+        "<office:body><office:spreadsheet><table:table table:name=\"Résultats\">";
   }
   void Row(std::span<const SheetCell> cells) {
     if (!columns_written_) {
@@ -145,7 +145,7 @@ class OdsWriter {
 [[noreturn]] void ZipFailed(zip_error_t* error) {
   const std::string why = zip_error_strerror(error);
   zip_error_fini(error);
-  throw quizdata::IoError("Impossible de cr\u00e9er le tableur : " + why);
+  throw quizdata::IoError("Impossible de créer le tableur : " + why);
 }
 
 std::string OdsWriter::Zip(const std::string& content) {
@@ -293,7 +293,7 @@ int LastQuestion(const quizdata::ResultRecord& record) {
   return last;
 }
 
-std::string AnswerTitle(int number) { return "Q" + std::to_string(number) + " r\u00e9ponse"; }
+std::string AnswerTitle(int number) { return "Q" + std::to_string(number) + " réponse"; }
 std::string ScoreTitle(int number) { return "Q" + std::to_string(number) + " score"; }
 
 std::vector<SheetCell> SheetHeader(int questions) {
@@ -311,11 +311,11 @@ std::vector<SheetCell> SheetRow(const quizdata::ResultRecord& record, int questi
   std::vector<SheetCell> row;
   row.reserve(kColumnCount + 2 * static_cast<size_t>(std::max(0, questions)));
   const auto cells = RowCells(record, texts);
-  for (int c = 0; c < kColumnCount; ++c) {
-    const std::string& text = cells[static_cast<size_t>(c)];
+  for (size_t c = 0; c < cells.size(); ++c) {
+    const std::string& text = cells[c];
     int32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if ((c == kMarkColumn || c == kPercentColumn) && ec == std::errc() && end == text.data() + text.size())
+    if (HoldsWholeNumbers(static_cast<ListColumn>(c)) && ec == std::errc() && end == text.data() + text.size())
       row.push_back({{}, static_cast<double>(value)});
     else
       row.push_back({quizdata::Cp1252ToUtf8(text), {}});

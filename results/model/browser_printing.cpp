@@ -55,11 +55,11 @@ void BrowserPrinting::ShowPreview(int selection_top, int selection_bottom) {
     mode = ViewMode::PreviewList;
     const ResultList& list = pane_.List();
     list_print_ = reports::ListPrint();
-    for (size_t c = 0; c < reports::kListColumns; ++c) list_print_.Titles[c] = list.Cell(0, static_cast<int>(c));
+    for (size_t c = 0; c < reports::kColumnCount; ++c) list_print_.Titles[c] = list.Cell(0, static_cast<int>(c));
     const int top = std::max(selection_top, 1), bottom = std::min(selection_bottom, list.RowCount());
     for (int row = top; row <= bottom; ++row) {
       auto& cells = list_print_.Rows.emplace_back();
-      for (size_t c = 0; c < reports::kListColumns; ++c) cells[c] = list.Cell(row, static_cast<int>(c));
+      for (size_t c = 0; c < reports::kColumnCount; ++c) cells[c] = list.Cell(row, static_cast<int>(c));
     }
     std::tie(list_print_.ColumnWidths, list_print_.ListWidth) = frame_.View().ListColumnWidths();
   } else if (selection_bottom <= selection_top) {
@@ -167,7 +167,7 @@ void BrowserPrinting::PrintSeveralResults(int selection_top, int selection_botto
   BrowserView& view = frame_.View();
   std::string message = "Impression des questionnaires : ";
   for (int row = selection_top; row <= selection_bottom && row <= list.RowCount(); ++row)
-    message += quizdata::Cp1252ToUtf8(list.Cell(row, 4)) + " ; ";
+    message += quizdata::Cp1252ToUtf8(list.Cell(row, reports::ListColumn::Name)) + " ; ";
   view.SelectRows(selection_top, selection_top);
   if (dialogs_.Question(message, false) == platform::Choice::Oui) {
     // One PDF of every copy, or each copy sent to the printer in turn.
@@ -208,7 +208,7 @@ void BrowserPrinting::PrintSeveral(int selection_top, int selection_bottom, cons
     std::optional<reports::CorrectedCopy> copy = CorrectedCopyOf(row);
     // A row whose record or questionnaire could not be read has no copy of its own.
     if (!copy) {
-      missed.push_back(quizdata::Cp1252ToUtf8(list.Cell(row, 4)));
+      missed.push_back(quizdata::Cp1252ToUtf8(list.Cell(row, reports::ListColumn::Name)));
       continue;
     }
     if (pdf) {

@@ -34,7 +34,7 @@ class BrowserView {
   virtual void ShowPreview() {}
   // The list's column widths on screen and the width they share, kept in
   // proportion by the list print.
-  virtual std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() { return {{}, 0}; }
+  virtual std::pair<std::array<int, reports::kColumnCount>, int> ListColumnWidths() { return {{}, 0}; }
   // Selects rows top..bottom, all columns.
   virtual void SelectRows(int top, int bottom) {
     (void)top;

@@ -47,7 +47,7 @@ std::string Named(char32_t c, int line) {
 
 int32_t SafeExtrait(quizdata::Cp1252View line) {
   try {
-    return quizdata::Extrait(line);
+    return quizdata::QuestionNumberOf(line);
   } catch (const quizdata::ConversionError&) {
     return 0;
   }

@@ -239,8 +239,10 @@ void ResultFileSet::OfferReload(const std::string& why) {
     constexpr size_t kShown = 20;
     for (size_t i = 0; i < lost.size() && i < kShown; ++i) {
       const auto& cells = lost[i]->Cells;
-      text += "\n" + quizdata::Cp1252ToUtf8(cells[4]) + " – " + quizdata::Cp1252ToUtf8(cells[0]) + " – " +
-              quizdata::Cp1252ToUtf8(cells[2]);
+      using reports::ListColumn;
+      text += "\n" + quizdata::Cp1252ToUtf8(reports::Cell(cells, ListColumn::Name)) + " – " +
+              quizdata::Cp1252ToUtf8(reports::Cell(cells, ListColumn::Date)) + " – " +
+              quizdata::Cp1252ToUtf8(reports::Cell(cells, ListColumn::Title));
     }
     if (lost.size() > kShown) text += "\n… et " + std::to_string(lost.size() - kShown) + " autre(s).";
   }

@@ -35,6 +35,9 @@ class ResultList {
   std::vector<const reports::ListRow*> DeletedRows() const;
   // row 0 gives the header.
   const quizdata::Cp1252String& Cell(int row, int column) const;
+  const quizdata::Cp1252String& Cell(int row, reports::ListColumn column) const {
+    return Cell(row, reports::ColumnNumber(column));
+  }
   int32_t RowToRecord(int row) const { return Row(row).Record; }
   // Row 1..n, with its record's position and its cells.
   const reports::ListRow& Row(int row) const { return rows_[order_[static_cast<size_t>(row - 1)]]; }

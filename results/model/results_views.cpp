@@ -110,7 +110,8 @@ void ResultsViews::ShowIndividual() {
   if (!LoadQuestionList(path, replacement, shown)) return;
   const ResultList& list = pane_.List();
   const int row = pane_.CurrentRow();
-  screen_.Header = reports::IndividualHeader(record_, list.Texts(), list.Cell(row, 6), list.Cell(row, 7));
+  screen_.Header = reports::IndividualHeader(record_, list.Texts(), list.Cell(row, reports::ListColumn::Mark),
+                                             list.Cell(row, reports::ListColumn::Percent));
   screen_.HeaderShown = true;
   ShowQuestion(current_question_ < static_cast<int>(questions_.Questions.size()) ? current_question_ : -1);
 }

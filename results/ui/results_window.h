@@ -64,7 +64,7 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   void SetDeleteCaption(const std::string& caption) override;
   void ShowResults(const ResultsScreen& screen) override;
   void ShowPreview() override;
-  std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() override;
+  std::pair<std::array<int, reports::kColumnCount>, int> ListColumnWidths() override;
   void SelectRows(int top, int bottom) override;
   void PrinterSetup() override;
 

@@ -53,9 +53,9 @@ void ResultsWindow::ShowPreview() {
   if (preview_panel_) preview_panel_->Apply();
 }
 
-std::pair<std::array<int, reports::kListColumns>, int> ResultsWindow::ListColumnWidths() {
-  std::array<int, reports::kListColumns> widths{};
-  for (size_t c = 0; c < reports::kListColumns; ++c) widths[c] = grid_->columnWidth(static_cast<int>(c));
+std::pair<std::array<int, reports::kColumnCount>, int> ResultsWindow::ListColumnWidths() {
+  std::array<int, reports::kColumnCount> widths{};
+  for (size_t c = 0; c < reports::kColumnCount; ++c) widths[c] = grid_->columnWidth(static_cast<int>(c));
   return {widths, grid_->viewport()->width()};
 }
 

@@ -59,7 +59,7 @@ GradeResult GradeRecord(const ResultRecord& record, int32_t entryLimit, int32_t 
   return {MarkText(mark), static_cast<uint8_t>(std::clamp(percent, 0.0, 255.0))};
 }
 
-const char* RunState(const ResultRecord& record) {
+const char* RunStatusText(const ResultRecord& record) {
   for (int k = 1; k <= kEntryCount; ++k) {
     const uint8_t s = record.Status(k);
     if (s == status::StoppedHere) return "Inac.";

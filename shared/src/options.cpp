@@ -201,11 +201,11 @@ void ApplyOptionLine(std::string_view form, RunSettings& settings, ResultFilePro
     if (test.Matches(form)) test.Apply(form, settings, probe);
 }
 
-void InitCorMn(QuestionnaireReader& reader, RunSettings& settings, ResultFileProbe& probe) {
+void ReadHeaderOptions(QuestionnaireReader& reader, RunSettings& settings, ResultFileProbe& probe) {
   settings.OptionsMenuEnabled = false;
   settings.HelpMenuEnabled = false;
   for (;;) {
-    if (Extrait(reader.CurrentLine()) == 1) return;
+    if (QuestionNumberOf(reader.CurrentLine()) == 1) return;
     if (reader.Eof()) return;
     ApplyOptionLine(NormalizeOptionLine(reader.CurrentLine()), settings, probe);
     reader.ReadLine();

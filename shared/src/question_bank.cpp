@@ -56,7 +56,7 @@ bool ActsAsOption(Cp1252View line) {
 
 int32_t NumberOrOverflow(Cp1252View line) {
   try {
-    return Extrait(line);
+    return QuestionNumberOf(line);
   } catch (const ConversionError&) {
     return INT32_MAX;  // a number no reader can take: the file would not open
   }
@@ -141,7 +141,8 @@ class Writer {
       // question; a first answer starting with "V-" or "F-" as a true/false list.
       // A single digit is no number, but with its comment after it, it is.
       Cp1252String line = IsBlank(a.Comment) ? a.Text : a.Text + " @ " + a.Comment;
-      const bool clash = NumberOrOverflow(line) > number || (i == 0 && QuestionnaireReader::QCM(line));
+      const bool clash =
+          NumberOrOverflow(line) > number || (i == 0 && QuestionnaireReader::IsTrueFalseStatement(line));
       lines.push_back(clash ? Shielded(line) : std::move(line));
     }
     lines.emplace_back();  // ends an open question or a two-answer one; between the others, a blank line

@@ -34,7 +34,7 @@ std::string FrenchIoMessage(int e) {
   }
 }
 
-int32_t Extrait(Cp1252View line) {
+int32_t QuestionNumberOf(Cp1252View line) {
   const std::string_view t = TrimView(line);
   if (t.size() < 2) return 0;
   size_t n = 0;
@@ -143,7 +143,7 @@ void QuestionnaireReader::Rewind() {
 }
 
 bool QuestionnaireReader::SeekQuestion(int32_t number) {
-  while (Extrait(current_line_) != number) {
+  while (QuestionNumberOf(current_line_) != number) {
     if (Eof()) return false;
     ReadLine();
   }
@@ -174,18 +174,18 @@ QuestionnaireReader::Count QuestionnaireReader::CountWholeFile() {
   return c;
 }
 
-int32_t QuestionnaireReader::NbReelQuestion() { return CountWholeFile().Real; }
+int32_t QuestionnaireReader::CountAllQuestions() { return CountWholeFile().Real; }
 
-int32_t QuestionnaireReader::NbQuestion() { return CountWholeFile().Graded; }
+int32_t QuestionnaireReader::CountGradedQuestions() { return CountWholeFile().Graded; }
 
-void QuestionnaireReader::compteDesordre() {
+void QuestionnaireReader::CountQuestionsToShuffle() {
   shuffle_count_ = CountFromCurrentLine().Real;
   used_count_ = 0;
   used_numbers_.fill(0);
   Rewind();
 }
 
-void QuestionnaireReader::Desordonner(Random& random) {
+void QuestionnaireReader::DrawQuestion(Random& random) {
   auto used = [this](int32_t k) {
     for (int32_t i = 0; i < shuffle_count_ && i < kMaxQuestions; ++i)
       if (used_numbers_[i] == k) return true;
@@ -209,7 +209,7 @@ void QuestionnaireReader::Desordonner(Random& random) {
   question_index_ = k;
 }
 
-void QuestionnaireReader::Extraction(Cp1252String& line) {
+void QuestionnaireReader::TakePictureName(Cp1252String& line) {
   const size_t at = line.find(kPictureMark);
   if (at == std::string::npos) {
     picture_name_.clear();
@@ -219,14 +219,14 @@ void QuestionnaireReader::Extraction(Cp1252String& line) {
   line.erase(at);
 }
 
-void QuestionnaireReader::ExtractComment(int n, Cp1252String& line) {
+void QuestionnaireReader::TakeAnswerComment(int n, Cp1252String& line) {
   const size_t at = line.find('@');
   if (at == std::string::npos) return;
   if (n >= 1 && n <= 3) comments_[n - 1] = Trim(std::string_view(line).substr(at + 1));
   line.erase(at);
 }
 
-bool QuestionnaireReader::QCM(Cp1252View line) {
+bool QuestionnaireReader::IsTrueFalseStatement(Cp1252View line) {
   const std::string_view t = TrimView(line);
   if (t.size() < 2 || t[1] != '-') return false;
   return t[0] == 'V' || t[0] == 'v' || t[0] == 'F' || t[0] == 'f';
@@ -235,7 +235,7 @@ bool QuestionnaireReader::QCM(Cp1252View line) {
 std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Random& random) {
   if (shuffled) {
     if (used_count_ >= shuffle_count_) return std::nullopt;
-    Desordonner(random);
+    DrawQuestion(random);
   } else {
     if (Eof()) return std::nullopt;
     if (question_index_ >= kMaxQuestions) return std::nullopt;
@@ -247,7 +247,7 @@ std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Ran
   Question q;
   q.Number = question_index_;
   Cp1252String line = current_line_;
-  Extraction(line);
+  TakePictureName(line);
   q.PictureName = picture_name_;
   q.Text = shuffled ? StripQuestionNumber(line, question_index_) : Trim(line);
 
@@ -256,7 +256,7 @@ std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Ran
     q.Kind = QuestionKind::Open;
     return q;
   }
-  if (QCM(current_line_)) {
+  if (IsTrueFalseStatement(current_line_)) {
     q.Kind = QuestionKind::TrueFalseList;
     do {
       const std::string_view l = current_line_;
@@ -267,14 +267,14 @@ std::optional<Question> QuestionnaireReader::ReadNextQuestion(bool shuffled, Ran
       else
         ++q.IgnoredStatements;
       ReadLine();
-    } while (QCM(current_line_));
+    } while (IsTrueFalseStatement(current_line_));
     return q;
   }
   for (auto& c : comments_) c.clear();
   for (int n = 1; n <= 3; ++n) {
     if (n > 1) ReadLine();
     Cp1252String answer = current_line_;
-    ExtractComment(n, answer);
+    TakeAnswerComment(n, answer);
     q.Answers.push_back({Trim(answer), comments_[n - 1]});
   }
   if (q.Answers[2].Text.empty()) {

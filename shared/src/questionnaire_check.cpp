@@ -23,7 +23,7 @@ void ScanLines(const std::filesystem::path& file, int32_t real, QuestionnaireRep
   bool gap_reported = false;
   while (!r.Eof()) {
     r.ReadLine();
-    const int32_t n = Extrait(r.CurrentLine());
+    const int32_t n = QuestionNumberOf(r.CurrentLine());
     if (n == 0) continue;
     if (n == sought) {
       if (n == 1 && r.LineNumber() == 1)
@@ -63,7 +63,7 @@ void CheckResultFileOptions(const std::filesystem::path& file, const std::filesy
   r.Open(file);
   r.ReadLine();
   const std::string fallback = std::string("« ") + kDefaultResultFileName + " »";
-  while (Extrait(r.CurrentLine()) != 1 && !r.Eof()) {
+  while (QuestionNumberOf(r.CurrentLine()) != 1 && !r.Eof()) {
     const Cp1252String form = NormalizeOptionLine(r.CurrentLine());
     if (form.starts_with("BILAN")) {
       const Cp1252String value = OptionValue(form);
@@ -106,18 +106,18 @@ QuestionnaireReport Check(const std::filesystem::path& file, const std::filesyst
   reader.Open(file);
   const std::string folder = located.parent_path().string();
   PrepareRunSettings(settings, located.string());
-  report.GradedCount = reader.NbQuestion();
-  report.RealCount = reader.NbReelQuestion();
+  report.GradedCount = reader.CountGradedQuestions();
+  report.RealCount = reader.CountAllQuestions();
   report.Title = reader.ReadLine();
   if (!reader.Eof()) {
     DryRunResultFileProbe probe(folder);
-    InitCorMn(reader, settings, probe);
+    ReadHeaderOptions(reader, settings, probe);
   }
   report.Settings = settings;
 
   NoRandom no_random;
   while (auto q = reader.ReadNextQuestion(false, no_random)) {
-    if (q->Kind == QuestionKind::ThreeChoice && Extrait(q->Answers[2].Text) == q->Number + 1)
+    if (q->Kind == QuestionKind::ThreeChoice && QuestionNumberOf(q->Answers[2].Text) == q->Number + 1)
       report.Warnings.push_back("Question " + std::to_string(q->Number) +
                                 " : pas de ligne vide après la deuxième réponse ; la ligne " +
                                 Quoted(q->Answers[2].Text) + " devient une troisième réponse.");

@@ -406,7 +406,7 @@ TEST(PlayerRun, StoppingMarks98ThenEndMarks) {
     EXPECT_EQ(r.Status(3), c.AnswerThird ? st::RightChoice : st::StoppedHere);
     EXPECT_EQ(r.Status(c.Stop), st::StoppedHere);
     for (int k = c.Stop + 1; k <= 100; ++k) ASSERT_EQ(r.Status(k), st::EndMarker) << k;
-    EXPECT_STREQ(quizdata::RunState(r), "Inac.");
+    EXPECT_STREQ(quizdata::RunStatusText(r), "Inac.");
     EXPECT_EQ(h.S().Caption, "Testivo");
   }
 }
@@ -485,7 +485,7 @@ TEST(PlayerRun, ShuffledStopAfterAnsweringNeverReadsAsFinished) {
     if (c.Stop) {
       EXPECT_EQ(results[0].Status(c.Stop), st::StoppedHere);
     }
-    EXPECT_STREQ(quizdata::RunState(results[0]), c.Stop ? "Inac." : "Fini");
+    EXPECT_STREQ(quizdata::RunStatusText(results[0]), c.Stop ? "Inac." : "Fini");
     for (int k = 5; k <= 100; ++k) ASSERT_EQ(results[0].Status(k), st::EndMarker) << k;
   }
 }
@@ -851,7 +851,7 @@ TEST(PlayerRun, EverySampleInEveryModeAppendsBesideTheQuestionnaire) {
         int32_t counted = 0;
         for (const auto& r : records) {
           EXPECT_EQ(r.QuestionnairePath(), file);
-          EXPECT_STREQ(quizdata::RunState(r), "Fini");
+          EXPECT_STREQ(quizdata::RunStatusText(r), "Fini");
           counted += r.QuestionCount();
         }
         EXPECT_EQ(counted, h.Engine.GradedCount());
@@ -882,7 +882,7 @@ TEST(PlayerRun, QuestionnaireVanishingMidRunKeepsTheAnswers) {
   const auto results = h.Results();
   ASSERT_EQ(results.size(), 1u);
   EXPECT_EQ(results[0].Status(2), st::RightChoice);
-  EXPECT_STREQ(quizdata::RunState(results[0]), "Inac.");
+  EXPECT_STREQ(quizdata::RunStatusText(results[0]), "Inac.");
 }
 
 }  // namespace

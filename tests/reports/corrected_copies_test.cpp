@@ -38,7 +38,9 @@ TEST_F(Copies, ACopyIsTheIndividualHeaderAndDocumentOfItsRow) {
     quizdata::ResultFileReader reader(dir / "r.qcm");
     quizdata::ResultRecord record;
     for (size_t k = 0; k <= i; ++k) reader.Next(record);
-    EXPECT_EQ(copy->Header, reports::IndividualHeader(record, texts, read.Rows[i].Cells[6], read.Rows[i].Cells[7]));
+    const auto& cells = read.Rows[i].Cells;
+    EXPECT_EQ(copy->Header, reports::IndividualHeader(record, texts, reports::Cell(cells, reports::ListColumn::Mark),
+                                                      reports::Cell(cells, reports::ListColumn::Percent)));
     const reports::QuestionList questions = reports::ReadQuestionList(dir / "q.txt");
     EXPECT_EQ(copy->Document, reports::BuildIndividualDocument(reports::TextLines(questions.FileBytes), record));
     EXPECT_EQ(copy->Questionnaire, i == 0 ? std::string("q.txt") : (dir / "q.txt").string());
@@ -89,7 +91,7 @@ TEST_F(Copies, EveryCopyInOneDocumentEachFromANewPage) {
   }
   fakes::FakePrinter printer;
   const std::string title = reports::CorrectedCopiesTitle(dir / "r.qcm");
-  EXPECT_EQ(title, "Copies corrig\u00e9es \u2013 r.qcm");
+  EXPECT_EQ(title, "Copies corrigées – r.qcm");
   ASSERT_TRUE(reports::PrintCorrectedCopies(printer, copies, title, dir / "c.pdf"));
   const auto& ops = printer.Canvas.Ops;
   EXPECT_EQ(ops.front(), "begin pdf " + (dir / "c.pdf").string() + " " + title);

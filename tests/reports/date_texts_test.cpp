@@ -35,7 +35,7 @@ platform::DateTimePatterns German() {
   platform::DateTimePatterns p = English();
   p.DayShort = {"Mo.", "Di.", "Mi.", "Do.", "Fr.", "Sa.", "So."};
   p.DayLong = {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag", "Sonntag"};
-  p.MonthShort = {"Jan.", "Feb.", "M\u00e4rz", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
+  p.MonthShort = {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
   return p;
 }
 
@@ -67,6 +67,7 @@ TEST(DateTexts, TheZoneAndTheBlanksBeforeItGo) {
                         {"HH:mm:ss\u00a0t", "HH:mm:ss"},        // no-break space
                         {"h:mm:ss\u202fAP tttt", "h:mm:ss\u202fAP"},  // narrow one stays inside
                         {"HH 'h' mm 'et' ss", "HH 'h' mm 'et' ss"},  // quoted t stays
+                        {"HH:mm:ss\xA0t", "HH:mm:ss\xA0"},  // a byte that is no UTF-8 is no blank
                         {" HH:mm:ss ", "HH:mm:ss"}};
   for (const Case& c : cases) EXPECT_EQ(DateTimeTexts(With(English(), "dd/MM/yyyy", c.time)).TimePattern(), c.kept) << c.time;
 }

@@ -219,7 +219,7 @@ TEST_F(Group, QuestionRowsColoursAndTheOpenBranch) {
   EXPECT_EQ(statements.Graph.Rows[2].Names, "B;");
 
   const reports::QuestionView open = reports::GroupQuestion(list, s, current, 2);
-  EXPECT_EQ(open.Reason, "Seules les 10 r\u00e9ponses les plus fr\u00e9quentes apparaissent ici.");
+  EXPECT_EQ(open.Reason, "Seules les 10 réponses les plus fréquentes apparaissent ici.");
   ASSERT_EQ(open.Rows.size(), 2u);
   EXPECT_EQ(open.Rows[0].Count, "2");
   EXPECT_EQ(open.Rows[0].Text, "Nice");

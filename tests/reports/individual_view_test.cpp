@@ -11,10 +11,10 @@ namespace st = quizdata::status;
 
 namespace {
 
-const std::string kStopped = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: arr\u00eat avant la fin.";
-const std::string kTwo = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: le questionnaire a \u00e9t\u00e9 fait \u00e0 deux.";
-const std::string kSkipped = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e: passage sans r\u00e9ponse.";
-const std::string kTime = "Cette question n'a pas \u00e9t\u00e9 trait\u00e9e dans le temps";
+const std::string kStopped = "Cette question n'a pas été traitée: arrêt avant la fin.";
+const std::string kTwo = "Cette question n'a pas été traitée: le questionnaire a été fait à deux.";
+const std::string kSkipped = "Cette question n'a pas été traitée: passage sans réponse.";
+const std::string kTime = "Cette question n'a pas été traitée dans le temps";
 
 TEST(NotHandledReason, RulesInOrderTheLaterWinning) {
   struct Case {
@@ -66,7 +66,7 @@ TEST(IndividualHeader, ElevenRowsFromTheRecordAndTheListCells) {
   r.SetTimedSeconds(30);
   const std::vector<reports::HeaderRow> rows = reports::IndividualHeader(r, French(), "15", "75");
   const std::vector<reports::HeaderRow> expected = {
-      {"GROUPE", "3\u00e8me"}, {"NOM", "DUPONT"},        {"DATE", "09/12/2025"},   {"HEURE", "12:01:30"},
+      {"GROUPE", "3ème"},      {"NOM", "DUPONT"},        {"DATE", "09/12/2025"},   {"HEURE", "12:01:30"},
       {"DUREE", "00:10:05"},   {"NOMBRE", "2"},          {"QUESTION", "Ordre"},    {"CORRECTION ", "Sans"},
       {"MINUTAGE", "1mn 30s"}, {"NOTE", "15 /20"},       {"BON", "75 %"},
   };
@@ -81,7 +81,7 @@ TEST(IndividualHeader, ElevenRowsFromTheRecordAndTheListCells) {
   r.SetTimed(false);
   const auto other = reports::IndividualHeader(r, French(), "", "");
   EXPECT_EQ(other[5].Value, "1");
-  EXPECT_EQ(other[6].Value, "D\u00e9sordre");
+  EXPECT_EQ(other[6].Value, "Désordre");
   EXPECT_EQ(other[7].Value, "Avec");
   EXPECT_EQ(other[8].Value, "Sans");
 }
@@ -163,9 +163,9 @@ TEST(IndividualQuestion, RowTextsPlaceholdersAndComments) {
   };
   const Case cases[] = {
       {"typed answer as stored", 0, {st::OpenAnswer, {}, " Lyon "}, {" Lyon "}, "1"},
-      {"typed answer in Windows-1252", 0, {st::OpenAnswer, {}, "B\xE9ziers"}, {"B\u00e9ziers"}, "1"},
-      {"only spaces", 0, {st::OpenAnswer, {}, "   "}, {"*** aucune r\u00e9ponse ***"}, "1"},
-      {"nothing typed", 0, {0, {}, ""}, {"*** aucune r\u00e9ponse ***"}, "1"},
+      {"typed answer in Windows-1252", 0, {st::OpenAnswer, {}, "B\xE9ziers"}, {"Béziers"}, "1"},
+      {"only spaces", 0, {st::OpenAnswer, {}, "   "}, {"*** aucune réponse ***"}, "1"},
+      {"nothing typed", 0, {0, {}, ""}, {"*** aucune réponse ***"}, "1"},
       {"stopped: stays empty", 0, {st::StoppedHere, {}, "Lyon"}, {""}, "0"},
       {"end marker: stays empty", 0, {st::EndMarker, {}, "Lyon"}, {""}, "0"},
       {"text cut before the comment", 1, {st::RightChoice}, {"Bon ", "Mauvais"}, "10"},

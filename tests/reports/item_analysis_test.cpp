@@ -223,7 +223,7 @@ TEST(ItemAnalysis, UndefinedValuesWithOneRecordOrEqualRecords) {
     EXPECT_FALSE(a.Test.Median);
     EXPECT_TRUE(a.Items.empty());
   }
-  EXPECT_EQ(AnalysisValue(std::nullopt, 1, ","), "\u2014");
+  EXPECT_EQ(AnalysisValue(std::nullopt, 1, ","), "—");
   EXPECT_EQ(AnalysisValue(57.142857, 1, ","), "57,1");
   EXPECT_EQ(AnalysisValue(-1e-13, 1, "."), "0.0");
   EXPECT_EQ(AnalysisValue(-12.34, 2, ","), "-12,34");

@@ -189,7 +189,7 @@ TEST(PrintLayouts, IndividualPageDrawsTextAndMarksWhereTheGeometrySays) {
   const PageMetrics m = MetricsForPage(kPageWidth, kPageHeight);
   const PrintSurface s = PaperSurface(m, kPageWidth, kPageHeight);
   const std::vector<HeaderRow> header = {
-      {"GROUPE", "4B-ANGLAIS"}, {"NOM", "MARTIN \xC3\x89LODIE-ANNE"}, {"DATE", "15/12/2026"}, {"HEURE", "10:05:00"},
+      {"GROUPE", "4B-ANGLAIS"}, {"NOM", "MARTIN ÉLODIE-ANNE"}, {"DATE", "15/12/2026"}, {"HEURE", "10:05:00"},
       {"DUREE", "00:12:34"},   {"NOMBRE", "1"}, {"QUESTION", "Ordre"}, {"CORRECTION ", "Avec"},
       {"MINUTAGE", "Sans"},    {"NOTE", "7 /20"}, {"BON", "50 %"}};
   fakes::RecordingCanvas canvas;
@@ -198,7 +198,7 @@ TEST(PrintLayouts, IndividualPageDrawsTextAndMarksWhereTheGeometrySays) {
   const auto texts = Texts(canvas);
   ASSERT_EQ(texts.size(), doc.size());  // the header and every line but "fin"
   EXPECT_EQ(texts[0],
-            "text 114 34 Gr. : 4B-ANGLA, Nom : MARTIN \xC3\x89LO, le 15/12/2026,  Temps : 12:34, Note : 7 /20, "
+            "text 114 34 Gr. : 4B-ANGLA, Nom : MARTIN ÉLO, le 15/12/2026,  Temps : 12:34, Note : 7 /20, "
             "/100 : 50 %");
   EXPECT_EQ(texts[1], "text 309 126 Test d'impression");
   EXPECT_EQ(texts[3], "text 309 286 Rome");
@@ -247,7 +247,7 @@ TEST(PrintLayouts, PrintedDocumentsBreakPagesUnderTheirHeaders) {
   EXPECT_EQ(pages, 2);
   const auto texts = Texts(canvas);
   ASSERT_EQ(texts.size(), 12u);
-  EXPECT_EQ(texts[6], "text 114 34 Nom : MARTIN, le 15/12/2026, \xC3\xA0 10:05:00,  Temps : 00:12:34, Note : 7 /20");
+  EXPECT_EQ(texts[6], "text 114 34 Nom : MARTIN, le 15/12/2026, à 10:05:00,  Temps : 00:12:34, Note : 7 /20");
   EXPECT_EQ(texts[7], "text 309 126 ligne 5");
 
   fakes::RecordingCanvas group;
@@ -331,7 +331,7 @@ TEST(PrintLayouts, ListPagesHoldEveryRowOnce) {
 }
 
 TEST(PrintLayouts, Utf8CutsNeverSplitACharacter) {
-  EXPECT_EQ(Utf8Prefix("\xC3\x89LODIE", 2), "\xC3\x89L");
+  EXPECT_EQ(Utf8Prefix("ÉLODIE", 2), "ÉL");
   EXPECT_EQ(Utf8Mid("00:12:34", 3, 8), "12:34");
   EXPECT_EQ(Utf8Mid("ab", 3, 8), "");
 }

@@ -91,7 +91,7 @@ TEST(QuestionnaireLocation, RelativePathsAreTakenFromTheResultFilesFolder) {
   EXPECT_EQ(reports::QuestionnaireLocation((dir / "q.txt").string(), "/ailleurs"), dir / "q.txt");
   EXPECT_EQ(reports::QuestionnaireLocation("", dir.path()), std::filesystem::path());
   // Windows-1252 names become the system's UTF-8 names.
-  EXPECT_EQ(reports::QuestionnaireLocation("/x/\xE9t\xE9.txt", {}), std::filesystem::path("/x/\u00e9t\u00e9.txt"));
+  EXPECT_EQ(reports::QuestionnaireLocation("/x/\xE9t\xE9.txt", {}), std::filesystem::path("/x/été.txt"));
 
   EXPECT_EQ(reports::ExistingQuestionnaire(dir / "q.txt", dir / "r.txt"), dir / "q.txt");
   EXPECT_EQ(reports::ExistingQuestionnaire(dir / "absent.txt", dir / "q.txt"), dir / "q.txt");

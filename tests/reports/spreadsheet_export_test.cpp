@@ -105,7 +105,7 @@ TEST(SpreadsheetExport, CsvReadsBackWithItsMarkSemicolonsCommasAndQuotes) {
   ASSERT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
   EXPECT_EQ(ReadCsv(bytes.substr(3)), Expected());
   // The typed answer is quoted whole, its quotes doubled.
-  EXPECT_NE(bytes.find("\"Oslo; \"\"la\"\" capitale\r\nde <Norv\xC3\xA8ge> & co\""), std::string::npos);
+  EXPECT_NE(bytes.find("\"Oslo; \"\"la\"\" capitale\r\nde <Norvège> & co\""), std::string::npos);
 }
 
 // A typed text that a spreadsheet would run as a formula stays a text.

@@ -16,7 +16,7 @@ TEST(TextPrint, LongLinesGoOnBelowBetweenWords) {
             (std::vector<std::string>{"un deux ", "trois ", "quatre"}));
   EXPECT_EQ(reports::WrapLine(canvas, "abcdefghijklmnop", 35), (std::vector<std::string>{"abcde", "fghij", "klmno", "p"}));
   EXPECT_EQ(reports::WrapLine(canvas, "", 35), std::vector<std::string>{""});
-  EXPECT_EQ(reports::WrapLine(canvas, "\u00e9t\u00e9", 7), (std::vector<std::string>{"\u00e9", "t", "\u00e9"}));
+  EXPECT_EQ(reports::WrapLine(canvas, "été", 7), (std::vector<std::string>{"é", "t", "é"}));
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class RecordingView : public results::BrowserView, public results::EditorView {
   int PrinterSetups = 0;
   std::function<void()> OnPrinterSetup;
   void ShowPreview() override { ++PreviewsShown; }
-  std::pair<std::array<int, reports::kListColumns>, int> ListColumnWidths() override {
+  std::pair<std::array<int, reports::kColumnCount>, int> ListColumnWidths() override {
     return {{100, 50, 150, 50, 100, 40, 30, 30}, 550};
   }
   void SelectRows(int top, int bottom) override { Selections.emplace_back(top, bottom); }

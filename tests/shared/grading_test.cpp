@@ -87,11 +87,11 @@ TEST(Grading, MalformedChoiceCountGivesZero) {
   }
 }
 
-TEST(Grading, RunState) {
-  EXPECT_STREQ(RunState(Build({{1}, {98}})), "Inac.");
-  EXPECT_STREQ(RunState(Build({})), "Fini");
-  EXPECT_STREQ(RunState(Build({{1}}, false)), "Fini");
-  EXPECT_STREQ(RunState(Build({{1}, {99}, {98}}, false)), "Fini");
+TEST(Grading, RunStatusText) {
+  EXPECT_STREQ(RunStatusText(Build({{1}, {98}})), "Inac.");
+  EXPECT_STREQ(RunStatusText(Build({})), "Fini");
+  EXPECT_STREQ(RunStatusText(Build({{1}}, false)), "Fini");
+  EXPECT_STREQ(RunStatusText(Build({{1}, {99}, {98}}, false)), "Fini");
 }
 
 TEST(Grading, ArbitraryRecordsGiveAMarkBetweenZeroAndTwenty) {

@@ -35,9 +35,9 @@ RunSettings ReadHeader(const std::vector<std::string>& header, RunSettings start
   reader.Open(WriteLines(dir / "q.txt", lines));
   reader.ReadLine();
   RecordingProbe own;
-  InitCorMn(reader, start, probe ? *probe : own);
+  ReadHeaderOptions(reader, start, probe ? *probe : own);
   if (with_question) {
-    EXPECT_EQ(Extrait(reader.CurrentLine()), 1) << "the header ends on question 1";
+    EXPECT_EQ(QuestionNumberOf(reader.CurrentLine()), 1) << "the header ends on question 1";
   }
   return start;
 }
@@ -208,7 +208,7 @@ TEST(Header, TitleIsExaminedLikeAHeaderLine) {
   RunSettings s;
   s.Mark = Evaluation::Pourcentage;
   RecordingProbe probe;
-  InitCorMn(reader, s, probe);
+  ReadHeaderOptions(reader, s, probe);
   EXPECT_EQ(s.Mark, Evaluation::Note);
 }
 

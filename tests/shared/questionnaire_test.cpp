@@ -53,13 +53,13 @@ struct PlayerRun {
 
   explicit PlayerRun(const std::filesystem::path& file) {
     Reader.Open(file);
-    Graded = Reader.NbQuestion();
-    Real = Reader.NbReelQuestion();
+    Graded = Reader.CountGradedQuestions();
+    Real = Reader.CountAllQuestions();
     Reader.ReadLine();
     AcceptingProbe probe;
-    if (!Reader.Eof()) InitCorMn(Reader, Settings, probe);
+    if (!Reader.Eof()) ReadHeaderOptions(Reader, Settings, probe);
     if (!Settings.InOrder) {
-      Reader.compteDesordre();
+      Reader.CountQuestionsToShuffle();
       Reader.Rewind();
     }
   }
@@ -79,7 +79,7 @@ std::vector<int32_t> Numbers(const std::vector<Question>& qs) {
 
 }  // namespace
 
-TEST(Extrait, QuestionNumberOfALine) {
+TEST(QuestionNumberOf, TheLeadingNumberOfALine) {
   const struct {
     const char* line;
     int32_t number;
@@ -95,13 +95,13 @@ TEST(Extrait, QuestionNumberOfALine) {
       {"007 James", 7},
       {"2147483647 fin", 2147483647},
   };
-  for (const auto& c : cases) EXPECT_EQ(Extrait(c.line), c.number) << c.line;
+  for (const auto& c : cases) EXPECT_EQ(QuestionNumberOf(c.line), c.number) << c.line;
 }
 
-TEST(Extrait, NumbersBeyondThirtyTwoBitsRaiseTheConversionError) {
+TEST(QuestionNumberOf, NumbersBeyondThirtyTwoBitsRaiseTheConversionError) {
   for (const char* line : {"2147483648", "99999999999999999999999999 questions"}) {
     try {
-      Extrait(line);
+      QuestionNumberOf(line);
       FAIL() << line;
     } catch (const ConversionError& e) {
       EXPECT_EQ(std::string(e.what()), "'" + e.Text() + "' n'est pas une valeur entière correcte");
@@ -333,7 +333,7 @@ TEST(Reader, ErrorsStopTheOperationWithAFrenchMessage) {
   EXPECT_THROW(reader.Open(dir.path()), IoError);
 
   reader.Open(WriteLines(dir / "q.txt", {"T", "1. q", "", "12345678901234 ans", ""}));
-  EXPECT_THROW(reader.NbReelQuestion(), ConversionError);
+  EXPECT_THROW(reader.CountAllQuestions(), ConversionError);
 }
 
 TEST(Reader, LongLinesKeepTheirFirstBytesAndTheNextLinesReadAsUsual) {
@@ -350,7 +350,7 @@ TEST(Reader, LongLinesKeepTheirFirstBytesAndTheNextLinesReadAsUsual) {
   EXPECT_EQ(reader.ReadLine(), cut_before_cr.substr(0, kMaxLineBytes));
   EXPECT_EQ(reader.ReadLine(), "1. Question ?");
   EXPECT_EQ(reader.LineNumber(), 4);
-  EXPECT_EQ(reader.NbReelQuestion(), 1);
+  EXPECT_EQ(reader.CountAllQuestions(), 1);
 }
 
 TEST(Reader, AnythingButARegularFileIsRefused) {

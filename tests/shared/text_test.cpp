@@ -18,14 +18,14 @@ TEST(Cp1252, HighBytesMapToTheirUnicodeCharacters) {
     const char* cp1252;
     const char* utf8;
   } cases[] = {
-      {"\x80", "€"},          // €
-      {"\x9C", "œ"},              // œ
-      {"\x8C", "Œ"},              // Œ
-      {"\x85", "…"},          // …
-      {"\x92", "’"},          // ’
-      {"\xE9\xE8\xEA", "éèê"},  // éèê
-      {"\xA3", "£"},              // £
-      {"\x81", "\xC2\x81"},              // undefined in the code page: kept as C1 control
+      {"\x80", "€"},
+      {"\x9C", "œ"},
+      {"\x8C", "Œ"},
+      {"\x85", "…"},
+      {"\x92", "’"},
+      {"\xE9\xE8\xEA", "éèê"},
+      {"\xA3", "£"},
+      {"\x81", "\xC2\x81"},  // undefined in the code page: kept as C1 control
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Cp1252ToUtf8(c.cp1252), c.utf8);

@@ -79,10 +79,10 @@ inline platform::DateTimePatterns FrenchPatterns() {
   p.LongTime = "HH:mm:ss t";
   p.DayShort = {"lun.", "mar.", "mer.", "jeu.", "ven.", "sam.", "dim."};
   p.DayLong = {"lundi", "mardi", "mercredi", "jeudi", "vendredi", "samedi", "dimanche"};
-  p.MonthShort = {"janv.", "f\u00e9vr.", "mars", "avr.", "mai", "juin",
-                  "juil.", "ao\u00fbt", "sept.", "oct.", "nov.", "d\u00e9c."};
-  p.MonthLong = {"janvier", "f\u00e9vrier", "mars",    "avril",   "mai",      "juin",
-                 "juillet", "ao\u00fbt",    "septembre", "octobre", "novembre", "d\u00e9cembre"};
+  p.MonthShort = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+                  "juil.", "août", "sept.", "oct.", "nov.", "déc."};
+  p.MonthLong = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
+                 "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
   p.Am = "AM";
   p.Pm = "PM";
   return p;

@@ -147,10 +147,10 @@ TEST(QcmCheck, WarnsAboutWhatATeacherWouldMiss) {
     std::vector<const char*> warnings;
   } cases[] = {
       {"defauts.txt",
-       {"l'image \xC2\xAB absente.bmp \xC2\xBB est introuvable", "Question 2 : pas de ligne vide",
+       {"l'image « absente.bmp » est introuvable", "Question 2 : pas de ligne vide",
         "12 affirmations", "La question 5 est introuvable"}},
-      {"entete.txt", {"\xC2\xAB 1ELEVE \xC2\xBB commence par le nombre 1"}},
-      {"derniere.txt", {"la question 2 est la derni\xC3\xA8re ligne"}},
+      {"entete.txt", {"« 1ELEVE » commence par le nombre 1"}},
+      {"derniere.txt", {"la question 2 est la dernière ligne"}},
   };
   for (const auto& c : cases) {
     const Output o = Qcm({"check", Fixture(c.file), "--json"});

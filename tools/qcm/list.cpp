@@ -33,11 +33,11 @@ std::optional<std::vector<int32_t>> SortedOrder(const std::string& file, const s
     error = FrenchIoMessage(ENOENT) + " : " + file;
     return std::nullopt;
   }
-  const int column = reports::SortKeys()[static_cast<size_t>(*index)].Column;
+  const auto column = static_cast<reports::ListColumn>(reports::SortKeys()[static_cast<size_t>(*index)].Column);
   std::vector<uint32_t> order(read.Rows.size());
   std::iota(order.begin(), order.end(), 0u);
   if (!reports::SortOrder(read.Rows, order, column)) {
-    error = "une cellule de la colonne « " + Ansi(reports::HeaderTexts()[static_cast<size_t>(column)]) +
+    error = "une cellule de la colonne « " + Ansi(reports::Cell(reports::HeaderTexts(), column)) +
             " » ne se relit pas ; pas de tri";
     return std::nullopt;
   }
@@ -62,9 +62,11 @@ class RowWriter {
   void Row(int index, const ResultRecord& rec) {
     // The browser's own row builder makes the cells.
     const auto cells = reports::RowCells(rec, texts_);
-    enum { kDate, kDuration, kTitle, kGroup, kName, kState, kMark, kPercent };
-    std::array<std::string, reports::kColumnCount> u;
-    for (size_t c = 0; c < cells.size(); ++c) u[c] = Cp1252ToUtf8(cells[c]);
+    std::array<std::string, reports::kColumnCount> utf8;
+    for (size_t c = 0; c < cells.size(); ++c) utf8[c] = Cp1252ToUtf8(cells[c]);
+    // u(column): the row's cell in UTF-8.
+    const auto u = [&utf8](reports::ListColumn column) -> const std::string& { return reports::Cell(utf8, column); };
+    using enum reports::ListColumn;
     switch (format_) {
       case Format::Json:
         out_ << (first_ ? "\n" : ",\n") << "        {\n            \"index\": " << index
@@ -72,23 +74,23 @@ class RowWriter {
         out_.Double(rec.StartTime());
         out_ << ",\n            \"end\": " << JsonString(OleToIso(rec.EndTime())) << ",\n            \"end_ole\": ";
         out_.Double(rec.EndTime());
-        out_ << ",\n            \"duration\": " << JsonString(u[kDuration])
-             << ",\n            \"title\": " << JsonString(u[kTitle]) << ",\n            \"group\": " << JsonString(u[kGroup])
-             << ",\n            \"name\": " << JsonString(u[kName]) << ",\n            \"state\": " << JsonString(u[kState])
-             << ",\n            \"mark\": " << JsonString(u[kMark]) << ",\n            \"percent\": " << u[kPercent]
+        out_ << ",\n            \"duration\": " << JsonString(u(Duration))
+             << ",\n            \"title\": " << JsonString(u(Title)) << ",\n            \"group\": " << JsonString(u(Group))
+             << ",\n            \"name\": " << JsonString(u(Name)) << ",\n            \"state\": " << JsonString(u(Status))
+             << ",\n            \"mark\": " << JsonString(u(Mark)) << ",\n            \"percent\": " << u(Percent)
              << ",\n            \"question_count\": " << rec.QuestionCount() << "\n        }";
         break;
       case Format::Csv:
-        out_ << index << ',' << u[kDate] << ',' << u[kDuration] << ',' << CsvField(u[kTitle]) << ','
-             << CsvField(u[kGroup]) << ',' << CsvField(u[kName]) << ',' << u[kState] << ',' << u[kMark] << ','
-             << u[kPercent] << ',' << rec.QuestionCount() << '\n';
+        out_ << index << ',' << u(Date) << ',' << u(Duration) << ',' << CsvField(u(Title)) << ','
+             << CsvField(u(Group)) << ',' << CsvField(u(Name)) << ',' << u(Status) << ',' << u(Mark) << ','
+             << u(Percent) << ',' << rec.QuestionCount() << '\n';
         break;
       case Format::Text: {
         char number[16];
         std::snprintf(number, sizeof number, "%4d  ", index);
-        out_ << number << u[kDate] << "  " << u[kDuration] << "  " << Padded(u[kTitle], 30) << "  "
-             << Padded(u[kGroup], 10) << "  " << Padded(u[kName], 15) << "  " << Padded(u[kState], 5) << "  "
-             << RightAligned(u[kMark], 2) << "/20  " << RightAligned(u[kPercent], 3) << " %  (" << rec.QuestionCount()
+        out_ << number << u(Date) << "  " << u(Duration) << "  " << Padded(u(Title), 30) << "  "
+             << Padded(u(Group), 10) << "  " << Padded(u(Name), 15) << "  " << Padded(u(Status), 5) << "  "
+             << RightAligned(u(Mark), 2) << "/20  " << RightAligned(u(Percent), 3) << " %  (" << rec.QuestionCount()
              << " questions)\n";
         break;
       }

@@ -105,7 +105,7 @@ int Show(Args args) {
                              {"timed_minutes", static_cast<int>(rec.TimedMinutes())},
                              {"timed_seconds", static_cast<int>(rec.TimedSeconds())},
                              {"question_count", static_cast<int>(rec.QuestionCount())},
-                             {"state", RunState(rec)},
+                             {"state", RunStatusText(rec)},
                              {"mark", g.MarkText},
                              {"percent", static_cast<int>(g.Percent)},
                              {"entries", std::move(entries)}})
@@ -124,7 +124,7 @@ int Show(Args args) {
   if (rec.Timed()) out << rec.TimedMinutes() << " mn " << rec.TimedSeconds() << " s\n";
   else out << "sans\n";
   out << "Questions notées : " << rec.QuestionCount() << "   Note : " << g.MarkText
-        << "/20   " << g.Percent << " %   " << RunState(rec) << "\n\n";
+        << "/20   " << g.Percent << " %   " << RunStatusText(rec) << "\n\n";
   for (int k = 1; k <= kEntryCount; ++k) {
     const QuestionEntry e = rec.Entry(k);
     char head[16];

@@ -202,7 +202,7 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
       if (!q.Reached) continue;
       out << "  Question " << n << " :";
       if (q.Open()) {
-        out << " r\xC3\xA9ponses tap\xC3\xA9" "es\n";
+        out << " réponses tapées\n";
         for (const auto& a : reports::TopAnswers(q))
           out << "    " << static_cast<long long>(a.Count) << "  " << Cp1252ToUtf8(a.Text) << "\n";
         continue;

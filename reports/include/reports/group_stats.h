@@ -122,7 +122,7 @@ std::vector<HeaderRow> GroupHeader(const GroupStats& stats, const std::string& d
 double AverageMark(const GroupStats& stats);    // 0 without records
 int32_t AveragePercent(const GroupStats& stats);  // rounded, halves to even
 
-inline constexpr const char* kTopAnswersNote = "Seules les 10 r\u00e9ponses les plus fr\u00e9quentes apparaissent ici.";
+inline constexpr const char* kTopAnswersNote = "Seules les 10 réponses les plus fréquentes apparaissent ici.";
 
 // The group view of question index (from 0); current is the last record
 // read (its typed answer fills a placeholder line as in the individual view).

@@ -116,6 +116,6 @@ ItemAnalysis CollectItemAnalysis(const std::filesystem::path& result_file, std::
 
 // A value as shown: decimals digits after decimal_separator, "—" when undefined (UTF-8).
 std::string AnalysisValue(const std::optional<double>& value, int decimals, const std::string& decimal_separator);
-inline constexpr const char* kUndefinedValue = "\u2014";
+inline constexpr const char* kUndefinedValue = "—";
 
 }  // namespace reports

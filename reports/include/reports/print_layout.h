@@ -11,6 +11,7 @@
 #include "quizdata/text.h"
 #include "reports/individual_view.h"
 #include "reports/print_document.h"
+#include "reports/result_rows.h"
 
 namespace reports {
 
@@ -51,11 +52,10 @@ inline constexpr const char* kPrintFont = "Times new roman";
 
 // What the list print shows: the list's title row, the selected rows, and
 // the screen widths of its columns, whose proportions the print keeps.
-inline constexpr size_t kListColumns = 8;
 struct ListPrint {
-  std::array<quizdata::Cp1252String, kListColumns> Titles;
-  std::vector<std::array<quizdata::Cp1252String, kListColumns>> Rows;
-  std::array<int, kListColumns> ColumnWidths{};
+  std::array<quizdata::Cp1252String, kColumnCount> Titles;
+  std::vector<std::array<quizdata::Cp1252String, kColumnCount>> Rows;
+  std::array<int, kColumnCount> ColumnWidths{};
   int ListWidth = 1;
 };
 

@@ -15,14 +15,25 @@
 
 namespace reports {
 
-constexpr int kColumnCount = 8;
+// The list's columns, in the order of HeaderTexts() and of a row's cells, on
+// screen and in print; the browser's grid numbers them from 0 in this order.
+enum class ListColumn { Date, Duration, Title, Group, Name, Status, Mark, Percent };
+inline constexpr int kColumnCount = static_cast<int>(ListColumn::Percent) + 1;
+
+// The grid's number of a column.
+constexpr int ColumnNumber(ListColumn column) { return static_cast<int>(column); }
+// A column's cell among a row's cells (ListRow::Cells, RowCells()), or its title among HeaderTexts().
+template <typename Cells>
+constexpr auto& Cell(Cells& cells, ListColumn column) {
+  return cells[static_cast<size_t>(column)];
+}
 
 const std::array<quizdata::Cp1252String, kColumnCount>& HeaderTexts();
 
 struct SortKeyInfo {
   const char* Name;   // Windows-1252, as in the settings file
   const char* Entry;  // the menu entry's objectName
-  int Column;
+  int Column;         // the grid's number of the column sorted on
 };
 // The seven keys in menu order.
 const std::array<SortKeyInfo, 7>& SortKeys();
@@ -65,6 +76,10 @@ FileRows ReadRows(const std::filesystem::path& file, const DateTimeTexts& texts)
 // Stable ascending sort of order (indices into rows) on a column by its
 // comparison (date, text or integer). False, with order unchanged, when a
 // date or mark cell cannot be read back.
-bool SortOrder(std::span<const ListRow> rows, std::vector<uint32_t>& order, int column);
+bool SortOrder(std::span<const ListRow> rows, std::vector<uint32_t>& order, ListColumn column);
+// The same on the column the grid numbers so.
+inline bool SortOrder(std::span<const ListRow> rows, std::vector<uint32_t>& order, int column) {
+  return SortOrder(rows, order, static_cast<ListColumn>(column));
+}
 
 }  // namespace reports

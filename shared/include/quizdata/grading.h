@@ -23,6 +23,6 @@ namespace quizdata {
 
 // "Inac." when the first 98 or 99 entry of the record is a 98 (the run was
 // stopped before its end), else "Fini".
-const char* RunState(const ResultRecord& record);
+const char* RunStatusText(const ResultRecord& record);
 
 }  // namespace quizdata

@@ -110,6 +110,6 @@ Countdown ParseCountdown(std::string_view text, Countdown current);
 void ApplyOptionLine(std::string_view form, RunSettings& settings, ResultFileProbe& probe);
 
 // Reads the header from the current line (the title) up to question 1's line.
-void InitCorMn(QuestionnaireReader& reader, RunSettings& settings, ResultFileProbe& probe);
+void ReadHeaderOptions(QuestionnaireReader& reader, RunSettings& settings, ResultFileProbe& probe);
 
 }  // namespace quizdata

@@ -31,7 +31,7 @@ constexpr size_t kMaxLineBytes = 4096;
 // Question number of a line: the value of the leading digits of the trimmed
 // line, 0 when it is shorter than 2 characters or starts with no digit.
 // Throws ConversionError when the digits exceed a 32-bit integer.
-int32_t Extrait(Cp1252View line);
+int32_t QuestionNumberOf(Cp1252View line);
 
 enum class QuestionKind { TrueFalseList, TwoChoice, ThreeChoice, Open };
 const char* QuestionKindName(QuestionKind kind);
@@ -79,20 +79,20 @@ class QuestionnaireReader {
 
   // Full scans from the first line; each ends with the file rewound.
   // Every question (the real count)...
-  int32_t NbReelQuestion();
+  int32_t CountAllQuestions();
   // ...and those that count for the mark (open questions left out).
-  int32_t NbQuestion();
+  int32_t CountGradedQuestions();
   // From the current line (question 1's), counts the questions to shuffle.
-  void compteDesordre();
+  void CountQuestionsToShuffle();
   // Draws the next shuffled question and puts the file on its line.
-  void Desordonner(Random& random);
+  void DrawQuestion(Random& random);
 
   // Picture reference of a question line: sets PictureName, cuts the line before "£".
-  void Extraction(Cp1252String& line);
+  void TakePictureName(Cp1252String& line);
   // Comment of answer n (1..3): stores what follows the first "@" and cuts the line there.
-  void ExtractComment(int n, Cp1252String& line);
+  void TakeAnswerComment(int n, Cp1252String& line);
   // The line is a statement of a true/false list ("V-" or "F-").
-  static bool QCM(Cp1252View line);
+  static bool IsTrueFalseStatement(Cp1252View line);
 
   // The reading part of a question's showing: the next question in file
   // order or drawn at random, or nothing when the questionnaire is over.
