@@ -25,43 +25,43 @@ CountdownDialog::CountdownDialog(QWidget* parent) : QDialog(parent) {
   auto* seconde = Named(new QLabel("Seconde", group), "Label2");
   minute->setGeometry(14, 24, 80, 18);
   seconde->setGeometry(114, 24, 80, 18);
-  Edit1_ = Named(new QLineEdit(group), "Edit1");
-  Edit2_ = Named(new QLineEdit(group), "Edit2");
-  Edit1_->setGeometry(14, 46, 50, 24);
-  Edit2_->setGeometry(114, 46, 50, 24);
-  UpDown1_ = Named(new UpDown(group), "UpDown1");
-  UpDown2_ = Named(new UpDown(group), "UpDown2");
-  UpDown1_->setGeometry(65, 46, 17, 22);
-  UpDown2_->setGeometry(165, 46, 17, 22);
+  minutes_field_ = Named(new QLineEdit(group), "Edit1");
+  seconds_field_ = Named(new QLineEdit(group), "Edit2");
+  minutes_field_->setGeometry(14, 46, 50, 24);
+  seconds_field_->setGeometry(114, 46, 50, 24);
+  minutes_spin_ = Named(new UpDown(group), "UpDown1");
+  seconds_spin_ = Named(new UpDown(group), "UpDown2");
+  minutes_spin_->setGeometry(65, 46, 17, 22);
+  seconds_spin_->setGeometry(165, 46, 17, 22);
   auto* ok = Named(new QPushButton("&OK", this), "OK");
   auto* cancel = Named(new QPushButton("&Annuler", this), "Annuler");
   ok->setGeometry(30, 110, 80, 26);
   cancel->setGeometry(120, 110, 88, 26);
-  Edit1_->installEventFilter(this);
-  Edit2_->installEventFilter(this);
-  connect(UpDown1_, &UpDown::valueChanged, this, [this] { SyncFromArrows(); });
-  connect(UpDown2_, &UpDown::valueChanged, this, [this] {
-    const player::CountdownValue v = player::SecondsArrowMoved({UpDown1_->Value(), UpDown2_->Value()});
-    UpDown1_->SetValue(v.Minutes);
-    UpDown2_->SetValue(v.Seconds);
+  minutes_field_->installEventFilter(this);
+  seconds_field_->installEventFilter(this);
+  connect(minutes_spin_, &UpDown::valueChanged, this, [this] { SyncFromArrows(); });
+  connect(seconds_spin_, &UpDown::valueChanged, this, [this] {
+    const player::CountdownValue v = player::SecondsArrowMoved({minutes_spin_->Value(), seconds_spin_->Value()});
+    minutes_spin_->SetValue(v.Minutes);
+    seconds_spin_->SetValue(v.Seconds);
     SyncFromArrows();
   });
   connect(ok, &QPushButton::clicked, this, [this] {
-    const int m = player::CountdownFieldValue(Edit1_->text().toStdString());
-    const int s = player::CountdownFieldValue(Edit2_->text().toStdString());
+    const int m = player::CountdownFieldValue(minutes_field_->text().toStdString());
+    const int s = player::CountdownFieldValue(seconds_field_->text().toStdString());
     if (OnOk && OnOk(m, s)) close();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void CountdownDialog::SyncFromArrows() {
-  Edit1_->setText(QString::number(UpDown1_->Value()));
-  Edit2_->setText(QString::number(UpDown2_->Value()));
+  minutes_field_->setText(QString::number(minutes_spin_->Value()));
+  seconds_field_->setText(QString::number(seconds_spin_->Value()));
 }
 
 void CountdownDialog::Open(int minutes, int seconds) {
-  UpDown1_->SetValue(minutes);
-  UpDown2_->SetValue(seconds);
+  minutes_spin_->SetValue(minutes);
+  seconds_spin_->SetValue(seconds);
   SyncFromArrows();
   show();
   raise();
@@ -76,13 +76,13 @@ bool CountdownDialog::eventFilter(QObject* watched, QEvent* e) {
     const std::string text = edit->text().toStdString();
     std::string filtered;
     if (press)
-      filtered = edit == Edit2_ ? player::SecondsWhileTyping(text) : text;
+      filtered = edit == seconds_field_ ? player::SecondsWhileTyping(text) : text;
     else
       filtered = player::FilterCountdownField(text);
     if (filtered != text) edit->setText(QString::fromStdString(filtered));
     if (!press) {
-      UpDown1_->SetValue(player::CountdownFieldValue(Edit1_->text().toStdString()));
-      UpDown2_->SetValue(player::CountdownFieldValue(Edit2_->text().toStdString()));
+      minutes_spin_->SetValue(player::CountdownFieldValue(minutes_field_->text().toStdString()));
+      seconds_spin_->SetValue(player::CountdownFieldValue(seconds_field_->text().toStdString()));
     }
     return press;
   }

@@ -22,8 +22,8 @@ class CountdownDialog : public QDialog {
 
  private:
   void SyncFromArrows();
-  QLineEdit *Edit1_, *Edit2_;
-  UpDown *UpDown1_, *UpDown2_;
+  QLineEdit *minutes_field_, *seconds_field_;
+  UpDown *minutes_spin_, *seconds_spin_;
 };
 
 }  // namespace player::ui

@@ -59,7 +59,7 @@ void NamesDialog::MakeButtons() {
   ok_ = Named(new QPushButton("&OK", this), "OK");
   cancel_ = Named(new QPushButton("&Annuler", this), "Annuler");
   ok_->setDefault(true);
-  connect(ok_, &QPushButton::clicked, this, &NamesDialog::OkClick);
+  connect(ok_, &QPushButton::clicked, this, &NamesDialog::AcceptWhenComplete);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -80,7 +80,7 @@ void NamesDialog::showEvent(QShowEvent* e) {
   name_field_->setFocus();
 }
 
-void NamesDialog::OkClick() {
+void NamesDialog::AcceptWhenComplete() {
   if (!player::NameFieldsComplete(request_, Fields())) return;
   accept();
 }

@@ -39,7 +39,7 @@ class NamesDialog : public QDialog {
   UpperEdit* name_field_ = nullptr;  // Edit1: the (first) student's name
 
  private:
-  void OkClick();
+  void AcceptWhenComplete();
   QPushButton *ok_ = nullptr, *cancel_ = nullptr;
 };
 

@@ -12,18 +12,18 @@ const char* const kUnpinHint = "cliquer pour réduire";
 PictureWindow::PictureWindow(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName("TForm2");
-  Image1_ = new QLabel(this);
-  Image1_->setObjectName("Image1");
-  Image1_->setAlignment(Qt::AlignCenter);
-  Image1_->setCursor(Qt::PointingHandCursor);
-  Image1_->setToolTip(QString::fromUtf8(kPinHint));
-  Image1_->installEventFilter(this);
+  picture_ = new QLabel(this);
+  picture_->setObjectName("Image1");
+  picture_->setAlignment(Qt::AlignCenter);
+  picture_->setCursor(Qt::PointingHandCursor);
+  picture_->setToolTip(QString::fromUtf8(kPinHint));
+  picture_->installEventFilter(this);
 }
 
 void PictureWindow::ShowPicture(const QPixmap& picture, int right_edge, int top) {
   if (picture.isNull()) return;
-  Image1_->setPixmap(picture);
-  Image1_->setGeometry(0, 0, picture.width(), picture.height());
+  picture_->setPixmap(picture);
+  picture_->setGeometry(0, 0, picture.width(), picture.height());
   setFixedSize(picture.size());
   move(right_edge - picture.width(), top);
   show();
@@ -36,9 +36,9 @@ void PictureWindow::CloseUnlessPinned() {
 }
 
 bool PictureWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == Image1_ && e->type() == QEvent::MouseButtonPress) {
+  if (watched == picture_ && e->type() == QEvent::MouseButtonPress) {
     pinned_ = !pinned_;
-    Image1_->setToolTip(QString::fromUtf8(pinned_ ? kUnpinHint : kPinHint));
+    picture_->setToolTip(QString::fromUtf8(pinned_ ? kUnpinHint : kPinHint));
     if (!pinned_) close();
     return true;
   }

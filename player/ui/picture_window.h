@@ -22,7 +22,7 @@ class PictureWindow : public QWidget {
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
-  QLabel* Image1_;
+  QLabel* picture_;
   bool pinned_ = false;
 };
 

@@ -38,26 +38,26 @@ StartListDialog::StartListDialog(QWidget* parent) : QDialog(parent) {
   QFont own(style::kSans);
   own.setPixelSize(kListFontPixels);
   setFont(own);
-  tableau_ = Named(new QTableWidget(this), "tableau");
-  tableau_->setColumnCount(1);
-  tableau_->horizontalHeader()->hide();
-  tableau_->verticalHeader()->hide();
-  tableau_->verticalHeader()->setMinimumSectionSize(1);
-  tableau_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  tableau_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  tableau_->setFrameShape(QFrame::NoFrame);
-  tableau_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  tableau_->setSelectionMode(QAbstractItemView::SingleSelection);
-  tableau_->setShowGrid(true);
-  tableau_->setToolTip("Double-cliquez pour lancer le questionnaire");
+  table_ = Named(new QTableWidget(this), "tableau");
+  table_->setColumnCount(1);
+  table_->horizontalHeader()->hide();
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setMinimumSectionSize(1);
+  table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  table_->setFrameShape(QFrame::NoFrame);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setShowGrid(true);
+  table_->setToolTip("Double-cliquez pour lancer le questionnaire");
   QFont f(style::kSans);
   f.setPixelSize(19);
   f.setBold(true);
-  tableau_->setFont(f);
+  table_->setFont(f);
   // Black on a fixed grey, white on a navy selection: both read at well over
   // 4.5:1, whatever the desktop's colours (the style's lighter highlight under
   // white text does not).
-  QPalette p = tableau_->palette();
+  QPalette p = table_->palette();
   const QColor grey(159, 159, 159);
   for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     p.setColor(group, QPalette::Base, grey);
@@ -65,13 +65,13 @@ StartListDialog::StartListDialog(QWidget* parent) : QDialog(parent) {
     p.setColor(group, QPalette::Highlight, QColor(0, 0, 128));
     p.setColor(group, QPalette::HighlightedText, Qt::white);
   }
-  tableau_->setPalette(p);
-  tableau_->installEventFilter(this);
-  connect(tableau_, &QTableWidget::currentCellChanged, this, [this](int row) {
+  table_->setPalette(p);
+  table_->installEventFilter(this);
+  connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (row >= 0) Select(row);
   });
-  connect(tableau_, &QTableWidget::cellClicked, this, [this](int row) { Select(row); });
-  connect(tableau_, &QTableWidget::cellDoubleClicked, this, [this](int row) { Choose(row); });
+  connect(table_, &QTableWidget::cellClicked, this, [this](int row) { Select(row); });
+  connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int row) { Choose(row); });
 }
 
 void StartListDialog::Select(int row) {
@@ -96,10 +96,10 @@ void StartListDialog::reject() {
 }
 
 bool StartListDialog::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == tableau_ && e->type() == QEvent::KeyPress) {
+  if (watched == table_ && e->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(e)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-      Choose(tableau_->currentRow());
+      Choose(table_->currentRow());
       return true;
     }
   }
@@ -111,25 +111,25 @@ void StartListDialog::Run(const std::vector<std::string>& titles) {
   selected_ = -1;
   const int rows = std::max(1, titles_);
   int width = kListWidth;
-  tableau_->blockSignals(true);
-  tableau_->clearContents();
-  tableau_->setRowCount(rows);
+  table_->blockSignals(true);
+  table_->clearContents();
+  table_->setRowCount(rows);
   for (int r = 0; r < rows; ++r) {
     const QString title = r < static_cast<int>(titles.size()) ? Q(titles[r]) : QString();
     auto* item = new QTableWidgetItem(title);
     item->setData(Qt::AccessibleTextRole, title);
-    tableau_->setItem(r, 0, item);
-    tableau_->setRowHeight(r, kListRowHeight + 1);
+    table_->setItem(r, 0, item);
+    table_->setRowHeight(r, kListRowHeight + 1);
     width = std::max(width, static_cast<int>(title.size()) * kListFontPixels);
   }
   // The first row is current without counting as a choice: only a gesture chooses.
-  tableau_->setCurrentCell(0, 0);
-  tableau_->blockSignals(false);
+  table_->setCurrentCell(0, 0);
+  table_->blockSignals(false);
   setFixedSize(width, (kListRowHeight + 1) * rows);
-  tableau_->setGeometry(0, 0, width, height());
-  tableau_->setColumnWidth(0, width);
+  table_->setGeometry(0, 0, width, height());
+  table_->setColumnWidth(0, width);
   CentreOnScreen(this);
-  tableau_->setFocus();
+  table_->setFocus();
   exec();
 }
 
@@ -144,57 +144,57 @@ StartMenuEditor::StartMenuEditor(QWidget* parent) : QDialog(parent) {
                             "Label1");
   explanation->setWordWrap(true);
   explanation->setGeometry(10, 8, 462, 36);
-  Tableau_ = Named(new QTableWidget(player::kMenuRows, 2, this), "Tableau");
-  Tableau_->setHorizontalHeaderLabels({"TITRE", "EMPLACEMENT"});
-  Tableau_->verticalHeader()->hide();
-  Tableau_->setColumnWidth(0, 225);
-  Tableau_->setColumnWidth(1, 225);
-  Tableau_->setTabKeyNavigation(true);
-  Tableau_->setEditTriggers(QAbstractItemView::AllEditTriggers);
-  Tableau_->setGeometry(10, 50, 462, Tableau_->horizontalHeader()->sizeHint().height() + 10 * 24 + 4);
-  for (int r = 0; r < player::kMenuRows; ++r) Tableau_->setRowHeight(r, 24);
-  const int below = Tableau_->geometry().bottom() + 10;
-  CheckBox1_ = Named(new QCheckBox("Affichage du menu au lancement de Testivo", this), "CheckBox1");
-  CheckBox2_ = Named(new QCheckBox(QString::fromUtf8("Fermeture de Testivo à la fin d'un questionnaire"), this),
+  table_ = Named(new QTableWidget(player::kMenuRows, 2, this), "Tableau");
+  table_->setHorizontalHeaderLabels({"TITRE", "EMPLACEMENT"});
+  table_->verticalHeader()->hide();
+  table_->setColumnWidth(0, 225);
+  table_->setColumnWidth(1, 225);
+  table_->setTabKeyNavigation(true);
+  table_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+  table_->setGeometry(10, 50, 462, table_->horizontalHeader()->sizeHint().height() + 10 * 24 + 4);
+  for (int r = 0; r < player::kMenuRows; ++r) table_->setRowHeight(r, 24);
+  const int below = table_->geometry().bottom() + 10;
+  show_at_start_ = Named(new QCheckBox("Affichage du menu au lancement de Testivo", this), "CheckBox1");
+  close_after_run_ = Named(new QCheckBox(QString::fromUtf8("Fermeture de Testivo à la fin d'un questionnaire"), this),
                      "CheckBox2");
-  Parcourir_ = Named(new QPushButton("&Parcourir", this), "Parcourir");
-  Ok_ = Named(new QPushButton("&Ok", this), "Ok");
-  CheckBox1_->setGeometry(10, below, 360, 24);
-  CheckBox2_->setGeometry(10, below + 32, 360, 24);
-  Parcourir_->setGeometry(382, below, 90, 26);
-  Ok_->setGeometry(382, below + 32, 90, 26);
+  browse_ = Named(new QPushButton("&Parcourir", this), "Parcourir");
+  ok_ = Named(new QPushButton("&Ok", this), "Ok");
+  show_at_start_->setGeometry(10, below, 360, 24);
+  close_after_run_->setGeometry(10, below + 32, 360, 24);
+  browse_->setGeometry(382, below, 90, 26);
+  ok_->setGeometry(382, below + 32, 90, 26);
   setFixedSize(482, below + 68);
-  connect(Tableau_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
+  connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int column) {
     row_ = row;
     column_ = column;
   });
-  connect(Parcourir_, &QPushButton::clicked, this, &StartMenuEditor::BrowseForCell);
-  connect(Ok_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(browse_, &QPushButton::clicked, this, &StartMenuEditor::BrowseForCell);
+  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void StartMenuEditor::BrowseForCell() {
   if (column_ != 1 || row_ < 0 || !Browse) return;
-  if (const auto chosen = Browse()) Tableau_->setItem(row_, 1, new QTableWidgetItem(Q(*chosen)));
+  if (const auto chosen = Browse()) table_->setItem(row_, 1, new QTableWidgetItem(Q(*chosen)));
 }
 
 player::StartMenuSettings StartMenuEditor::Edit(const player::StartMenuSettings& settings) {
   for (int r = 0; r < player::kMenuRows; ++r) {
-    Tableau_->setItem(r, 0, new QTableWidgetItem(Q(settings.Rows[r].Title)));
-    Tableau_->setItem(r, 1, new QTableWidgetItem(Q(settings.Rows[r].Path)));
+    table_->setItem(r, 0, new QTableWidgetItem(Q(settings.Rows[r].Title)));
+    table_->setItem(r, 1, new QTableWidgetItem(Q(settings.Rows[r].Path)));
   }
-  CheckBox1_->setChecked(settings.ShowAtStart);
-  CheckBox2_->setChecked(settings.CloseAfterRun);
-  Tableau_->setCurrentCell(0, 0);
+  show_at_start_->setChecked(settings.ShowAtStart);
+  close_after_run_->setChecked(settings.CloseAfterRun);
+  table_->setCurrentCell(0, 0);
   row_ = column_ = 0;
   CentreOnScreen(this);
   exec();
   // Leaving the current cell hands a cell being typed into back to the grid.
-  Tableau_->setCurrentIndex(QModelIndex());
+  table_->setCurrentIndex(QModelIndex());
   player::StartMenuSettings out;
-  out.ShowAtStart = CheckBox1_->isChecked();
-  out.CloseAfterRun = CheckBox2_->isChecked();
+  out.ShowAtStart = show_at_start_->isChecked();
+  out.CloseAfterRun = close_after_run_->isChecked();
   for (int r = 0; r < player::kMenuRows; ++r) {
-    auto text = [&](int c) { return Tableau_->item(r, c) ? Tableau_->item(r, c)->text().toStdString() : std::string(); };
+    auto text = [&](int c) { return table_->item(r, c) ? table_->item(r, c)->text().toStdString() : std::string(); };
     out.Rows[r] = {text(0), text(1)};
   }
   return out;

@@ -26,7 +26,7 @@ class StartListDialog : public QDialog {
   std::function<bool(int row)> Chosen;
   // Fills the rows and runs the dialog modally.
   void Run(const std::vector<std::string>& titles);
-  QTableWidget* Grid() const { return tableau_; }
+  QTableWidget* Grid() const { return table_; }
   void reject() override;
 
  protected:
@@ -35,7 +35,7 @@ class StartListDialog : public QDialog {
  private:
   void Select(int row);
   void Choose(int row);
-  QTableWidget* tableau_;
+  QTableWidget* table_;
   int titles_ = 0;
   // The row last reported to Selected, the one closing the list starts; -1
   // when none, or when Chosen refused it (it is then forgotten).
@@ -54,9 +54,9 @@ class StartMenuEditor : public QDialog {
 
  private:
   void BrowseForCell();
-  QTableWidget* Tableau_;
-  QCheckBox *CheckBox1_, *CheckBox2_;
-  QPushButton *Parcourir_, *Ok_;
+  QTableWidget* table_;
+  QCheckBox *show_at_start_, *close_after_run_;
+  QPushButton *browse_, *ok_;
   int column_ = 0, row_ = 0;
 };
 
