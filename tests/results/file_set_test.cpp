@@ -376,8 +376,6 @@ TEST_F(FileSet, AddingWithNothingOpenOpensTheChosenFile) {
   EXPECT_TRUE(dialogs.TextsOf("information").empty());
 }
 
-}  // namespace
-
 // Two browsers on one file: the second one's list predates the first one's save.
 TEST(WriteBackTogether, AStaleListSavesNothingAndOffersToReload) {
   TempDir dir;
@@ -453,3 +451,5 @@ TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
   EXPECT_EQ(Bytes(dir / "$Bilan.qcm"), "en cours");
   ::close(fd);
 }
+
+}  // namespace

@@ -140,18 +140,18 @@ TEST_F(Settings, LinesActInTheOrderTheFileGivesThem) {
 }
 
 TEST(OvrixIniFormat, LinesAreTakenOnlyWhenTheFileGoesOn) {
-  struct Case {
+  struct IniCase {
     std::string bytes;
     std::vector<std::string> start;
     bool has_keep;
   };
-  const Case cases[] = {
+  const IniCase cases[] = {
       {"[fichiers bilans]\r\n/a.qcm\r\n/b.qcm", {"/a.qcm"}, false},
       {"[fichiers bilans]\r\n/a.qcm\r\n/b.qcm\r\n", {"/a.qcm"}, false},
       {"[fichiers bilans]\n/a.qcm\n/b.qcm\n\n{permanent}\n", {"/a.qcm", "/b.qcm"}, false},
       {"{permanent}\n[fichiers bilans]\n  \n/b.qcm\n\n", {}, true},
   };
-  for (const Case& c : cases) {
+  for (const IniCase& c : cases) {
     const std::vector<Step> steps = quizdata::ParseOvrixIni(c.bytes);
     EXPECT_EQ(Section(steps, Step::Kind::StartFiles), c.start) << c.bytes;
     EXPECT_EQ(Has(steps, Step::Kind::KeepTotal), c.has_keep) << c.bytes;
