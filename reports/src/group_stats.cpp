@@ -154,7 +154,9 @@ std::vector<Cp1252String> GroupStats::NamesOf(const StatEntry& entry) const {
 void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                         quizdata::Cp1252View path, quizdata::Cp1252View replacement,
                         const std::function<void(const quizdata::ResultRecord&)>& each) {
-  quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
+  std::vector<int32_t> in_file_order(positions.begin(), positions.end());
+  std::sort(in_file_order.begin(), in_file_order.end());
+  quizdata::ReadRecordsAt(result_file, in_file_order, [&](int32_t, const quizdata::ResultRecord& record) {
     const Cp1252String stored = record.QuestionnairePath();
     // An empty replacement means none, not the records that name no questionnaire.
     if (stored == path || (!replacement.empty() && stored == replacement)) each(record);

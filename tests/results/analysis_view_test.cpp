@@ -5,6 +5,7 @@
 #include "fakes/fakes.h"
 #include "helpers.h"
 #include "model/browser.h"
+#include "reports/item_analysis.h"
 
 using namespace testing_results;
 
@@ -110,6 +111,60 @@ TEST_F(AnalysisDisplay, ExportTakesTheSelectionOrTheWholeList) {
   EXPECT_FALSE(std::filesystem::exists(dir / "mauvais.xls"));
   ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
   EXPECT_NE(dialogs.TextsOf("error")[0].find(".ods"), std::string::npos);
+}
+
+// Every total ties: which records make the thirds is the tie rule alone.
+// The window ranks them by file order, as qcm stats does, whatever the sort.
+TEST(AnalysisTies, TheThirdsAreTheSameForEverySortOfTheList) {
+  TempDir dir;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  results::Browser browser{view, view, dialogs, dir.path(), French()};
+  const std::string q = dir / "q.txt";
+  std::ofstream(q, std::ios::binary) << "Test\r\n1. Capitale de l'Italie ?\r\nRome\r\nMilan\r\n\r\n"
+                                        "2. Capitale de la France ?\r\nParis\r\nLyon\r\n\r\n";
+  constexpr uint8_t R = quizdata::status::RightChoice, W = quizdata::status::WrongChoice2;
+  // File order F..A: names, durations and dates all run against it.
+  struct Row {
+    const char* Name;
+    uint8_t Q1, Q2;
+  };
+  const Row rows[] = {{"F", R, W}, {"E", R, W}, {"D", W, R}, {"C", W, R}, {"B", W, R}, {"A", W, R}};
+  std::vector<quizdata::ResultRecord> records;
+  double start = 46010.5;
+  for (const Row& r : rows) {
+    quizdata::ResultRecord rec = Answered(r.Name, q, {{r.Q1}, {r.Q2}});
+    start -= 1;
+    rec.SetStartTime(start);
+    rec.SetEndTime(start + static_cast<double>(records.size() + 1) / 1440.0);
+    records.push_back(rec);
+  }
+  records[0].SetEndTime(records[0].StartTime() + 30.0 / 1440.0);  // F, first in the file, the longest
+  const std::string file = dir / "r.qcm";
+  Write(file, records);
+  const std::vector<int32_t> in_file = {1, 2, 3, 4, 5, 6};
+  const reports::ItemAnalysis expected = reports::CollectItemAnalysis(file, in_file, q, "");
+  ASSERT_EQ(expected.Items.size(), 2u);
+  ASSERT_EQ(expected.Items[0].Lines.size(), 2u);
+  EXPECT_EQ(expected.Items[0].Lines[0].Top, 100.0);  // F and E, first in the file
+  EXPECT_EQ(expected.Items[0].Lines[0].Bottom, 0.0);
+
+  browser.Start();
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{file});
+  browser.Files().OpenWithDialog();
+  for (const int key : {0, 1, 4}) {  // "Date et heure", "Durée", "Nom"
+    browser.Pane().SortOn(key);
+    browser.ShowResults(1, 6);
+    browser.Views().ShowAnalysis();
+    const reports::ItemAnalysis& shown = browser.Views().Analysis();
+    ASSERT_EQ(shown.Items.size(), expected.Items.size()) << key;
+    for (size_t i = 0; i < expected.Items.size(); ++i)
+      for (size_t j = 0; j < expected.Items[i].Lines.size(); ++j) {
+        EXPECT_EQ(shown.Items[i].Lines[j].Top, expected.Items[i].Lines[j].Top) << key << " " << i << " " << j;
+        EXPECT_EQ(shown.Items[i].Lines[j].Bottom, expected.Items[i].Lines[j].Bottom) << key << " " << i << " " << j;
+      }
+    browser.ShowList(1, 6);
+  }
 }
 
 }  // namespace

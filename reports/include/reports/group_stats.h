@@ -96,9 +96,11 @@ struct GroupStats {
   void Add(const quizdata::ResultRecord& record);
 };
 
-// Reads the records at positions (in that order) and hands on those whose
-// stored questionnaire path is path or replacement (exact; an empty
-// replacement is none): the records a group counts.
+// Reads the records at positions and hands on, in file order whatever the
+// order of positions, those whose stored questionnaire path is path or
+// replacement (exact; an empty replacement is none): the records a group
+// counts. Ties (the analysis' thirds, the most frequent answers) are thus
+// broken by file order in every program, however the browser's list is sorted.
 void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                         quizdata::Cp1252View path, quizdata::Cp1252View replacement,
                         const std::function<void(const quizdata::ResultRecord&)>& each);
