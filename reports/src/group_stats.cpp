@@ -22,13 +22,12 @@ std::string Tooltip(const std::vector<Cp1252String>& names) {
   return out;
 }
 
-// One decimal, halves up.
+}  // namespace
+
 std::string OneDecimal(double v, const std::string& separator) {
   const auto tenths = static_cast<int64_t>(std::floor(v * 10 + 0.5));
   return std::to_string(tenths / 10) + separator + std::to_string(tenths % 10);
 }
-
-}  // namespace
 
 std::vector<std::string> Grouping::Titles() const {
   std::vector<std::string> out;

@@ -114,9 +114,11 @@ TEST(QcmTool, StatsGivesEachGroupItsItemAnalysis) {
   const ToolRun text = Qcm({"stats", QString::fromStdString(dir / "r.qcm")});
   ASSERT_EQ(text.Code, 0);
   EXPECT_TRUE(text.Out.contains(QStringLiteral("Analyse des questions (4 enregistrement(s) analysé(s))")));
-  EXPECT_TRUE(text.Out.contains(QStringLiteral("Question 2 : facilité 50.0 %, discrimination 70.7, efficacité 100.0 %")))
+  EXPECT_TRUE(text.Out.contains(QStringLiteral("Question 2 : facilité 50,0 %, discrimination 70,7, efficacité 100,0 %")))
       << text.Out.toStdString();
-  EXPECT_TRUE(text.Out.contains(QStringLiteral("alpha de Cronbach 0.75")));
+  EXPECT_TRUE(text.Out.contains(QStringLiteral("alpha de Cronbach 0,75")));
+  // The mean mark as the group view shows it, with a decimal comma.
+  EXPECT_TRUE(text.Out.contains(QStringLiteral("4 enregistrement(s), moyenne 6,8 /20, 50 %"))) << text.Out.toStdString();
   EXPECT_TRUE(text.Out.contains(QStringLiteral("discrimination —, efficacité —")));
   EXPECT_TRUE(text.Out.contains(QStringLiteral("écart type — ; alpha de Cronbach —")));
 }

@@ -175,7 +175,7 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
 // The analysis in short: per question its facility, discrimination and
 // efficiency, flagged when weak; the test's totals and alpha.
 void WriteAnalysisText(FastOut& out, const reports::ItemAnalysis& a) {
-  const auto v = [](const std::optional<double>& x, int decimals) { return reports::AnalysisValue(x, decimals, "."); };
+  const auto v = [](const std::optional<double>& x, int decimals) { return reports::AnalysisValue(x, decimals, ","); };
   out << "  Analyse des questions (" << a.Test.Records << " enregistrement(s) analysé(s)) :\n";
   for (const reports::ItemStats& q : a.Items) {
     out << "    Question " << q.Number << " : facilité " << v(q.Facility, 1) << " %, discrimination "
@@ -192,10 +192,8 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
     const Group& g = *gp;
     const auto questionnaire = ReadQuestionnaire(g, folder);
     const reports::GroupStats& s = g.Stats;
-    char average[32];
-    std::snprintf(average, sizeof average, "%.1f", s.Records ? s.MarkSum / s.Records : 0.0);
     out << Cp1252ToUtf8(g.Title) << "\n  Questionnaire : " << Cp1252ToUtf8(g.Path)
-        << (questionnaire ? "" : " (introuvable)") << "\n  " << s.Records << " enregistrement(s), moyenne " << average
+        << (questionnaire ? "" : " (introuvable)") << "\n  " << s.Records << " enregistrement(s), moyenne " << reports::OneDecimal(reports::AverageMark(s), ",")
         << " /20, " << reports::AveragePercent(s) << " %\n";
     for (int32_t n = 1; n <= kEntryCount; ++n) {
       const reports::QuestionStats& q = s.Questions[static_cast<size_t>(n - 1)];

@@ -121,6 +121,9 @@ std::vector<TopAnswer> TopAnswers(const QuestionStats& question);
 // decimal, decimal_separator, " /20") and "MOYENNE" with the rounded average
 // percentage (" %").
 std::vector<HeaderRow> GroupHeader(const GroupStats& stats, const std::string& decimal_separator);
+// One decimal, halves up: "9,3" with a comma.
+std::string OneDecimal(double v, const std::string& separator);
+
 double AverageMark(const GroupStats& stats);    // 0 without records
 int32_t AveragePercent(const GroupStats& stats);  // rounded, halves to even
 
