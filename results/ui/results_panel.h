@@ -55,7 +55,7 @@ class ResultsPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void KeepProportions();  // panResuResize
+  void KeepProportions();
   void FillHeader(const std::vector<reports::HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
   void FillAnalysis(const AnalysisScreen& analysis);

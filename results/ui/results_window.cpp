@@ -72,7 +72,7 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
     browser_->Files().DeleteFiles(v);
   });
 
-  // FormCreate: the hourglass stays until the settings have been read.
+  // The hourglass stays until the settings have been read.
   setCursor(Qt::WaitCursor);
   browser_->Start();
   PlaceViewButtons();
@@ -239,13 +239,13 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
   }
 }
 
-void ResultsWindow::BoListeClick() {
+void ResultsWindow::ShowList() {
   const auto [top, bottom] = SelectionRows();
   browser_->ShowList(top, bottom);
   grid_->setFocus();
 }
 
-void ResultsWindow::BoResClick() {
+void ResultsWindow::ShowSelectedResults() {
   const auto [top, bottom] = SelectionRows();
   if (top > 0) browser_->ShowResults(top, bottom);
 }
@@ -261,12 +261,12 @@ void ResultsWindow::ShowResults(const ResultsScreen& screen) {
   results_panel_->Show(screen);
 }
 
-void ResultsWindow::edSupprimerClick() {
+void ResultsWindow::DeleteSelectedRows() {
   const auto [top, bottom] = SelectionRows();
   if (top > 0) browser_->Pane().DeleteRows(top, bottom);
 }
 
-void ResultsWindow::edSupprimercritereClick() {
+void ResultsWindow::DeleteByCriterion() {
   SetListSelectionMode(false);
   const int row = std::max(browser_->Pane().CurrentRow(), 1);
   if (row <= table_->rowCount()) {
@@ -283,7 +283,7 @@ void ResultsWindow::RefreshCriterion() {
     criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
 }
 
-void ResultsWindow::opGestionfichierClick() {
+void ResultsWindow::ManageResultFiles() {
   auto list = [](const std::vector<std::string>& v) {
     QStringList out;
     for (const std::string& s : v) out << Q(s);
@@ -302,7 +302,7 @@ void ResultsWindow::opGestionfichierClick() {
     browser_->Files().KeepFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
 }
 
-void ResultsWindow::ToolButton1Click() {
+void ResultsWindow::StartPlayer() {
   // What the shell reports is not ours to show.
   services_.Shell.Start(player_, {});
 }

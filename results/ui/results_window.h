@@ -112,18 +112,18 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   // results_window_print.cpp
   void BuildPreview();
   void ConnectPrinting();
-  void PlaceViewButtons();   // BoutonPlace: a quarter of the toolbar each
-  void ResizeListColumns();  // panListeResize
+  void PlaceViewButtons();   // a quarter of the toolbar each
+  void ResizeListColumns();
   std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
   void SetListSelectionMode(bool rows);
-  void BoListeClick();
-  void BoResClick();
+  void ShowList();
+  void ShowSelectedResults();
   void ViewChecksChanged();  // "L&ittéral" or "Gr&aphique"
-  void edSupprimerClick();
-  void edSupprimercritereClick();
+  void DeleteSelectedRows();
+  void DeleteByCriterion();
   void RefreshCriterion();
-  void opGestionfichierClick();
-  void ToolButton1Click();
+  void ManageResultFiles();
+  void StartPlayer();
 
   Services services_;
   std::string player_;

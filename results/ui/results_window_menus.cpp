@@ -95,10 +95,10 @@ void ResultsWindow::BuildToolBar() {
     buttons_[b.name] = button;
   }
   buttons_["ToolButton1"]->setToolTip(QStringLiteral("Lancement de Testivo"));
-  connect(static_cast<QToolButton*>(buttons_["BoListe"]), &QToolButton::clicked, this, &ResultsWindow::BoListeClick);
-  connect(static_cast<QToolButton*>(buttons_["BoRes"]), &QToolButton::clicked, this, &ResultsWindow::BoResClick);
+  connect(static_cast<QToolButton*>(buttons_["BoListe"]), &QToolButton::clicked, this, &ResultsWindow::ShowList);
+  connect(static_cast<QToolButton*>(buttons_["BoRes"]), &QToolButton::clicked, this, &ResultsWindow::ShowSelectedResults);
   connect(static_cast<QToolButton*>(buttons_["ToolButton1"]), &QToolButton::clicked, this,
-          &ResultsWindow::ToolButton1Click);
+          &ResultsWindow::StartPlayer);
 }
 
 void ResultsWindow::BuildMenus() {
@@ -163,9 +163,9 @@ void ResultsWindow::BuildMenus() {
   Action(edition, "edCopier", QStringLiteral("Co&pier"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
   Action(edition, "edColler", QStringLiteral("C&oller"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   connect(Action(edition, "edSupprimer", QStringLiteral("&Supprimer la ligne")), &QAction::triggered, this,
-          &ResultsWindow::edSupprimerClick);
+          &ResultsWindow::DeleteSelectedRows);
   connect(Action(edition, "edSupprimercritere", QStringLiteral("Supprimer selon un &critère ...")),
-          &QAction::triggered, this, &ResultsWindow::edSupprimercritereClick);
+          &QAction::triggered, this, &ResultsWindow::DeleteByCriterion);
   QMenu* trier = submenu(edition, "edMnTrier", QStringLiteral("&Trier"));
   const QString sort_texts[] = {QStringLiteral("&Date et heure"), QStringLiteral("D&urée"),  QStringLiteral("T&itre"),
                                 QStringLiteral("&Groupe"),        QStringLiteral("&Nom"),     QStringLiteral("N&ote"),
@@ -180,15 +180,15 @@ void ResultsWindow::BuildMenus() {
 
   QMenu* options = menu("mnOptions", QStringLiteral("&Options"));
   connect(Action(options, "opGestionfichier", QStringLiteral("Gestion des fichiers &bilans ...")), &QAction::triggered,
-          this, &ResultsWindow::opGestionfichierClick);
+          this, &ResultsWindow::ManageResultFiles);
   Action(options, "opGestionQCM", QStringLiteral("Gestion des &questionnaires ..."));
 
   QMenu* affichage = menu("mnAffichage", QStringLiteral("&Affichage"));
   connect(Action(affichage, "afListe", QStringLiteral("&Liste des élèves")), &QAction::triggered, this,
-          &ResultsWindow::BoListeClick);
+          &ResultsWindow::ShowList);
   Action(affichage, "afQuestionnaire", QStringLiteral("&Questionnaire"));
   connect(Action(affichage, "afResu", QStringLiteral("Résultats")), &QAction::triggered, this,
-          &ResultsWindow::BoResClick);
+          &ResultsWindow::ShowSelectedResults);
   Action(affichage, "afApercu", QStringLiteral("A&perçu"));
   QAction* litteral = Action(affichage, "afLitteral", QStringLiteral("L&ittéral"));
   QAction* graphique = Action(affichage, "afGraphique", QStringLiteral("Gr&aphique"));
@@ -237,7 +237,7 @@ void ResultsWindow::BuildPopupMenu() {
   });
   popup->addSeparator();
   connect(Action(popup, "Supprimer1", QStringLiteral("&Supprimer")), &QAction::triggered, this,
-          &ResultsWindow::edSupprimerClick);
+          &ResultsWindow::DeleteSelectedRows);
   connect(grid_, &QWidget::customContextMenuRequested, this,
           [this, popup](const QPoint& p) { popup->popup(grid_->viewport()->mapToGlobal(p)); });
 }
