@@ -8,7 +8,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -22,6 +21,7 @@
 #include "quizdata/text.h"
 #include "ui/about_box.h"
 #include "ui/delete_by_criterion_dialog.h"
+#include "ui/editor_panel.h"
 #include "ui/file_management_dialog.h"
 #include "ui/result_table_model.h"
 #include "ui/results_panel.h"
@@ -44,12 +44,25 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   resize(580, 430);
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  browser_ = std::make_unique<Browser>(*this, *this, services_.Dialogs, std::move(program_folder), std::move(texts));
-  browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   BuildToolBar();
   BuildMenus();
+  panels_ = new QStackedWidget(this);
+  setCentralWidget(panels_);
+  // The editor's view comes before the model that is given it; it joins
+  // the panels in its turn.
+  editor_panel_ = new EditorPanel(
+      services_.Help, this,
+      [this](bool wrap, bool tutorial) {
+        actions_["edRetour"]->setChecked(wrap);
+        actions_["afTutor"]->setChecked(tutorial);
+      },
+      panels_);
+  browser_ = std::make_unique<Browser>(*this, *editor_panel_, services_.Dialogs, std::move(program_folder),
+                                       std::move(texts));
+  browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
   BuildPanels();
-  BuildEditor();
+  panels_->addWidget(editor_panel_);
+  panel_widgets_[static_cast<size_t>(Panel::Questionnaire)] = editor_panel_;
   BuildPreview();
   MapCommands();
   ConnectPrinting();
@@ -83,9 +96,6 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::BuildPanels() {
-  panels_ = new QStackedWidget(this);
-  setCentralWidget(panels_);
-  // panQuest comes with the editor.
   auto* liste = new QWidget(panels_);
   liste->setObjectName(QStringLiteral("panListe"));
   panels_->addWidget(liste);
@@ -203,9 +213,6 @@ bool ResultsWindow::eventFilter(QObject* watched, QEvent* e) {
   } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
     services_.Help.Context(20);
     return true;
-  } else if (watched == static_cast<QObject*>(editor_) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-    services_.Help.Context(10);
-    return true;
   }
   return QMainWindow::eventFilter(watched, e);
 }
@@ -231,7 +238,7 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
     return;
   }
   if (browser_->Close()) {
-    if (tutorial_) tutorial_->close();
+    if (TutorialWindow* tutorial = editor_panel_->Tutorial()) tutorial->close();
     services_.Help.Close();
     e->accept();
   } else {

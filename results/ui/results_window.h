@@ -15,8 +15,6 @@
 
 class QAction;
 class QLabel;
-class QListWidget;
-class QPlainTextEdit;
 class QMenu;
 class QStackedWidget;
 class QTableView;
@@ -26,11 +24,11 @@ namespace results::ui {
 
 class AboutBox;
 class DeleteByCriterionDialog;
+class EditorPanel;
 class FileManagementDialog;
 class ResultTableModel;
 class PreviewPanel;
 class ResultsPanel;
-class TutorialWindow;
 
 struct Services {
   platform::Dialogs& Dialogs;
@@ -38,7 +36,7 @@ struct Services {
   platform::Shell& Shell;
 };
 
-class ResultsWindow : public QMainWindow, public BrowserView, public EditorView {
+class ResultsWindow : public QMainWindow, public BrowserView {
   Q_OBJECT
  public:
   // program_folder: the folder current at start; player: the player's program;
@@ -48,6 +46,8 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   ~ResultsWindow() override;
 
   Browser& Model() { return *browser_; }
+  // The questionnaire panel, the editor model's view.
+  EditorPanel& QuestionnairePanel() { return *editor_panel_; }
   DeleteByCriterionDialog* CriterionDialog() { return criterion_dialog_; }
   FileManagementDialog* FileManagement() { return file_management_; }
 
@@ -68,21 +68,6 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   void SelectRows(int top, int bottom) override;
   void PrinterSetup() override;
 
-  // EditorView
-  void SetEditorText(const std::string& text) override;
-  std::string EditorText() override;
-  void SetEditorWordWrap(bool on) override;
-  void SetEditorEnabled(bool on) override;
-  void FocusEditor() override;
-  bool ClipboardHasText() override;
-  void EditorCut() override;
-  void EditorCopy() override;
-  void EditorPaste() override;
-  void EditorChecksChanged() override;
-  void ShowTutorial(bool shown) override;
-  bool TutorialShown() override;
-  void ShowCheckReport(const std::vector<CheckLine>* report) override;
-
   // Where prints go; tests point it at a PDF file.
   platform::qt::QtPrinter& Printer() { return *printer_; }
 
@@ -102,13 +87,8 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
 
   void BuildPanels();
   // results_window_editor.cpp
-  void BuildEditor();
   void ConnectEditor();
-  void GoToLine(int line);  // from 1
- public:
-  TutorialWindow* Tutorial() { return tutorial_; }
 
- private:
   // results_window_print.cpp
   void BuildPreview();
   void ConnectPrinting();
@@ -138,10 +118,7 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   ResultTableModel* table_ = nullptr;
   ResultsPanel* results_panel_ = nullptr;
   PreviewPanel* preview_panel_ = nullptr;
-  QPlainTextEdit* editor_ = nullptr;
-  QWidget* check_panel_ = nullptr;
-  QListWidget* check_list_ = nullptr;
-  TutorialWindow* tutorial_ = nullptr;
+  EditorPanel* editor_panel_ = nullptr;
   std::unique_ptr<platform::qt::QtPrinter> printer_;
   std::array<QLabel*, 4> status_panels_{};
   std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};

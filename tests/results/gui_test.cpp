@@ -35,6 +35,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "ui/answer_graph_widget.h"
 #include "ui/delete_by_criterion_dialog.h"
+#include "ui/editor_panel.h"
 #include "ui/results_panel.h"
 #include "ui/results_window.h"
 
@@ -850,7 +851,7 @@ TEST_F(EditorWindow, ATeacherOpensTypesLeavesAndCannotLoseTheText) {
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.EditorText().ends_with("\u00a0!"));
+  EXPECT_TRUE(window.QuestionnairePanel().EditorText().ends_with("\u00a0!"));
 
   std::filesystem::remove(q);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
