@@ -11,15 +11,14 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "model/list_layout.h"
 #include "quizdata/text.h"
 #include "ui/about_box.h"
+#include "ui/browser_menus.h"
 #include "ui/delete_by_criterion_dialog.h"
 #include "ui/editor_panel.h"
 #include "ui/file_management_dialog.h"
@@ -44,19 +43,14 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   resize(580, 430);
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  BuildToolBar();
-  BuildMenus();
+  menus_ = std::make_unique<BrowserMenus>(*this);
   panels_ = new QStackedWidget(this);
   setCentralWidget(panels_);
   // The editor's view comes before the model that is given it; it joins
   // the panels in its turn.
   editor_panel_ = new EditorPanel(
       services_.Help, this,
-      [this](bool wrap, bool tutorial) {
-        actions_["edRetour"]->setChecked(wrap);
-        actions_["afTutor"]->setChecked(tutorial);
-      },
-      panels_);
+      [this](bool wrap, bool tutorial) { menus_->CheckEditor(wrap, tutorial); }, panels_);
   browser_ = std::make_unique<Browser>(*this, *editor_panel_, services_.Dialogs, std::move(program_folder),
                                        std::move(texts));
   browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
@@ -64,9 +58,10 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   panels_->addWidget(editor_panel_);
   panel_widgets_[static_cast<size_t>(Panel::Questionnaire)] = editor_panel_;
   BuildPreview();
-  MapCommands();
-  ConnectPrinting();
-  ConnectEditor();
+  menus_->MapCommands();
+  BuildPrinter();
+  editor_panel_->Attach(browser_->Editor(), browser_->Files().ProgramFolder());
+  ConnectCommands();
   criterion_dialog_ = new DeleteByCriterionDialog(this);
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
@@ -88,7 +83,7 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   // The hourglass stays until the settings have been read.
   setCursor(Qt::WaitCursor);
   browser_->Start();
-  PlaceViewButtons();
+  menus_->PlaceViewButtons();
   SortChecksChanged();
   RecentFilesChanged();
 }
@@ -124,7 +119,7 @@ void ResultsWindow::BuildPanels() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid_);
 
-  BuildPopupMenu();
+  menus_->AddListMenu(grid_);
 
   results_panel_ = new ResultsPanel(panels_);
   panels_->addWidget(results_panel_);
@@ -171,6 +166,13 @@ void ResultsWindow::SetListSelectionMode(bool rows) {
   if (rows && browser_->Pane().CurrentRow() > 0) SelectRow(browser_->Pane().CurrentRow());
 }
 
+void ResultsWindow::SelectAllRows() {
+  if (table_->rowCount() == 0) return;
+  grid_->selectionModel()->select(
+      QItemSelection(table_->index(0, 0), table_->index(table_->rowCount() - 1, reports::kColumnCount - 1)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
 std::pair<int, int> ResultsWindow::SelectionRows() const {
   // Ranges, not indexes: a whole list of thousands of rows is one range.
   int top = 0, bottom = 0;
@@ -182,17 +184,6 @@ std::pair<int, int> ResultsWindow::SelectionRows() const {
   return {top, bottom};
 }
 
-void ResultsWindow::PlaceViewButtons() {
-  // The quarter is taken of what the player's button leaves, so that it
-  // stays on the toolbar instead of falling off its end.
-  const QWidget* player = buttons_["ToolButton1"];
-  const int free = toolbar_->contentsRect().width() - player->sizeHint().width() -
-                   5 * toolbar_->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, toolbar_) -
-                   toolbar_->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, toolbar_) - 8;
-  const int w = ViewButtonWidth(free);
-  for (const char* name : {"BoListe", "BoQuest", "BoRes", "BoAp"}) buttons_[name]->setFixedWidth(std::max(w, 10));
-}
-
 void ResultsWindow::ResizeListColumns() {
   const auto widths = ColumnWidths(grid_->viewport()->width());
   for (int c = 0; c < reports::kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
@@ -200,7 +191,7 @@ void ResultsWindow::ResizeListColumns() {
 
 void ResultsWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  PlaceViewButtons();
+  menus_->PlaceViewButtons();
   ResizeListColumns();
 }
 
@@ -221,7 +212,7 @@ void ResultsWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  PlaceViewButtons();
+  menus_->PlaceViewButtons();
   ResizeListColumns();
   // Once the window is on screen, so that a message about a start file has
   // the window behind it.
@@ -257,14 +248,8 @@ void ResultsWindow::ShowSelectedResults() {
   if (top > 0) browser_->ShowResults(top, bottom);
 }
 
-void ResultsWindow::ViewChecksChanged() {
-  actions_["afLitteral"]->setChecked(!browser_->Views().GraphChecked() && !browser_->Views().AnalysisChecked());
-  actions_["afGraphique"]->setChecked(browser_->Views().GraphChecked());
-  actions_["afAnalyse"]->setChecked(browser_->Views().AnalysisChecked());
-}
-
 void ResultsWindow::ShowResults(const ResultsScreen& screen) {
-  ViewChecksChanged();
+  menus_->CheckView(browser_->Views().GraphChecked(), browser_->Views().AnalysisChecked());
   results_panel_->Show(screen);
 }
 
@@ -349,24 +334,15 @@ void ResultsWindow::SelectRow(int row) {
 
 void ResultsWindow::ScrollToLast() { grid_->scrollToBottom(); }
 
-void ResultsWindow::SortChecksChanged() {
-  for (int i = 0; i < 7; ++i)
-    actions_[reports::SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->Pane().CheckedSortKey() == i);
-}
+void ResultsWindow::SortChecksChanged() { menus_->CheckSortKey(browser_->Pane().CheckedSortKey()); }
 
 void ResultsWindow::RecentFilesChanged() {
-  auto show = [](const std::vector<std::string>& paths, std::array<QAction*, 5>& entries, QAction* separator) {
-    for (size_t k = 0; k < 5; ++k) {
-      const bool visible = k < paths.size();
-      entries[k]->setVisible(visible);
-      if (visible) entries[k]->setText(QStringLiteral("&%1 ").arg(k + 1) + Q(paths[k]));
-    }
-    separator->setVisible(!paths.empty());
-  };
-  show(browser_->Settings().Recent(RecentKind::Bilan).Paths(), recent_result_entries_, recent_results_separator_);
-  show(browser_->Settings().Recent(RecentKind::Qcm).Paths(), recent_questionnaire_entries_, recent_questionnaires_separator_);
+  for (RecentKind kind : {RecentKind::Bilan, RecentKind::Qcm})
+    menus_->ShowRecentFiles(kind, browser_->Settings().Recent(kind).Paths());
 }
 
-void ResultsWindow::SetDeleteCaption(const std::string& caption) { actions_["edSupprimer"]->setText(Q(caption)); }
+void ResultsWindow::SetDeleteCaption(const std::string& caption) { menus_->Action("edSupprimer")->setText(Q(caption)); }
+
+void ResultsWindow::SetEnabledCommands(const CommandSet& enabled) { menus_->SetEnabledCommands(enabled); }
 
 }  // namespace results::ui

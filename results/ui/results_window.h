@@ -4,7 +4,6 @@
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,16 +12,14 @@
 #include "platform/interfaces.h"
 #include "platform/qt/qt_printer.h"
 
-class QAction;
 class QLabel;
-class QMenu;
 class QStackedWidget;
 class QTableView;
-class QToolBar;
 
 namespace results::ui {
 
 class AboutBox;
+class BrowserMenus;
 class DeleteByCriterionDialog;
 class EditorPanel;
 class FileManagementDialog;
@@ -78,27 +75,19 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  // results_window_menus.cpp
-  QAction* Action(QMenu* menu, const char* name, const QString& text);
-  void BuildMenus();
-  void BuildToolBar();
-  void BuildPopupMenu();
-  void MapCommands();  // each Command to its buttons and entries, by objectName
-
   void BuildPanels();
-  // results_window_editor.cpp
-  void ConnectEditor();
-
+  // results_window_commands.cpp: the buttons and entries to the model
+  void ConnectCommands();
+  void ShowView(void (ResultsViews::*display)());  // literal, graph or analysis
   // results_window_print.cpp
   void BuildPreview();
-  void ConnectPrinting();
-  void PlaceViewButtons();   // a quarter of the toolbar each
+  void BuildPrinter();
   void ResizeListColumns();
   std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
   void SetListSelectionMode(bool rows);
+  void SelectAllRows();
   void ShowList();
   void ShowSelectedResults();
-  void ViewChecksChanged();  // "L&ittéral" or "Gr&aphique"
   void DeleteSelectedRows();
   void DeleteByCriterion();
   void RefreshCriterion();
@@ -108,11 +97,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   Services services_;
   std::string player_;
   std::unique_ptr<Browser> browser_;
-  std::map<std::string, QAction*> actions_;  // by objectName
-  std::map<std::string, QWidget*> buttons_;  // toolbar buttons by objectName
-  std::array<std::vector<QObject*>, kCommandCount> command_controls_;
+  std::unique_ptr<BrowserMenus> menus_;
   std::array<QWidget*, kPanelCount> panel_widgets_{};
-  QToolBar* toolbar_ = nullptr;
   QStackedWidget* panels_ = nullptr;
   QTableView* grid_ = nullptr;
   ResultTableModel* table_ = nullptr;
@@ -121,9 +107,6 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   EditorPanel* editor_panel_ = nullptr;
   std::unique_ptr<platform::qt::QtPrinter> printer_;
   std::array<QLabel*, 4> status_panels_{};
-  std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};
-  QAction* recent_results_separator_ = nullptr;
-  QAction* recent_questionnaires_separator_ = nullptr;
   DeleteByCriterionDialog* criterion_dialog_ = nullptr;
   FileManagementDialog* file_management_ = nullptr;
   AboutBox* about_box_ = nullptr;

@@ -1,5 +1,4 @@
-// The window's side of printing: the preview panel, the print commands, the
-// printer and its setup dialog.
+// The window's side of printing: the preview panel, the printer and its setup dialog.
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -7,7 +6,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableView>
-#include <QToolButton>
 
 #include "ui/preview_panel.h"
 #include "ui/result_table_model.h"
@@ -21,7 +19,7 @@ void ResultsWindow::BuildPreview() {
   panel_widgets_[static_cast<size_t>(Panel::Preview)] = preview_panel_;
 }
 
-void ResultsWindow::ConnectPrinting() {
+void ResultsWindow::BuildPrinter() {
   printer_ = std::make_unique<platform::qt::QtPrinter>();
   printer_->AskPdfFile = [this]() -> std::optional<std::string> {
     services_.Dialogs.Information(
@@ -31,22 +29,6 @@ void ResultsWindow::ConnectPrinting() {
   };
   printer_->ReportError = [this](const std::string& message) { services_.Dialogs.Error(message); };
   browser_->Printing().SetPrinter(printer_.get());
-
-  const auto with_selection = [this](void (Browser::*command)(int, int)) {
-    return [this, command] {
-      const auto [top, bottom] = SelectionRows();
-      (browser_.get()->*command)(top, bottom);
-    };
-  };
-  connect(static_cast<QToolButton*>(buttons_["BoAp"]), &QToolButton::clicked, this,
-          with_selection(&Browser::ShowPreview));
-  connect(actions_["afApercu"], &QAction::triggered, this, with_selection(&Browser::ShowPreview));
-  connect(actions_["fiImprimer"], &QAction::triggered, this, with_selection(&Browser::Print));
-  connect(actions_["fiImprimerplusieurs"], &QAction::triggered, this, [this] {
-    const auto [top, bottom] = SelectionRows();
-    browser_->Printing().PrintSeveralResults(top, bottom);
-  });
-  connect(actions_["fiOptions"], &QAction::triggered, this, [this] { browser_->Printing().PrinterOptions(); });
 }
 
 void ResultsWindow::ShowPreview() {
