@@ -3,9 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QScreen>
@@ -13,16 +10,14 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
-#include <QVBoxLayout>
 
-#include "model/list_layout.h"
-#include "quizdata/text.h"
 #include "ui/about_box.h"
 #include "ui/browser_menus.h"
 #include "ui/delete_by_criterion_dialog.h"
 #include "ui/editor_panel.h"
 #include "ui/file_management_dialog.h"
-#include "ui/result_table_model.h"
+#include "ui/list_panel.h"
+#include "ui/preview_panel.h"
 #include "ui/results_panel.h"
 #include "ui/tutorial_window.h"
 
@@ -30,8 +25,6 @@ namespace results::ui {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Ansi(quizdata::Cp1252View bytes) { return Q(quizdata::Cp1252ToUtf8(bytes)); }
-quizdata::Cp1252String Cp1252(const QString& s) { return quizdata::Utf8ToCp1252(s.toStdString()).Bytes; }
 
 }  // namespace
 
@@ -54,26 +47,15 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   browser_ = std::make_unique<Browser>(*this, *editor_panel_, services_.Dialogs, std::move(program_folder),
                                        std::move(texts));
   browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
+  criterion_dialog_ = new DeleteByCriterionDialog(this);
   BuildPanels();
-  panels_->addWidget(editor_panel_);
-  panel_widgets_[static_cast<size_t>(Panel::Questionnaire)] = editor_panel_;
-  BuildPreview();
   menus_->MapCommands();
-  BuildPrinter();
+  printer_ = std::make_unique<BrowserPrinter>(services_.Dialogs, browser_->Files().ProgramFolder());
+  browser_->Printing().SetPrinter(printer_.get());
   editor_panel_->Attach(browser_->Editor(), browser_->Files().ProgramFolder());
   ConnectCommands();
-  criterion_dialog_ = new DeleteByCriterionDialog(this);
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
-  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteAllClicked, this, [this] {
-    browser_->Pane().DeleteMatching(Cp1252(criterion_dialog_->Searched()), false);
-    criterion_dialog_->close();
-  });
-  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteOneByOneClicked, this, [this] {
-    browser_->Pane().DeleteMatching(Cp1252(criterion_dialog_->Searched()), true);
-    criterion_dialog_->close();
-  });
-  connect(criterion_dialog_, &DeleteByCriterionDialog::Closed, this, [this] { SetListSelectionMode(true); });
   connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this, [this](const QStringList& files) {
     std::vector<std::string> v;
     for (const QString& f : files) v.push_back(f.toStdString());
@@ -91,54 +73,23 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::BuildPanels() {
-  auto* liste = new QWidget(panels_);
-  liste->setObjectName(QStringLiteral("panListe"));
-  panels_->addWidget(liste);
-  panel_widgets_[static_cast<size_t>(Panel::List)] = liste;
-
-  grid_ = new QTableView(liste);
-  grid_->setObjectName(QStringLiteral("StringGrid1"));
-  table_ = new ResultTableModel(browser_->List(), grid_);
-  grid_->setModel(table_);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->horizontalHeader()->setHighlightSections(false);
-  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid_->setShowGrid(true);
-  grid_->setWordWrap(false);
-  grid_->setTextElideMode(Qt::ElideNone);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  grid_->setMouseTracking(true);
-  grid_->viewport()->installEventFilter(this);
-  grid_->installEventFilter(this);
-  SetListSelectionMode(true);
-  auto* layout = new QVBoxLayout(liste);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(grid_);
-
-  menus_->AddListMenu(grid_);
-
+  list_panel_ = new ListPanel(browser_->List(), browser_->Pane(), services_.Help, criterion_dialog_, panels_);
+  menus_->AddListMenu(list_panel_->Grid());
   results_panel_ = new ResultsPanel(panels_);
-  panels_->addWidget(results_panel_);
-  panel_widgets_[static_cast<size_t>(Panel::Results)] = results_panel_;
   connect(results_panel_, &ResultsPanel::FileClicked, this, [this](int i) { browser_->Views().SelectGroupFile(i); });
   connect(results_panel_, &ResultsPanel::QuestionClicked, this, [this](int i) { browser_->Views().SelectQuestion(i); });
   connect(results_panel_, &ResultsPanel::QuestionHelpRequested, this,
           [this] { services_.Help.Context(browser_->Views().QuestionListHelpContext()); });
-
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) {
-            if (!current.isValid()) return;
-            browser_->Pane().SelectCell(current.column(), current.row() + 1);
-            RefreshCriterion();
-          });
-  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const auto [top, bottom] = SelectionRows();
-    if (top > 0) browser_->Pane().SelectionSpan(top, bottom);
-  });
+  preview_panel_ = new PreviewPanel(*browser_, panels_);
+  // The stack shows the first one, the list, until the model switches.
+  const std::pair<Panel, QWidget*> panels[] = {{Panel::List, list_panel_},
+                                               {Panel::Results, results_panel_},
+                                               {Panel::Questionnaire, editor_panel_},
+                                               {Panel::Preview, preview_panel_}};
+  for (const auto& [panel, widget] : panels) {
+    panels_->addWidget(widget);
+    panel_widgets_[static_cast<size_t>(panel)] = widget;
+  }
 
   auto* bar = statusBar();
   bar->setObjectName(QStringLiteral("StatusBar1"));
@@ -158,54 +109,10 @@ void ResultsWindow::BuildPanels() {
   }
 }
 
-void ResultsWindow::SetListSelectionMode(bool rows) {
-  criterion_mode_ = !rows;
-  grid_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-  grid_->setSelectionMode(rows ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
-  grid_->horizontalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
-  if (rows && browser_->Pane().CurrentRow() > 0) SelectRow(browser_->Pane().CurrentRow());
-}
-
-void ResultsWindow::SelectAllRows() {
-  if (table_->rowCount() == 0) return;
-  grid_->selectionModel()->select(
-      QItemSelection(table_->index(0, 0), table_->index(table_->rowCount() - 1, reports::kColumnCount - 1)),
-      QItemSelectionModel::ClearAndSelect);
-}
-
-std::pair<int, int> ResultsWindow::SelectionRows() const {
-  // Ranges, not indexes: a whole list of thousands of rows is one range.
-  int top = 0, bottom = 0;
-  for (const QItemSelectionRange& r : grid_->selectionModel()->selection()) {
-    if (top == 0 || r.top() + 1 < top) top = r.top() + 1;
-    if (r.bottom() + 1 > bottom) bottom = r.bottom() + 1;
-  }
-  if (top == 0 && grid_->currentIndex().isValid()) top = bottom = grid_->currentIndex().row() + 1;
-  return {top, bottom};
-}
-
-void ResultsWindow::ResizeListColumns() {
-  const auto widths = ColumnWidths(grid_->viewport()->width());
-  for (int c = 0; c < reports::kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
-}
-
 void ResultsWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
   menus_->PlaceViewButtons();
-  ResizeListColumns();
-}
-
-bool ResultsWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == grid_->viewport() && e->type() == QEvent::MouseMove) {
-    const auto [top, bottom] = SelectionRows();
-    if (top > 0) browser_->Pane().SelectionSpan(top, bottom);
-  } else if (watched == grid_->viewport() && e->type() == QEvent::Resize) {
-    ResizeListColumns();
-  } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-    services_.Help.Context(20);
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, e);
+  list_panel_->FitColumns();
 }
 
 void ResultsWindow::showEvent(QShowEvent* e) {
@@ -213,7 +120,7 @@ void ResultsWindow::showEvent(QShowEvent* e) {
   if (shown_) return;
   shown_ = true;
   menus_->PlaceViewButtons();
-  ResizeListColumns();
+  list_panel_->FitColumns();
   // Once the window is on screen, so that a message about a start file has
   // the window behind it.
   QTimer::singleShot(0, this, [this] {
@@ -238,13 +145,13 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
 }
 
 void ResultsWindow::ShowList() {
-  const auto [top, bottom] = SelectionRows();
+  const auto [top, bottom] = list_panel_->SelectionRows();
   browser_->ShowList(top, bottom);
-  grid_->setFocus();
+  list_panel_->Grid()->setFocus();
 }
 
 void ResultsWindow::ShowSelectedResults() {
-  const auto [top, bottom] = SelectionRows();
+  const auto [top, bottom] = list_panel_->SelectionRows();
   if (top > 0) browser_->ShowResults(top, bottom);
 }
 
@@ -254,25 +161,8 @@ void ResultsWindow::ShowResults(const ResultsScreen& screen) {
 }
 
 void ResultsWindow::DeleteSelectedRows() {
-  const auto [top, bottom] = SelectionRows();
+  const auto [top, bottom] = list_panel_->SelectionRows();
   if (top > 0) browser_->Pane().DeleteRows(top, bottom);
-}
-
-void ResultsWindow::DeleteByCriterion() {
-  SetListSelectionMode(false);
-  const int row = std::max(browser_->Pane().CurrentRow(), 1);
-  if (row <= table_->rowCount()) {
-    const QModelIndex i = table_->index(row - 1, browser_->Pane().CriterionColumn());
-    grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-  }
-  criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
-  criterion_dialog_->show();
-  criterion_dialog_->raise();
-}
-
-void ResultsWindow::RefreshCriterion() {
-  if (criterion_dialog_ && criterion_dialog_->isVisible())
-    criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
 }
 
 void ResultsWindow::ManageResultFiles() {
@@ -311,28 +201,17 @@ void ResultsWindow::SetStatus(int panel, const std::string& text) {
   label->setToolTip(panel == 3 ? Q(text) : QString());
 }
 
-void ResultsWindow::RowsChanged() {
-  table_->Refresh();
-  // A reset drops the selection; the current row stays the model's.
-  if (!criterion_mode_ && browser_->Pane().CurrentRow() > 0 && browser_->Pane().CurrentRow() <= table_->rowCount())
-    SelectRow(browser_->Pane().CurrentRow());
-}
+void ResultsWindow::RowsChanged() { list_panel_->RowsChanged(); }
 
-void ResultsWindow::SelectRow(int row) {
-  table_->Refresh();
-  if (row < 1 || row > table_->rowCount()) {
-    grid_->selectionModel()->clearSelection();
-    return;
-  }
-  const int column = std::max(grid_->currentIndex().column(), 0);
-  const QModelIndex i = table_->index(row - 1, criterion_mode_ ? browser_->Pane().CriterionColumn() : column);
-  grid_->selectionModel()->setCurrentIndex(
-      i, criterion_mode_ ? QItemSelectionModel::ClearAndSelect
-                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  grid_->scrollTo(i);
-}
+void ResultsWindow::SelectRow(int row) { list_panel_->SelectRow(row); }
 
-void ResultsWindow::ScrollToLast() { grid_->scrollToBottom(); }
+void ResultsWindow::SelectRows(int top, int bottom) { list_panel_->SelectRows(top, bottom); }
+
+void ResultsWindow::ScrollToLast() { list_panel_->ScrollToLast(); }
+
+std::pair<std::array<int, reports::kListColumns>, int> ResultsWindow::ListColumnWidths() {
+  return list_panel_->ColumnsOnScreen();
+}
 
 void ResultsWindow::SortChecksChanged() { menus_->CheckSortKey(browser_->Pane().CheckedSortKey()); }
 
@@ -344,5 +223,11 @@ void ResultsWindow::RecentFilesChanged() {
 void ResultsWindow::SetDeleteCaption(const std::string& caption) { menus_->Action("edSupprimer")->setText(Q(caption)); }
 
 void ResultsWindow::SetEnabledCommands(const CommandSet& enabled) { menus_->SetEnabledCommands(enabled); }
+
+void ResultsWindow::ShowPreview() {
+  if (preview_panel_) preview_panel_->Apply();
+}
+
+void ResultsWindow::PrinterSetup() { printer_->Setup(this); }
 
 }  // namespace results::ui

@@ -6,15 +6,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "model/browser.h"
 #include "platform/interfaces.h"
-#include "platform/qt/qt_printer.h"
+#include "ui/browser_printer.h"
 
 class QLabel;
 class QStackedWidget;
-class QTableView;
 
 namespace results::ui {
 
@@ -23,7 +21,7 @@ class BrowserMenus;
 class DeleteByCriterionDialog;
 class EditorPanel;
 class FileManagementDialog;
-class ResultTableModel;
+class ListPanel;
 class PreviewPanel;
 class ResultsPanel;
 
@@ -72,25 +70,15 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildPanels();
   // results_window_commands.cpp: the buttons and entries to the model
   void ConnectCommands();
   void ShowView(void (ResultsViews::*display)());  // literal, graph or analysis
-  // results_window_print.cpp
-  void BuildPreview();
-  void BuildPrinter();
-  void ResizeListColumns();
-  std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
-  void SetListSelectionMode(bool rows);
-  void SelectAllRows();
   void ShowList();
   void ShowSelectedResults();
   void DeleteSelectedRows();
-  void DeleteByCriterion();
-  void RefreshCriterion();
   void ManageResultFiles();
   void StartPlayer();
 
@@ -98,20 +86,18 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   std::string player_;
   std::unique_ptr<Browser> browser_;
   std::unique_ptr<BrowserMenus> menus_;
+  std::unique_ptr<BrowserPrinter> printer_;
   std::array<QWidget*, kPanelCount> panel_widgets_{};
   QStackedWidget* panels_ = nullptr;
-  QTableView* grid_ = nullptr;
-  ResultTableModel* table_ = nullptr;
+  ListPanel* list_panel_ = nullptr;
   ResultsPanel* results_panel_ = nullptr;
   PreviewPanel* preview_panel_ = nullptr;
   EditorPanel* editor_panel_ = nullptr;
-  std::unique_ptr<platform::qt::QtPrinter> printer_;
   std::array<QLabel*, 4> status_panels_{};
   DeleteByCriterionDialog* criterion_dialog_ = nullptr;
   FileManagementDialog* file_management_ = nullptr;
   AboutBox* about_box_ = nullptr;
   bool shown_ = false;
-  bool criterion_mode_ = false;
 };
 
 }  // namespace results::ui

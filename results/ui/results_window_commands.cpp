@@ -8,6 +8,7 @@
 
 #include "ui/about_box.h"
 #include "ui/browser_menus.h"
+#include "ui/list_panel.h"
 #include "ui/results_window.h"
 
 namespace results::ui {
@@ -16,7 +17,7 @@ void ResultsWindow::ConnectCommands() {
   Browser* b = browser_.get();
   const auto with_selection = [this](void (Browser::*command)(int, int)) {
     return [this, command] {
-      const auto [top, bottom] = SelectionRows();
+      const auto [top, bottom] = list_panel_->SelectionRows();
       (browser_.get()->*command)(top, bottom);
     };
   };
@@ -42,12 +43,12 @@ void ResultsWindow::ConnectCommands() {
       {"biEnregistrersous", [b] { b->Files().SaveAsWithDialog(); }},
       {"fiExporter",
        [this] {
-         const auto [top, bottom] = SelectionRows();
+         const auto [top, bottom] = list_panel_->SelectionRows();
          browser_->Files().Export(top, bottom);
        }},
       {"fiImprimerplusieurs",
        [this] {
-         const auto [top, bottom] = SelectionRows();
+         const auto [top, bottom] = list_panel_->SelectionRows();
          browser_->Printing().PrintSeveralResults(top, bottom);
        }},
       {"fiImprimer", with_selection(&Browser::Print)},
@@ -59,7 +60,7 @@ void ResultsWindow::ConnectCommands() {
       {"edCopier", [b] { b->Editor().Copy(); }},
       {"edColler", [b] { b->Editor().Paste(); }},
       {"edSupprimer", [this] { DeleteSelectedRows(); }},
-      {"edSupprimercritere", [this] { DeleteByCriterion(); }},
+      {"edSupprimercritere", [this] { list_panel_->DeleteByCriterion(); }},
       {"edRetour", [b] { b->Editor().ToggleWordWrap(); }},
       {"edVerifier", [b] { b->Editor().Check(); }},
       // Options
@@ -78,7 +79,7 @@ void ResultsWindow::ConnectCommands() {
       {"aidIndex", [this] { services_.Help.Finder(); }},
       {"aidAbout", [this] { about_box_->exec(); }},
       // The list's pop-up menu
-      {"Slectionnertout1", [this] { SelectAllRows(); }},
+      {"Slectionnertout1", [this] { list_panel_->SelectAll(); }},
       {"Supprimer1", [this] { DeleteSelectedRows(); }},
   };
   for (const auto& [name, run] : entries) connect(menus_->Action(name), &QAction::triggered, this, run);
