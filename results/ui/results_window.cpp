@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QLocale>
 #include <QScreen>
 #include <QStackedWidget>
@@ -19,6 +18,7 @@
 #include "ui/list_panel.h"
 #include "ui/preview_panel.h"
 #include "ui/results_panel.h"
+#include "ui/status_panels.h"
 #include "ui/tutorial_window.h"
 
 namespace results::ui {
@@ -91,22 +91,7 @@ void ResultsWindow::BuildPanels() {
     panel_widgets_[static_cast<size_t>(panel)] = widget;
   }
 
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  for (int i = 0; i < 4; ++i) {
-    auto* label = new QLabel(bar);
-    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    // The last panel runs to the end of the bar, so that the reasons and
-    // hints it shows are read whole.
-    if (i < 3) label->setFixedWidth(100);
-    else label->setMinimumWidth(100);
-    // A reason longer than the panel is read from its start, and whole in its tool tip.
-    label->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(label, i < 3 ? 0 : 1);
-    status_panels_[static_cast<size_t>(i)] = label;
-  }
+  status_panels_ = std::make_unique<StatusPanels>(statusBar());
 }
 
 void ResultsWindow::resizeEvent(QResizeEvent* e) {
@@ -195,11 +180,7 @@ void ResultsWindow::ShowPanel(Panel panel) {
 
 void ResultsWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
-void ResultsWindow::SetStatus(int panel, const std::string& text) {
-  QLabel* label = status_panels_[static_cast<size_t>(panel)];
-  label->setText(Q(text));
-  label->setToolTip(panel == 3 ? Q(text) : QString());
-}
+void ResultsWindow::SetStatus(int panel, const std::string& text) { status_panels_->SetText(panel, text); }
 
 void ResultsWindow::RowsChanged() { list_panel_->RowsChanged(); }
 

@@ -11,7 +11,6 @@
 #include "platform/interfaces.h"
 #include "ui/browser_printer.h"
 
-class QLabel;
 class QStackedWidget;
 
 namespace results::ui {
@@ -24,6 +23,7 @@ class FileManagementDialog;
 class ListPanel;
 class PreviewPanel;
 class ResultsPanel;
+class StatusPanels;
 
 struct Services {
   platform::Dialogs& Dialogs;
@@ -93,7 +93,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   ResultsPanel* results_panel_ = nullptr;
   PreviewPanel* preview_panel_ = nullptr;
   EditorPanel* editor_panel_ = nullptr;
-  std::array<QLabel*, 4> status_panels_{};
+  std::unique_ptr<StatusPanels> status_panels_;
   DeleteByCriterionDialog* criterion_dialog_ = nullptr;
   FileManagementDialog* file_management_ = nullptr;
   AboutBox* about_box_ = nullptr;
