@@ -56,11 +56,8 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   ConnectCommands();
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
-  connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this, [this](const QStringList& files) {
-    std::vector<std::string> v;
-    for (const QString& f : files) v.push_back(f.toStdString());
-    browser_->Files().DeleteFiles(v);
-  });
+  connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this,
+          [this](const std::vector<std::string>& files) { browser_->Files().DeleteFiles(files); });
 
   // The hourglass stays until the settings have been read.
   setCursor(Qt::WaitCursor);
@@ -151,22 +148,11 @@ void ResultsWindow::DeleteSelectedRows() {
 }
 
 void ResultsWindow::ManageResultFiles() {
-  auto list = [](const std::vector<std::string>& v) {
-    QStringList out;
-    for (const std::string& s : v) out << Q(s);
-    return out;
-  };
-  auto back = [](const QStringList& l) {
-    std::vector<std::string> out;
-    for (const QString& s : l) out.push_back(s.toStdString());
-    return out;
-  };
+  ResultFileSet& files = browser_->Files();
   FileManagementDialog& d = *file_management_;
-  d.SetLists(list(browser_->Files().StartFiles()), list(browser_->Files().DeleteList()), browser_->Files().KeepBoxChecked());
-  if (d.exec() == QDialog::Accepted)
-    browser_->Files().ApplyFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
-  else
-    browser_->Files().KeepFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
+  d.SetLists(files.StartFiles(), files.DeleteList(), files.KeepBoxChecked());
+  if (d.exec() == QDialog::Accepted) files.ApplyFileManagement(d.StartFiles(), d.DeleteFiles(), d.KeepChecked());
+  else files.KeepFileManagement(d.StartFiles(), d.DeleteFiles(), d.KeepChecked());
 }
 
 void ResultsWindow::StartPlayer() {
