@@ -18,24 +18,7 @@ class QTableWidget;
 namespace results::ui {
 
 class AnswerGraphWidget;
-
-// A mark column (DrawGrid1, DrawGrid2): one column of 20-pixel rows lined up
-// with the answer lines, with a tick or a cross painted in a row.
-class MarkColumn : public QWidget {
-  Q_OBJECT
- public:
-  MarkColumn(const char* name, QWidget* parent);
-  void SetMarks(std::vector<reports::Mark> marks);
-  void SetScroll(int pixels);
-  const std::vector<reports::Mark>& Marks() const { return marks_; }
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  std::vector<reports::Mark> marks_;
-  int scroll_ = 0;
-};
+class MarkColumn;
 
 class ResultsPanel : public QWidget {
   Q_OBJECT
