@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "ui/results_grids.h"
+
 namespace results::ui {
 
 MarkColumn::MarkColumn(const char* name, QWidget* parent) : QWidget(parent) {

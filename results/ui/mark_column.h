@@ -9,11 +9,6 @@
 
 namespace results::ui {
 
-// An answer line is 20 pixels and a grid line; a mark column's rows keep
-// that pitch.
-inline constexpr int kLineRow = 20;
-inline constexpr int kGridLine = 1;
-
 class MarkColumn : public QWidget {
   Q_OBJECT
  public:

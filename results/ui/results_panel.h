@@ -1,7 +1,8 @@
 #pragma once
 // The results panel "panResu": the header grid, the question list, the answer
-// lines with their mark columns, or the answer graph. It renders the model's
-// ResultsScreen and reports clicks; the panes keep their proportions.
+// lines with their mark columns, the answer graph or the item analysis. It
+// renders the model's ResultsScreen and reports clicks; the panes keep their
+// proportions.
 #include <QWidget>
 
 #include <vector>
@@ -17,6 +18,7 @@ class QTableWidget;
 
 namespace results::ui {
 
+class AnalysisPane;
 class AnswerGraphWidget;
 class MarkColumn;
 
@@ -41,7 +43,6 @@ class ResultsPanel : public QWidget {
   void KeepProportions();
   void FillHeader(const std::vector<reports::HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
-  void FillAnalysis(const AnalysisScreen& analysis);
   void SizeMarkColumns();
   void FitLineColumns();
 
@@ -61,9 +62,7 @@ class ResultsPanel : public QWidget {
   MarkColumn* ticked_ = nullptr;    // DrawGrid2
   QTableWidget* lines_ = nullptr;   // StringGrid2
   AnswerGraphWidget* graph_ = nullptr;
-  QWidget* analysis_ = nullptr;           // Analyse
-  QLabel* analysis_text_ = nullptr;       // the test and the question
-  QTableWidget* analysis_lines_ = nullptr;  // GrilleAnalyse: each line's share of the thirds
+  AnalysisPane* analysis_ = nullptr;
   bool rendering_ = false;
   bool group_ = false;          // StringGrid2 holds counts, texts and an empty column
   bool counts_shown_ = false;
