@@ -24,13 +24,13 @@ AnalysisPane::AnalysisPane(QWidget* parent) : QWidget(parent) {
   lines_ = ReadOnlyGrid("GrilleAnalyse", kLineRow + kGridLine, this);
   lines_->setColumnCount(3);
   lines_->setHorizontalHeaderLabels(
-      {QStringLiteral("Ligne"), QStringLiteral("Tiers sup\u00e9rieur"), QStringLiteral("Tiers inf\u00e9rieur")});
+      {QStringLiteral("Ligne"), QStringLiteral("Tiers supérieur"), QStringLiteral("Tiers inférieur")});
   lines_->horizontalHeader()->show();
   lines_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   for (int c = 1; c < 3; ++c) lines_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
   lines_->setToolTip(QStringLiteral(
-      "Part du tiers sup\u00e9rieur et du tiers inf\u00e9rieur du groupe (class\u00e9s par score total) qui a "
-      "choisi chaque ligne : une mauvaise r\u00e9ponse choisie par les meilleurs signale une question \u00e0 revoir."));
+      "Part du tiers supérieur et du tiers inférieur du groupe (classés par score total) qui a "
+      "choisi chaque ligne : une mauvaise réponse choisie par les meilleurs signale une question à revoir."));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
