@@ -1,5 +1,6 @@
 #pragma once
-// The browser's main window: renders the Browser model and forwards its events.
+// The browser's main window: holds the Browser model and the panels, menus and
+// status bar that render it, and passes the user's commands on to it.
 #include <QMainWindow>
 
 #include <array>
