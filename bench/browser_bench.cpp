@@ -107,12 +107,12 @@ void OpenWindow(benchmark::State& state, bool open_file) {
     window.show();
     QApplication::processEvents();
     if (open_file) {
-      window.Model().OpenFileSet({file.Path.string()});
+      window.Model().Files().Open({file.Path.string()});
       QApplication::processEvents();
       benchmark::DoNotOptimize(window.findChild<QTableView*>("StringGrid1")->model()->rowCount());
     }
     state.PauseTiming();
-    window.Model().FormClose();
+    window.Model().Close();
     state.ResumeTiming();
   }
 }
@@ -136,20 +136,20 @@ void BM_OneStudentsResult(benchmark::State& state) {
   results::ui::ResultsWindow window({dialogs, help, shell}, file.Folder, "testivo",
                                     reports::DateTimeTexts::FrenchNumeric());
   window.show();
-  window.Model().OpenFileSet({file.Path.string()});
+  window.Model().Files().Open({file.Path.string()});
   QApplication::processEvents();
-  window.Model().BoResClick(kRecords, kRecords);
+  window.Model().ShowResults(kRecords, kRecords);
   QApplication::processEvents();
   if (!window.findChild<QWidget*>("panResu")->isVisible()) state.SkipWithError("the result was not shown");
   for (auto _ : state) {
-    window.Model().BoResClick(kRecords, kRecords);
+    window.Model().ShowResults(kRecords, kRecords);
     QApplication::processEvents();
     state.PauseTiming();
-    window.Model().BoListeClick(kRecords, kRecords);
+    window.Model().ShowList(kRecords, kRecords);
     QApplication::processEvents();
     state.ResumeTiming();
   }
-  window.Model().FormClose();
+  window.Model().Close();
 }
 BENCHMARK(BM_OneStudentsResult)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 

@@ -45,7 +45,7 @@ std::string Named(char32_t c, int line) {
   return s + CodePoint(c) + ", ligne " + std::to_string(line) + ")";
 }
 
-int32_t SafeExtrait(quizdata::Cp1252View line) {
+int32_t SafeQuestionNumberOf(quizdata::Cp1252View line) {
   try {
     return quizdata::QuestionNumberOf(line);
   } catch (const quizdata::ConversionError&) {
@@ -68,7 +68,7 @@ int QuestionLine(quizdata::Cp1252View bytes, int number) {
   int line = 0, found = 0, sought = 1;
   ForEachLine(bytes, true, [&](std::string_view l) {
     ++line;
-    if (found == 0 && SafeExtrait(l) == sought && sought++ == number) found = line;
+    if (found == 0 && SafeQuestionNumberOf(l) == sought && sought++ == number) found = line;
   });
   return found;
 }

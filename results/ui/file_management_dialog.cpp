@@ -100,26 +100,30 @@ FileManagementDialog::FileManagementDialog(platform::Dialogs& dialogs, platform:
   connect(aide, &QPushButton::clicked, this, [this] { help_.Context(pages_->currentIndex() == 0 ? 60 : 70); });
 }
 
-void FileManagementDialog::SetLists(const QStringList& start, const QStringList& remove, bool keep) {
-  start_list_->clear();
-  start_list_->addItems(start);
-  delete_list_->clear();
-  delete_list_->addItems(remove);
-  keep_box_->setChecked(keep);
-}
-
 namespace {
 
-QStringList Items(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+void SetItems(QListWidget* list, const std::vector<std::string>& paths) {
+  list->clear();
+  for (const std::string& path : paths) list->addItem(QString::fromStdString(path));
+}
+
+std::vector<std::string> Items(const QListWidget* list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list->count(); ++i) out.push_back(list->item(i)->text().toStdString());
   return out;
 }
 
 }  // namespace
 
-QStringList FileManagementDialog::StartFiles() const { return Items(start_list_); }
-QStringList FileManagementDialog::DeleteFiles() const { return Items(delete_list_); }
+void FileManagementDialog::SetLists(const std::vector<std::string>& start, const std::vector<std::string>& remove,
+                                    bool keep) {
+  SetItems(start_list_, start);
+  SetItems(delete_list_, remove);
+  keep_box_->setChecked(keep);
+}
+
+std::vector<std::string> FileManagementDialog::StartFiles() const { return Items(start_list_); }
+std::vector<std::string> FileManagementDialog::DeleteFiles() const { return Items(delete_list_); }
 bool FileManagementDialog::KeepChecked() const { return keep_box_->isChecked(); }
 
 void FileManagementDialog::Add(QListWidget* list) {

@@ -1,7 +1,9 @@
 #pragma once
 // "Gestion des fichiers bilans": the files to open at start, the files to delete.
 #include <QDialog>
-#include <QStringList>
+
+#include <string>
+#include <vector>
 
 class QCheckBox;
 class QListWidget;
@@ -18,13 +20,14 @@ class FileManagementDialog : public QDialog {
   Q_OBJECT
  public:
   FileManagementDialog(platform::Dialogs& dialogs, platform::Help& help, QWidget* parent = nullptr);
-  void SetLists(const QStringList& start, const QStringList& remove, bool keep);
-  QStringList StartFiles() const;
-  QStringList DeleteFiles() const;
+  // Paths in UTF-8.
+  void SetLists(const std::vector<std::string>& start, const std::vector<std::string>& remove, bool keep);
+  std::vector<std::string> StartFiles() const;
+  std::vector<std::string> DeleteFiles() const;
   bool KeepChecked() const;
 
  signals:
-  void DeleteFilesClicked(const QStringList& files);
+  void DeleteFilesClicked(const std::vector<std::string>& files);
 
  private:
   void Add(QListWidget* list);

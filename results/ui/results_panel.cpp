@@ -1,26 +1,24 @@
 #include "ui/results_panel.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
-#include <QPainter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "ui/analysis_pane.h"
 #include "ui/answer_graph_widget.h"
+#include "ui/mark_column.h"
+#include "ui/results_grids.h"
 
 namespace results::ui {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-constexpr int kLineRow = 20;   // answer lines and their marks
-constexpr int kGridLine = 1;
 constexpr int kListItem = 13;  // ListFichier, ListBox1
 constexpr int kHeaderRow = 15;
 
@@ -51,24 +49,6 @@ QListWidget* PlainList(const char* name, QWidget* parent) {
   return list;
 }
 
-QTableWidget* ReadOnlyGrid(const char* name, int row_height, QWidget* parent) {
-  auto* grid = new QTableWidget(parent);
-  grid->setObjectName(QString::fromLatin1(name));
-  grid->horizontalHeader()->hide();
-  grid->verticalHeader()->hide();
-  grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  grid->verticalHeader()->setMinimumSectionSize(1);
-  grid->verticalHeader()->setDefaultSectionSize(row_height);
-  grid->horizontalHeader()->setMinimumSectionSize(0);
-  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid->setSelectionMode(QAbstractItemView::NoSelection);
-  grid->setFocusPolicy(Qt::NoFocus);
-  grid->setWordWrap(false);
-  grid->setTextElideMode(Qt::ElideNone);
-  grid->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-  return grid;
-}
-
 void SetItems(QListWidget* list, const std::vector<std::string>& texts, int current) {
   bool same = list->count() == static_cast<int>(texts.size());
   for (int i = 0; same && i < list->count(); ++i) same = list->item(i)->text() == Q(texts[static_cast<size_t>(i)]);
@@ -83,11 +63,6 @@ void SetItems(QListWidget* list, const std::vector<std::string>& texts, int curr
   else list->setCurrentRow(-1);
 }
 
-void SetCell(QTableWidget* grid, int row, int column, const QString& text) {
-  if (QTableWidgetItem* item = grid->item(row, column)) item->setText(text);
-  else grid->setItem(row, column, new QTableWidgetItem(text));
-}
-
 // The width a column needs for its texts.
 int TextWidth(const QTableWidget* grid, int column) {
   const QFontMetrics m(grid->font());
@@ -98,50 +73,6 @@ int TextWidth(const QTableWidget* grid, int column) {
 }
 
 }  // namespace
-
-MarkColumn::MarkColumn(const char* name, QWidget* parent) : QWidget(parent) {
-  setObjectName(QString::fromLatin1(name));
-  setAutoFillBackground(true);
-  setBackgroundRole(QPalette::Base);
-}
-
-void MarkColumn::SetMarks(std::vector<reports::Mark> marks) {
-  marks_ = std::move(marks);
-  update();
-}
-
-void MarkColumn::SetScroll(int pixels) {
-  scroll_ = pixels;
-  update();
-}
-
-void MarkColumn::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.translate(0, -scroll_);
-  const int w = width();
-  const int screen_width = screen() ? screen()->geometry().width() : 1024;
-  // The grid only as far as the answer lines go.
-  const int rows = std::max<int>(1, static_cast<int>(marks_.size()));
-  const int bottom = rows * (kLineRow + kGridLine) - kGridLine;
-  p.setPen(palette().color(QPalette::Mid));
-  for (int r = 1; r <= rows; ++r) p.drawLine(0, r * (kLineRow + kGridLine) - kGridLine, w, r * (kLineRow + kGridLine) - kGridLine);
-  p.drawLine(w - kGridLine, 0, w - kGridLine, bottom);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  for (size_t r = 0; r < marks_.size(); ++r) {
-    const reports::Mark& mark = marks_[r];
-    if (mark.Kind == reports::MarkKind::None) continue;
-    const reports::MarkStrokes strokes =
-        reports::MarkGeometry(mark, reports::MarkCellSize{w - kGridLine, kLineRow, kGridLine}, static_cast<int>(r), 0,
-                              screen_width);
-    p.setPen(QPen(QColor(mark.Colour.R, mark.Colour.G, mark.Colour.B), strokes.PenWidth, Qt::SolidLine, Qt::RoundCap,
-                  Qt::RoundJoin));
-    for (const auto& line : strokes.Lines) {
-      QPolygon poly;
-      for (const auto& [x, y] : line) poly << QPoint(x, y);
-      p.drawPolyline(poly);
-    }
-  }
-}
 
 ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("panResu"));
@@ -215,28 +146,7 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   answers_layout->addWidget(lines_, 1);
   graph_ = new AnswerGraphWidget(bottom);
   graph_->hide();
-  analysis_ = new QWidget(bottom);
-  analysis_->setObjectName(QStringLiteral("Analyse"));
-  analysis_text_ = new QLabel(analysis_);
-  analysis_text_->setObjectName(QStringLiteral("TexteAnalyse"));
-  analysis_text_->setWordWrap(true);
-  analysis_text_->setTextFormat(Qt::RichText);
-  analysis_text_->setContentsMargins(4, 2, 4, 2);
-  analysis_lines_ = ReadOnlyGrid("GrilleAnalyse", kLineRow + kGridLine, analysis_);
-  analysis_lines_->setColumnCount(3);
-  analysis_lines_->setHorizontalHeaderLabels(
-      {QStringLiteral("Ligne"), QStringLiteral("Tiers sup\u00e9rieur"), QStringLiteral("Tiers inf\u00e9rieur")});
-  analysis_lines_->horizontalHeader()->show();
-  analysis_lines_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-  for (int c = 1; c < 3; ++c) analysis_lines_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-  analysis_lines_->setToolTip(QStringLiteral(
-      "Part du tiers sup\u00e9rieur et du tiers inf\u00e9rieur du groupe (class\u00e9s par score total) qui a "
-      "choisi chaque ligne : une mauvaise r\u00e9ponse choisie par les meilleurs signale une question \u00e0 revoir."));
-  auto* analysis_layout = new QVBoxLayout(analysis_);
-  analysis_layout->setContentsMargins(0, 0, 0, 0);
-  analysis_layout->setSpacing(0);
-  analysis_layout->addWidget(analysis_text_);
-  analysis_layout->addWidget(analysis_lines_, 1);
+  analysis_ = new AnalysisPane(bottom);
   analysis_->hide();
   bottom_layout->addWidget(answers_);
   bottom_layout->addWidget(graph_);
@@ -282,29 +192,10 @@ void ResultsPanel::Show(const ResultsScreen& s) {
   graph_->setVisible(s.GraphShown && !s.AnalysisShown);
   analysis_->setVisible(s.AnalysisShown);
   FillAnswers(s);
-  FillAnalysis(s.Analysis);
+  analysis_->Fill(s.Analysis);
   graph_->SetData(s.Question.Graph);
   rendering_ = false;
   KeepProportions();
-}
-
-void ResultsPanel::FillAnalysis(const AnalysisScreen& a) {
-  QString text = Q(a.Test).toHtmlEscaped();
-  if (!a.Question.empty()) {
-    const QString question = Q(a.Question).toHtmlEscaped();
-    text += QStringLiteral("<br>") + (a.Weak ? QStringLiteral("<span style=\"color:#b00000\">%1</span>").arg(question)
-                                             : question);
-  }
-  analysis_text_->setText(text);
-  analysis_lines_->setRowCount(static_cast<int>(a.Lines.size()));
-  for (size_t i = 0; i < a.Lines.size(); ++i) {
-    const int row = static_cast<int>(i);
-    SetCell(analysis_lines_, row, 0, Q(a.Lines[i].Text));
-    SetCell(analysis_lines_, row, 1, Q(a.Lines[i].Top));
-    SetCell(analysis_lines_, row, 2, Q(a.Lines[i].Bottom));
-    analysis_lines_->item(row, 0)->setForeground(a.Lines[i].Right ? QColor(0, 128, 0) : QColor(176, 0, 0));
-    for (int c = 1; c < 3; ++c) analysis_lines_->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  }
 }
 
 void ResultsPanel::FillHeader(const std::vector<reports::HeaderRow>& rows) {

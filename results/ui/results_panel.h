@@ -1,7 +1,8 @@
 #pragma once
 // The results panel "panResu": the header grid, the question list, the answer
-// lines with their mark columns, or the answer graph. It renders the model's
-// ResultsScreen and reports clicks; the panes keep their proportions.
+// lines with their mark columns, the answer graph or the item analysis. It
+// renders the model's ResultsScreen and reports clicks; the panes keep their
+// proportions.
 #include <QWidget>
 
 #include <vector>
@@ -17,25 +18,9 @@ class QTableWidget;
 
 namespace results::ui {
 
+class AnalysisPane;
 class AnswerGraphWidget;
-
-// A mark column (DrawGrid1, DrawGrid2): one column of 20-pixel rows lined up
-// with the answer lines, with a tick or a cross painted in a row.
-class MarkColumn : public QWidget {
-  Q_OBJECT
- public:
-  MarkColumn(const char* name, QWidget* parent);
-  void SetMarks(std::vector<reports::Mark> marks);
-  void SetScroll(int pixels);
-  const std::vector<reports::Mark>& Marks() const { return marks_; }
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-
- private:
-  std::vector<reports::Mark> marks_;
-  int scroll_ = 0;
-};
+class MarkColumn;
 
 class ResultsPanel : public QWidget {
   Q_OBJECT
@@ -55,10 +40,9 @@ class ResultsPanel : public QWidget {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  void KeepProportions();  // panResuResize
+  void KeepProportions();
   void FillHeader(const std::vector<reports::HeaderRow>& rows);
   void FillAnswers(const ResultsScreen& screen);
-  void FillAnalysis(const AnalysisScreen& analysis);
   void SizeMarkColumns();
   void FitLineColumns();
 
@@ -78,9 +62,7 @@ class ResultsPanel : public QWidget {
   MarkColumn* ticked_ = nullptr;    // DrawGrid2
   QTableWidget* lines_ = nullptr;   // StringGrid2
   AnswerGraphWidget* graph_ = nullptr;
-  QWidget* analysis_ = nullptr;           // Analyse
-  QLabel* analysis_text_ = nullptr;       // the test and the question
-  QTableWidget* analysis_lines_ = nullptr;  // GrilleAnalyse: each line's share of the thirds
+  AnalysisPane* analysis_ = nullptr;
   bool rendering_ = false;
   bool group_ = false;          // StringGrid2 holds counts, texts and an empty column
   bool counts_shown_ = false;

@@ -3,36 +3,28 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
-#include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
-#include <QVBoxLayout>
 
-#include "model/list_layout.h"
-#include "quizdata/text.h"
 #include "ui/about_box.h"
+#include "ui/browser_menus.h"
 #include "ui/delete_by_criterion_dialog.h"
+#include "ui/editor_panel.h"
 #include "ui/file_management_dialog.h"
-#include "ui/result_table_model.h"
+#include "ui/list_panel.h"
+#include "ui/preview_panel.h"
 #include "ui/results_panel.h"
+#include "ui/status_panels.h"
 #include "ui/tutorial_window.h"
 
 namespace results::ui {
 namespace {
 
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-QString Ansi(quizdata::Cp1252View bytes) { return Q(quizdata::Cp1252ToUtf8(bytes)); }
-quizdata::Cp1252String Cp1252(const QString& s) { return quizdata::Utf8ToCp1252(s.toStdString()).Bytes; }
 
 }  // namespace
 
@@ -44,38 +36,33 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
   resize(580, 430);
   if (const QScreen* screen = QApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
-  browser_ = std::make_unique<Browser>(*this, *this, services_.Dialogs, std::move(program_folder), std::move(texts));
+  menus_ = std::make_unique<BrowserMenus>(*this);
+  panels_ = new QStackedWidget(this);
+  setCentralWidget(panels_);
+  // The editor's view comes before the model that is given it; it joins
+  // the panels in its turn.
+  editor_panel_ = new EditorPanel(
+      services_.Help, this,
+      [this](bool wrap, bool tutorial) { menus_->CheckEditor(wrap, tutorial); }, panels_);
+  browser_ = std::make_unique<Browser>(*this, *editor_panel_, services_.Dialogs, std::move(program_folder),
+                                       std::move(texts));
   browser_->Views().SetDecimalSeparator(QLocale().decimalPoint().toStdString());
-  BuildToolBar();
-  BuildMenus();
-  BuildPanels();
-  BuildEditor();
-  BuildPreview();
-  MapCommands();
-  ConnectPrinting();
-  ConnectEditor();
   criterion_dialog_ = new DeleteByCriterionDialog(this);
+  BuildPanels();
+  menus_->MapCommands();
+  printer_ = std::make_unique<BrowserPrinter>(services_.Dialogs, browser_->Files().ProgramFolder());
+  browser_->Printing().SetPrinter(printer_.get());
+  editor_panel_->Attach(browser_->Editor(), browser_->Files().ProgramFolder());
+  ConnectCommands();
   file_management_ = new FileManagementDialog(services_.Dialogs, services_.Help, this);
   about_box_ = new AboutBox(this);
-  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteAllClicked, this, [this] {
-    browser_->Pane().DeleteMatching(Cp1252(criterion_dialog_->Searched()), false);
-    criterion_dialog_->close();
-  });
-  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteOneByOneClicked, this, [this] {
-    browser_->Pane().DeleteMatching(Cp1252(criterion_dialog_->Searched()), true);
-    criterion_dialog_->close();
-  });
-  connect(criterion_dialog_, &DeleteByCriterionDialog::Closed, this, [this] { SetListSelectionMode(true); });
-  connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this, [this](const QStringList& files) {
-    std::vector<std::string> v;
-    for (const QString& f : files) v.push_back(f.toStdString());
-    browser_->Files().DeleteFiles(v);
-  });
+  connect(file_management_, &FileManagementDialog::DeleteFilesClicked, this,
+          [this](const std::vector<std::string>& files) { browser_->Files().DeleteFiles(files); });
 
-  // FormCreate: the hourglass stays until the settings have been read.
+  // The hourglass stays until the settings have been read.
   setCursor(Qt::WaitCursor);
   browser_->Start();
-  PlaceViewButtons();
+  menus_->PlaceViewButtons();
   SortChecksChanged();
   RecentFilesChanged();
 }
@@ -83,139 +70,39 @@ ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_fo
 ResultsWindow::~ResultsWindow() = default;
 
 void ResultsWindow::BuildPanels() {
-  panels_ = new QStackedWidget(this);
-  setCentralWidget(panels_);
-  // panQuest comes with the editor.
-  auto* liste = new QWidget(panels_);
-  liste->setObjectName(QStringLiteral("panListe"));
-  panels_->addWidget(liste);
-  panel_widgets_[static_cast<size_t>(Panel::List)] = liste;
-
-  grid_ = new QTableView(liste);
-  grid_->setObjectName(QStringLiteral("StringGrid1"));
-  table_ = new ResultTableModel(browser_->List(), grid_);
-  grid_->setModel(table_);
-  grid_->verticalHeader()->hide();
-  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-  grid_->horizontalHeader()->setHighlightSections(false);
-  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  grid_->setShowGrid(true);
-  grid_->setWordWrap(false);
-  grid_->setTextElideMode(Qt::ElideNone);
-  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-  grid_->setMouseTracking(true);
-  grid_->viewport()->installEventFilter(this);
-  grid_->installEventFilter(this);
-  SetListSelectionMode(true);
-  auto* layout = new QVBoxLayout(liste);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(grid_);
-
-  BuildPopupMenu();
-
+  list_panel_ = new ListPanel(browser_->List(), browser_->Pane(), services_.Help, criterion_dialog_, panels_);
+  menus_->AddListMenu(list_panel_->Grid());
   results_panel_ = new ResultsPanel(panels_);
-  panels_->addWidget(results_panel_);
-  panel_widgets_[static_cast<size_t>(Panel::Results)] = results_panel_;
   connect(results_panel_, &ResultsPanel::FileClicked, this, [this](int i) { browser_->Views().SelectGroupFile(i); });
   connect(results_panel_, &ResultsPanel::QuestionClicked, this, [this](int i) { browser_->Views().SelectQuestion(i); });
   connect(results_panel_, &ResultsPanel::QuestionHelpRequested, this,
           [this] { services_.Help.Context(browser_->Views().QuestionListHelpContext()); });
-
-  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& current, const QModelIndex&) {
-            if (!current.isValid()) return;
-            browser_->Pane().SelectCell(current.column(), current.row() + 1);
-            RefreshCriterion();
-          });
-  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const auto [top, bottom] = SelectionRows();
-    if (top > 0) browser_->Pane().SelectionSpan(top, bottom);
-  });
-
-  auto* bar = statusBar();
-  bar->setObjectName(QStringLiteral("StatusBar1"));
-  for (int i = 0; i < 4; ++i) {
-    auto* label = new QLabel(bar);
-    label->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
-    // The last panel runs to the end of the bar, so that the reasons and
-    // hints it shows are read whole.
-    if (i < 3) label->setFixedWidth(100);
-    else label->setMinimumWidth(100);
-    // A reason longer than the panel is read from its start, and whole in its tool tip.
-    label->setAlignment(i < 3 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(label, i < 3 ? 0 : 1);
-    status_panels_[static_cast<size_t>(i)] = label;
+  preview_panel_ = new PreviewPanel(*browser_, panels_);
+  // The stack shows the first one, the list, until the model switches.
+  const std::pair<Panel, QWidget*> panels[] = {{Panel::List, list_panel_},
+                                               {Panel::Results, results_panel_},
+                                               {Panel::Questionnaire, editor_panel_},
+                                               {Panel::Preview, preview_panel_}};
+  for (const auto& [panel, widget] : panels) {
+    panels_->addWidget(widget);
+    panel_widgets_[static_cast<size_t>(panel)] = widget;
   }
-}
 
-void ResultsWindow::SetListSelectionMode(bool rows) {
-  criterion_mode_ = !rows;
-  grid_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-  grid_->setSelectionMode(rows ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
-  grid_->horizontalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
-  if (rows && browser_->Pane().CurrentRow() > 0) SelectRow(browser_->Pane().CurrentRow());
-}
-
-std::pair<int, int> ResultsWindow::SelectionRows() const {
-  // Ranges, not indexes: a whole list of thousands of rows is one range.
-  int top = 0, bottom = 0;
-  for (const QItemSelectionRange& r : grid_->selectionModel()->selection()) {
-    if (top == 0 || r.top() + 1 < top) top = r.top() + 1;
-    if (r.bottom() + 1 > bottom) bottom = r.bottom() + 1;
-  }
-  if (top == 0 && grid_->currentIndex().isValid()) top = bottom = grid_->currentIndex().row() + 1;
-  return {top, bottom};
-}
-
-void ResultsWindow::PlaceViewButtons() {
-  // The quarter is taken of what the player's button leaves, so that it
-  // stays on the toolbar instead of falling off its end.
-  const QWidget* player = buttons_["ToolButton1"];
-  const int free = toolbar_->contentsRect().width() - player->sizeHint().width() -
-                   5 * toolbar_->style()->pixelMetric(QStyle::PM_ToolBarItemSpacing, nullptr, toolbar_) -
-                   toolbar_->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, toolbar_) - 8;
-  const int w = ViewButtonWidth(free);
-  for (const char* name : {"BoListe", "BoQuest", "BoRes", "BoAp"}) buttons_[name]->setFixedWidth(std::max(w, 10));
-}
-
-void ResultsWindow::ResizeListColumns() {
-  const auto widths = ColumnWidths(grid_->viewport()->width());
-  for (int c = 0; c < reports::kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+  status_panels_ = std::make_unique<StatusPanels>(statusBar());
 }
 
 void ResultsWindow::resizeEvent(QResizeEvent* e) {
   QMainWindow::resizeEvent(e);
-  PlaceViewButtons();
-  ResizeListColumns();
-}
-
-bool ResultsWindow::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == grid_->viewport() && e->type() == QEvent::MouseMove) {
-    const auto [top, bottom] = SelectionRows();
-    if (top > 0) browser_->Pane().SelectionSpan(top, bottom);
-  } else if (watched == grid_->viewport() && e->type() == QEvent::Resize) {
-    ResizeListColumns();
-  } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-    services_.Help.Context(20);
-    return true;
-  } else if (watched == static_cast<QObject*>(editor_) && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
-    services_.Help.Context(10);
-    return true;
-  }
-  return QMainWindow::eventFilter(watched, e);
+  menus_->PlaceViewButtons();
+  list_panel_->FitColumns();
 }
 
 void ResultsWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (shown_) return;
   shown_ = true;
-  PlaceViewButtons();
-  ResizeListColumns();
+  menus_->PlaceViewButtons();
+  list_panel_->FitColumns();
   // Once the window is on screen, so that a message about a start file has
   // the window behind it.
   QTimer::singleShot(0, this, [this] {
@@ -231,7 +118,7 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
     return;
   }
   if (browser_->Close()) {
-    if (tutorial_) tutorial_->close();
+    if (TutorialWindow* tutorial = editor_panel_->Tutorial()) tutorial->close();
     services_.Help.Close();
     e->accept();
   } else {
@@ -239,70 +126,36 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
   }
 }
 
-void ResultsWindow::BoListeClick() {
-  const auto [top, bottom] = SelectionRows();
+void ResultsWindow::ShowList() {
+  const auto [top, bottom] = list_panel_->SelectionRows();
   browser_->ShowList(top, bottom);
-  grid_->setFocus();
+  list_panel_->Grid()->setFocus();
 }
 
-void ResultsWindow::BoResClick() {
-  const auto [top, bottom] = SelectionRows();
+void ResultsWindow::ShowSelectedResults() {
+  const auto [top, bottom] = list_panel_->SelectionRows();
   if (top > 0) browser_->ShowResults(top, bottom);
 }
 
-void ResultsWindow::ViewChecksChanged() {
-  actions_["afLitteral"]->setChecked(!browser_->Views().GraphChecked() && !browser_->Views().AnalysisChecked());
-  actions_["afGraphique"]->setChecked(browser_->Views().GraphChecked());
-  actions_["afAnalyse"]->setChecked(browser_->Views().AnalysisChecked());
-}
-
 void ResultsWindow::ShowResults(const ResultsScreen& screen) {
-  ViewChecksChanged();
+  menus_->CheckView(browser_->Views().GraphChecked(), browser_->Views().AnalysisChecked());
   results_panel_->Show(screen);
 }
 
-void ResultsWindow::edSupprimerClick() {
-  const auto [top, bottom] = SelectionRows();
+void ResultsWindow::DeleteSelectedRows() {
+  const auto [top, bottom] = list_panel_->SelectionRows();
   if (top > 0) browser_->Pane().DeleteRows(top, bottom);
 }
 
-void ResultsWindow::edSupprimercritereClick() {
-  SetListSelectionMode(false);
-  const int row = std::max(browser_->Pane().CurrentRow(), 1);
-  if (row <= table_->rowCount()) {
-    const QModelIndex i = table_->index(row - 1, browser_->Pane().CriterionColumn());
-    grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
-  }
-  criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
-  criterion_dialog_->show();
-  criterion_dialog_->raise();
-}
-
-void ResultsWindow::RefreshCriterion() {
-  if (criterion_dialog_ && criterion_dialog_->isVisible())
-    criterion_dialog_->SetCriterion(Ansi(browser_->Pane().CriterionField()), Ansi(browser_->Pane().CriterionText()));
-}
-
-void ResultsWindow::opGestionfichierClick() {
-  auto list = [](const std::vector<std::string>& v) {
-    QStringList out;
-    for (const std::string& s : v) out << Q(s);
-    return out;
-  };
-  auto back = [](const QStringList& l) {
-    std::vector<std::string> out;
-    for (const QString& s : l) out.push_back(s.toStdString());
-    return out;
-  };
+void ResultsWindow::ManageResultFiles() {
+  ResultFileSet& files = browser_->Files();
   FileManagementDialog& d = *file_management_;
-  d.SetLists(list(browser_->Files().StartFiles()), list(browser_->Files().DeleteList()), browser_->Files().KeepBoxChecked());
-  if (d.exec() == QDialog::Accepted)
-    browser_->Files().ApplyFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
-  else
-    browser_->Files().KeepFileManagement(back(d.StartFiles()), back(d.DeleteFiles()), d.KeepChecked());
+  d.SetLists(files.StartFiles(), files.DeleteList(), files.KeepBoxChecked());
+  if (d.exec() == QDialog::Accepted) files.ApplyFileManagement(d.StartFiles(), d.DeleteFiles(), d.KeepChecked());
+  else files.KeepFileManagement(d.StartFiles(), d.DeleteFiles(), d.KeepChecked());
 }
 
-void ResultsWindow::ToolButton1Click() {
+void ResultsWindow::StartPlayer() {
   // What the shell reports is not ours to show.
   services_.Shell.Start(player_, {});
 }
@@ -313,53 +166,35 @@ void ResultsWindow::ShowPanel(Panel panel) {
 
 void ResultsWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
 
-void ResultsWindow::SetStatus(int panel, const std::string& text) {
-  QLabel* label = status_panels_[static_cast<size_t>(panel)];
-  label->setText(Q(text));
-  label->setToolTip(panel == 3 ? Q(text) : QString());
+void ResultsWindow::SetStatus(int panel, const std::string& text) { status_panels_->SetText(panel, text); }
+
+void ResultsWindow::RowsChanged() { list_panel_->RowsChanged(); }
+
+void ResultsWindow::SelectRow(int row) { list_panel_->SelectRow(row); }
+
+void ResultsWindow::SelectRows(int top, int bottom) { list_panel_->SelectRows(top, bottom); }
+
+void ResultsWindow::ScrollToLast() { list_panel_->ScrollToLast(); }
+
+std::pair<std::array<int, reports::kColumnCount>, int> ResultsWindow::ListColumnWidths() {
+  return list_panel_->ColumnsOnScreen();
 }
 
-void ResultsWindow::RowsChanged() {
-  table_->Refresh();
-  // A reset drops the selection; the current row stays the model's.
-  if (!criterion_mode_ && browser_->Pane().CurrentRow() > 0 && browser_->Pane().CurrentRow() <= table_->rowCount())
-    SelectRow(browser_->Pane().CurrentRow());
-}
-
-void ResultsWindow::SelectRow(int row) {
-  table_->Refresh();
-  if (row < 1 || row > table_->rowCount()) {
-    grid_->selectionModel()->clearSelection();
-    return;
-  }
-  const int column = std::max(grid_->currentIndex().column(), 0);
-  const QModelIndex i = table_->index(row - 1, criterion_mode_ ? browser_->Pane().CriterionColumn() : column);
-  grid_->selectionModel()->setCurrentIndex(
-      i, criterion_mode_ ? QItemSelectionModel::ClearAndSelect
-                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  grid_->scrollTo(i);
-}
-
-void ResultsWindow::ScrollToLast() { grid_->scrollToBottom(); }
-
-void ResultsWindow::SortChecksChanged() {
-  for (int i = 0; i < 7; ++i)
-    actions_[reports::SortKeys()[static_cast<size_t>(i)].Entry]->setChecked(browser_->Pane().CheckedSortKey() == i);
-}
+void ResultsWindow::SortChecksChanged() { menus_->CheckSortKey(browser_->Pane().CheckedSortKey()); }
 
 void ResultsWindow::RecentFilesChanged() {
-  auto show = [](const std::vector<std::string>& paths, std::array<QAction*, 5>& entries, QAction* separator) {
-    for (size_t k = 0; k < 5; ++k) {
-      const bool visible = k < paths.size();
-      entries[k]->setVisible(visible);
-      if (visible) entries[k]->setText(QStringLiteral("&%1 ").arg(k + 1) + Q(paths[k]));
-    }
-    separator->setVisible(!paths.empty());
-  };
-  show(browser_->Settings().Recent(RecentKind::Bilan).Paths(), recent_result_entries_, recent_results_separator_);
-  show(browser_->Settings().Recent(RecentKind::Qcm).Paths(), recent_questionnaire_entries_, recent_questionnaires_separator_);
+  for (RecentKind kind : {RecentKind::Bilan, RecentKind::Qcm})
+    menus_->ShowRecentFiles(kind, browser_->Settings().Recent(kind).Paths());
 }
 
-void ResultsWindow::SetDeleteCaption(const std::string& caption) { actions_["edSupprimer"]->setText(Q(caption)); }
+void ResultsWindow::SetDeleteCaption(const std::string& caption) { menus_->Action("edSupprimer")->setText(Q(caption)); }
+
+void ResultsWindow::SetEnabledCommands(const CommandSet& enabled) { menus_->SetEnabledCommands(enabled); }
+
+void ResultsWindow::ShowPreview() {
+  if (preview_panel_) preview_panel_->Apply();
+}
+
+void ResultsWindow::PrinterSetup() { printer_->Setup(this); }
 
 }  // namespace results::ui

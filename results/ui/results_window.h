@@ -1,36 +1,30 @@
 #pragma once
-// The browser's main window: renders the Browser model and forwards its events.
+// The browser's main window: holds the Browser model and the panels, menus and
+// status bar that render it, and passes the user's commands on to it.
 #include <QMainWindow>
 
 #include <array>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "model/browser.h"
 #include "platform/interfaces.h"
-#include "platform/qt/qt_printer.h"
+#include "ui/browser_printer.h"
 
-class QAction;
-class QLabel;
-class QListWidget;
-class QPlainTextEdit;
-class QMenu;
 class QStackedWidget;
-class QTableView;
-class QToolBar;
 
 namespace results::ui {
 
 class AboutBox;
+class BrowserMenus;
 class DeleteByCriterionDialog;
+class EditorPanel;
 class FileManagementDialog;
-class ResultTableModel;
+class ListPanel;
 class PreviewPanel;
 class ResultsPanel;
-class TutorialWindow;
+class StatusPanels;
 
 struct Services {
   platform::Dialogs& Dialogs;
@@ -38,7 +32,7 @@ struct Services {
   platform::Shell& Shell;
 };
 
-class ResultsWindow : public QMainWindow, public BrowserView, public EditorView {
+class ResultsWindow : public QMainWindow, public BrowserView {
   Q_OBJECT
  public:
   // program_folder: the folder current at start; player: the player's program;
@@ -48,6 +42,8 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   ~ResultsWindow() override;
 
   Browser& Model() { return *browser_; }
+  // The questionnaire panel, the editor model's view.
+  EditorPanel& QuestionnairePanel() { return *editor_panel_; }
   DeleteByCriterionDialog* CriterionDialog() { return criterion_dialog_; }
   FileManagementDialog* FileManagement() { return file_management_; }
 
@@ -68,21 +64,6 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   void SelectRows(int top, int bottom) override;
   void PrinterSetup() override;
 
-  // EditorView
-  void SetEditorText(const std::string& text) override;
-  std::string EditorText() override;
-  void SetEditorWordWrap(bool on) override;
-  void SetEditorEnabled(bool on) override;
-  void FocusEditor() override;
-  bool ClipboardHasText() override;
-  void EditorCut() override;
-  void EditorCopy() override;
-  void EditorPaste() override;
-  void EditorChecksChanged() override;
-  void ShowTutorial(bool shown) override;
-  bool TutorialShown() override;
-  void ShowCheckReport(const std::vector<CheckLine>* report) override;
-
   // Where prints go; tests point it at a PDF file.
   platform::qt::QtPrinter& Printer() { return *printer_; }
 
@@ -90,68 +71,34 @@ class ResultsWindow : public QMainWindow, public BrowserView, public EditorView 
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  // results_window_menus.cpp
-  QAction* Action(QMenu* menu, const char* name, const QString& text);
-  void BuildMenus();
-  void BuildToolBar();
-  void BuildPopupMenu();
-  void MapCommands();  // each Command to its buttons and entries, by objectName
-
   void BuildPanels();
-  // results_window_editor.cpp
-  void BuildEditor();
-  void ConnectEditor();
-  void GoToLine(int line);  // from 1
- public:
-  TutorialWindow* Tutorial() { return tutorial_; }
-
- private:
-  // results_window_print.cpp
-  void BuildPreview();
-  void ConnectPrinting();
-  void PlaceViewButtons();   // BoutonPlace: a quarter of the toolbar each
-  void ResizeListColumns();  // panListeResize
-  std::pair<int, int> SelectionRows() const;  // 1-based top and bottom, 0 when none
-  void SetListSelectionMode(bool rows);
-  void BoListeClick();
-  void BoResClick();
-  void ViewChecksChanged();  // "L&ittéral" or "Gr&aphique"
-  void edSupprimerClick();
-  void edSupprimercritereClick();
-  void RefreshCriterion();
-  void opGestionfichierClick();
-  void ToolButton1Click();
+  // results_window_commands.cpp: the buttons and entries to the model
+  void ConnectCommands();
+  void ShowView(void (ResultsViews::*display)());  // literal, graph or analysis
+  void ShowList();
+  void ShowSelectedResults();
+  void DeleteSelectedRows();
+  void ManageResultFiles();
+  void StartPlayer();
 
   Services services_;
   std::string player_;
   std::unique_ptr<Browser> browser_;
-  std::map<std::string, QAction*> actions_;  // by objectName
-  std::map<std::string, QWidget*> buttons_;  // toolbar buttons by objectName
-  std::array<std::vector<QObject*>, kCommandCount> command_controls_;
+  std::unique_ptr<BrowserMenus> menus_;
+  std::unique_ptr<BrowserPrinter> printer_;
   std::array<QWidget*, kPanelCount> panel_widgets_{};
-  QToolBar* toolbar_ = nullptr;
   QStackedWidget* panels_ = nullptr;
-  QTableView* grid_ = nullptr;
-  ResultTableModel* table_ = nullptr;
+  ListPanel* list_panel_ = nullptr;
   ResultsPanel* results_panel_ = nullptr;
   PreviewPanel* preview_panel_ = nullptr;
-  QPlainTextEdit* editor_ = nullptr;
-  QWidget* check_panel_ = nullptr;
-  QListWidget* check_list_ = nullptr;
-  TutorialWindow* tutorial_ = nullptr;
-  std::unique_ptr<platform::qt::QtPrinter> printer_;
-  std::array<QLabel*, 4> status_panels_{};
-  std::array<QAction*, 5> recent_result_entries_{}, recent_questionnaire_entries_{};
-  QAction* recent_results_separator_ = nullptr;
-  QAction* recent_questionnaires_separator_ = nullptr;
+  EditorPanel* editor_panel_ = nullptr;
+  std::unique_ptr<StatusPanels> status_panels_;
   DeleteByCriterionDialog* criterion_dialog_ = nullptr;
   FileManagementDialog* file_management_ = nullptr;
   AboutBox* about_box_ = nullptr;
   bool shown_ = false;
-  bool criterion_mode_ = false;
 };
 
 }  // namespace results::ui

@@ -96,7 +96,7 @@ TutorialWindow::TutorialWindow(std::filesystem::path rules_file, std::filesystem
   header_->setMinimumSectionSize(1);
   header_->resizeSection(0, 117);
   header_->resizeSection(1, 116);
-  connect(header_, &QHeaderView::sectionClicked, this, [this](int s) { HeaderControl1SectionClick(s); });
+  connect(header_, &QHeaderView::sectionClicked, this, [this](int s) { HeaderSectionClicked(s); });
 
   rich_edit_ = new QTextEdit(this);
   rich_edit_->setObjectName(QStringLiteral("RichEdit"));
@@ -162,7 +162,7 @@ bool TutorialWindow::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TutorialWindow::HeaderControl1SectionClick(int section) {
+void TutorialWindow::HeaderSectionClicked(int section) {
   if (section == 1) {
     help_.Context(kHelpContext);
     return;

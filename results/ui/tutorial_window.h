@@ -36,7 +36,7 @@ class TutorialWindow : public QWidget {
 
  private:
   void Place(const WindowRect& frame);
-  void HeaderControl1SectionClick(int section);
+  void HeaderSectionClicked(int section);
   // Leaves the text as it is when the file is missing or unreadable.
   void LoadPage(const std::filesystem::path& file);
 

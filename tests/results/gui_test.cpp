@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QToolTip>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QKeyEvent>
@@ -34,7 +35,9 @@
 #include "platform/qt/qt_date_time_formats.h"
 #include "platform/qt/qt_dialogs.h"
 #include "ui/answer_graph_widget.h"
+#include "ui/browser_menus.h"
 #include "ui/delete_by_criterion_dialog.h"
+#include "ui/editor_panel.h"
 #include "ui/results_panel.h"
 #include "ui/results_window.h"
 
@@ -850,7 +853,7 @@ TEST_F(EditorWindow, ATeacherOpensTypesLeavesAndCannotLoseTheText) {
   dialogs.QuestionAnswers.push_back(Choice::Oui);
   EXPECT_FALSE(window.close());
   EXPECT_TRUE(window.isVisible());
-  EXPECT_TRUE(window.EditorText().ends_with("\u00a0!"));
+  EXPECT_TRUE(window.QuestionnairePanel().EditorText().ends_with("\u00a0!"));
 
   std::filesystem::remove(q);
   dialogs.QuestionAnswers.push_back(Choice::Oui);
@@ -912,6 +915,78 @@ TEST_F(EditorWindow, TheCheckPanelListsWarningsAndLeadsToTheirLine) {
   EXPECT_EQ(help.Contexts, std::vector<int>{10});
   window.findChild<QToolButton*>(QStringLiteral("FermerVerif"))->click();
   EXPECT_FALSE(panel->isVisible());
+}
+
+// The window's parts on their own, without the model behind them.
+
+TEST(BrowserMenus, ACommandEnablesAllItsControlsAndOnlyThem) {
+  QMainWindow window;
+  results::ui::BrowserMenus menus(window);
+  menus.AddListMenu(new QTableView(&window));
+  menus.MapCommands();
+  menus.SetEnabledCommands({results::Command::ListView, results::Command::DeleteRows});
+  EXPECT_TRUE(menus.Button("BoListe")->isEnabled());
+  EXPECT_TRUE(menus.Action("afListe")->isEnabled());
+  EXPECT_TRUE(menus.Action("edSupprimer")->isEnabled());
+  EXPECT_TRUE(menus.Action("Supprimer1")->isEnabled());  // the list's pop-up menu
+  EXPECT_FALSE(menus.Button("BoRes")->isEnabled());
+  EXPECT_FALSE(menus.Action("afResu")->isEnabled());
+  EXPECT_FALSE(menus.Action("fiImprimer")->isEnabled());
+  EXPECT_TRUE(menus.Action("biOuvrir")->isEnabled());  // no command of its own: left as it is
+}
+
+TEST(BrowserMenus, RecentFilesFollowTheirSeparatorAndChecksAreExclusive) {
+  QMainWindow window;
+  results::ui::BrowserMenus menus(window);
+  menus.ShowRecentFiles(results::RecentKind::Bilan, {"/un.qcm", "/deux.qcm"});
+  EXPECT_TRUE(window.findChild<QAction*>(QStringLiteral("biL1"))->isVisible());
+  EXPECT_EQ(menus.RecentEntry(results::RecentKind::Bilan, 2)->text(), QStringLiteral("&2 /deux.qcm"));
+  EXPECT_FALSE(menus.RecentEntry(results::RecentKind::Bilan, 3)->isVisible());
+  menus.ShowRecentFiles(results::RecentKind::Qcm, {});
+  EXPECT_FALSE(window.findChild<QAction*>(QStringLiteral("fiL5"))->isVisible());
+  EXPECT_FALSE(menus.RecentEntry(results::RecentKind::Qcm, 1)->isVisible());
+
+  menus.CheckView(true, false);
+  EXPECT_FALSE(menus.Action("afLitteral")->isChecked());
+  EXPECT_TRUE(menus.Action("afGraphique")->isChecked());
+  menus.CheckSortKey(4);
+  EXPECT_TRUE(menus.Action(reports::SortKeys()[4].Entry)->isChecked());
+  EXPECT_FALSE(menus.Action(reports::SortKeys()[0].Entry)->isChecked());
+}
+
+TEST(EditorPanel, WarningsLeadToTheirLineAndF1AsksForTheEditorsHelp) {
+  fakes::FakeHelp help;
+  QWidget window;
+  auto* panel = new results::ui::EditorPanel(help, &window, {}, &window);
+  window.show();
+  panel->SetEditorText("Titre\n1. Capitale ?\nRome\nMilan");
+  const std::vector<results::CheckLine> report = {{"résumé", 0}, {"la question 1", 2}};
+  panel->ShowCheckReport(&report);
+  auto* list = panel->findChild<QListWidget*>(QStringLiteral("ListeVerif"));
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->item(0)->text(), QStringLiteral("résumé"));
+  emit list->itemActivated(list->item(1));
+  auto* edit = panel->findChild<QPlainTextEdit*>(QStringLiteral("Edit1"));
+  EXPECT_EQ(edit->textCursor().blockNumber(), 1);
+  QTest::keyClick(edit, Qt::Key_F1);
+  EXPECT_EQ(help.Contexts, std::vector<int>{10});
+  panel->ShowCheckReport(nullptr);
+  EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("panVerif"))->isVisible());
+  // Not attached to a model: no tutorial yet, and nothing to check.
+  panel->ShowTutorial(true);
+  EXPECT_FALSE(panel->TutorialShown());
+  panel->EditorChecksChanged();
+}
+
+TEST(EditorPanel, TheTextComesBackWithSoftBreaksAsLines) {
+  fakes::FakeHelp help;
+  QWidget window;
+  results::ui::EditorPanel panel(help, &window, {}, &window);
+  auto* edit = panel.findChild<QPlainTextEdit*>(QStringLiteral("Edit1"));
+  edit->setPlainText(QStringLiteral("Titre"));
+  edit->moveCursor(QTextCursor::End);
+  edit->insertPlainText(QString(QChar::LineSeparator) + QStringLiteral("1. Oui\u00a0?"));
+  EXPECT_EQ(panel.EditorText(), "Titre\n1. Oui\u00a0?");
 }
 
 }  // namespace

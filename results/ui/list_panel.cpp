@@ -1,0 +1,169 @@
+#include "ui/list_panel.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "model/list_layout.h"
+#include "model/list_pane.h"
+#include "quizdata/text.h"
+#include "ui/delete_by_criterion_dialog.h"
+#include "ui/result_table_model.h"
+
+namespace results::ui {
+namespace {
+
+QString Ansi(quizdata::Cp1252View bytes) { return QString::fromStdString(quizdata::Cp1252ToUtf8(bytes)); }
+quizdata::Cp1252String Cp1252(const QString& s) { return quizdata::Utf8ToCp1252(s.toStdString()).Bytes; }
+
+}  // namespace
+
+ListPanel::ListPanel(ResultList& list, ListPane& pane, platform::Help& help, DeleteByCriterionDialog* criterion_dialog,
+                     QWidget* parent)
+    : QWidget(parent), pane_(pane), help_(help), criterion_dialog_(criterion_dialog) {
+  setObjectName(QStringLiteral("panListe"));
+  grid_ = new QTableView(this);
+  grid_->setObjectName(QStringLiteral("StringGrid1"));
+  table_ = new ResultTableModel(list, grid_);
+  grid_->setModel(table_);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
+  grid_->horizontalHeader()->setHighlightSections(false);
+  grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  grid_->setShowGrid(true);
+  grid_->setWordWrap(false);
+  grid_->setTextElideMode(Qt::ElideNone);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->setMouseTracking(true);
+  grid_->viewport()->installEventFilter(this);
+  grid_->installEventFilter(this);
+  SetRowSelection(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid_);
+
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& current, const QModelIndex&) {
+            if (!current.isValid()) return;
+            pane_.SelectCell(current.column(), current.row() + 1);
+            if (criterion_dialog_->isVisible()) ShowCriterion();
+          });
+  connect(grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    const auto [top, bottom] = SelectionRows();
+    if (top > 0) pane_.SelectionSpan(top, bottom);
+  });
+  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteAllClicked, this, [this] {
+    pane_.DeleteMatching(Cp1252(criterion_dialog_->Searched()), false);
+    criterion_dialog_->close();
+  });
+  connect(criterion_dialog_, &DeleteByCriterionDialog::DeleteOneByOneClicked, this, [this] {
+    pane_.DeleteMatching(Cp1252(criterion_dialog_->Searched()), true);
+    criterion_dialog_->close();
+  });
+  connect(criterion_dialog_, &DeleteByCriterionDialog::Closed, this, [this] { SetRowSelection(true); });
+}
+
+void ListPanel::SetRowSelection(bool rows) {
+  criterion_mode_ = !rows;
+  grid_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  grid_->setSelectionMode(rows ? QAbstractItemView::ContiguousSelection : QAbstractItemView::SingleSelection);
+  grid_->horizontalHeader()->setSectionResizeMode(rows ? QHeaderView::Interactive : QHeaderView::Fixed);
+  if (rows && pane_.CurrentRow() > 0) SelectRow(pane_.CurrentRow());
+}
+
+std::pair<int, int> ListPanel::SelectionRows() const {
+  // Ranges, not indexes: a whole list of thousands of rows is one range.
+  int top = 0, bottom = 0;
+  for (const QItemSelectionRange& r : grid_->selectionModel()->selection()) {
+    if (top == 0 || r.top() + 1 < top) top = r.top() + 1;
+    if (r.bottom() + 1 > bottom) bottom = r.bottom() + 1;
+  }
+  if (top == 0 && grid_->currentIndex().isValid()) top = bottom = grid_->currentIndex().row() + 1;
+  return {top, bottom};
+}
+
+void ListPanel::SelectAll() {
+  if (table_->rowCount() == 0) return;
+  grid_->selectionModel()->select(
+      QItemSelection(table_->index(0, 0), table_->index(table_->rowCount() - 1, reports::kColumnCount - 1)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+void ListPanel::SelectRows(int top, int bottom) {
+  table_->Refresh();
+  if (top < 1 || bottom > table_->rowCount() || bottom < top) return;
+  grid_->selectionModel()->setCurrentIndex(table_->index(top - 1, 0), QItemSelectionModel::NoUpdate);
+  grid_->selectionModel()->select(
+      QItemSelection(table_->index(top - 1, 0), table_->index(bottom - 1, table_->columnCount() - 1)),
+      QItemSelectionModel::ClearAndSelect);
+}
+
+void ListPanel::SelectRow(int row) {
+  table_->Refresh();
+  if (row < 1 || row > table_->rowCount()) {
+    grid_->selectionModel()->clearSelection();
+    return;
+  }
+  const int column = std::max(grid_->currentIndex().column(), 0);
+  const QModelIndex i = table_->index(row - 1, criterion_mode_ ? pane_.CriterionColumn() : column);
+  grid_->selectionModel()->setCurrentIndex(
+      i, criterion_mode_ ? QItemSelectionModel::ClearAndSelect
+                         : QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  grid_->scrollTo(i);
+}
+
+void ListPanel::RowsChanged() {
+  table_->Refresh();
+  // A reset drops the selection; the current row stays the model's.
+  if (!criterion_mode_ && pane_.CurrentRow() > 0 && pane_.CurrentRow() <= table_->rowCount())
+    SelectRow(pane_.CurrentRow());
+}
+
+void ListPanel::ScrollToLast() { grid_->scrollToBottom(); }
+
+void ListPanel::DeleteByCriterion() {
+  SetRowSelection(false);
+  const int row = std::max(pane_.CurrentRow(), 1);
+  if (row <= table_->rowCount()) {
+    const QModelIndex i = table_->index(row - 1, pane_.CriterionColumn());
+    grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+  }
+  ShowCriterion();
+  criterion_dialog_->show();
+  criterion_dialog_->raise();
+}
+
+void ListPanel::ShowCriterion() {
+  criterion_dialog_->SetCriterion(Ansi(pane_.CriterionField()), Ansi(pane_.CriterionText()));
+}
+
+void ListPanel::FitColumns() {
+  const auto widths = ColumnWidths(grid_->viewport()->width());
+  for (int c = 0; c < reports::kColumnCount; ++c) grid_->setColumnWidth(c, widths[static_cast<size_t>(c)]);
+}
+
+std::pair<std::array<int, reports::kColumnCount>, int> ListPanel::ColumnsOnScreen() const {
+  std::array<int, reports::kColumnCount> widths{};
+  for (size_t c = 0; c < reports::kColumnCount; ++c) widths[c] = grid_->columnWidth(static_cast<int>(c));
+  return {widths, grid_->viewport()->width()};
+}
+
+bool ListPanel::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == grid_->viewport() && e->type() == QEvent::MouseMove) {
+    const auto [top, bottom] = SelectionRows();
+    if (top > 0) pane_.SelectionSpan(top, bottom);
+  } else if (watched == grid_->viewport() && e->type() == QEvent::Resize) {
+    FitColumns();
+  } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+    help_.Context(20);
+    return true;
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+}  // namespace results::ui
