@@ -14,7 +14,7 @@ namespace {
 
 namespace st = quizdata::status;
 
-constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+constexpr double kNoScore = std::numeric_limits<double>::quiet_NaN();
 // Sums of item scores (thirds, halves) are not exact in binary: a variance
 // this small is no variance.
 constexpr double kNoVariance = 1e-12;
@@ -36,7 +36,7 @@ Fraction EntryScore(quizdata::EntryView e) {
   return t == 0 ? Fraction{0, 1} : Fraction{c, t};
 }
 
-double Value(uint8_t num, uint8_t den) { return den ? static_cast<double>(num) / den : kNone; }
+double Value(uint8_t num, uint8_t den) { return den ? static_cast<double>(num) / den : kNoScore; }
 
 double Mean(std::span<const double> v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); }
 

@@ -11,15 +11,6 @@
 namespace reports {
 namespace {
 
-// A number too long for 32 bits makes no question line.
-int32_t SafeExtrait(quizdata::Cp1252View line) {
-  try {
-    return quizdata::QuestionNumberOf(line);
-  } catch (const quizdata::ConversionError&) {
-    return 0;
-  }
-}
-
 // Lines as a text file reads them: split at LF, a CR before it dropped; a
 // final line break makes no extra empty line; an empty file is one empty line.
 std::vector<quizdata::Cp1252View> Lines(const quizdata::Cp1252String& bytes) {
@@ -63,7 +54,7 @@ QuestionList ParseQuestionList(const quizdata::Cp1252String& bytes) {
   for (size_t i = 0; i < lines.size(); ++i) {
     const quizdata::Cp1252View line = lines[i];
     const bool last = i + 1 == lines.size();
-    const int32_t number = SafeExtrait(line);
+    const int32_t number = QuestionNumberOrZero(line);
     if (expected > 1 && number != expected) {
       const bool blank = quizdata::TrimView(line).empty();
       if (blank && after_question) list.Answers.push_back({expected - 1, {}});
@@ -111,6 +102,23 @@ std::string NotFoundMessage(const std::string& path) { return "Le Fichier " + pa
 
 std::string SearchItQuestion(const std::string& path) {
   return NotFoundMessage(path) + " Voulez-vous le rechercher vous-même ?";
+}
+
+std::string LeftOutMessage(const std::string& path, int32_t results) {
+  return NotFoundMessage(path) + " " + std::to_string(results) +
+         (results > 1 ? " résultats sont laissés de côté." : " résultat est laissé de côté.");
+}
+
+quizdata::Cp1252String WithoutComment(quizdata::Cp1252View line) {
+  return quizdata::Cp1252String(line.substr(0, line.find('@')));
+}
+
+int32_t QuestionNumberOrZero(quizdata::Cp1252View line) {
+  try {
+    return quizdata::QuestionNumberOf(line);
+  } catch (const quizdata::ConversionError&) {
+    return 0;
+  }
 }
 
 }  // namespace reports

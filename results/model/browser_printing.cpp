@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "model/browser_frame.h"
+#include "model/file_exists.h"
 #include "model/list_pane.h"
 #include "model/result_file_set.h"
 #include "model/results_views.h"
@@ -21,11 +22,6 @@ bool IsPreview(ViewMode mode) {
 // A print's title: the name of a file as the caption shows it.
 std::string FileNameOf(const std::string& shown) {
   return std::filesystem::path(quizdata::Trim(shown)).filename().string();
-}
-
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
 }
 
 }  // namespace
@@ -186,7 +182,7 @@ void BrowserPrinting::PrintSeveralResults(int selection_top, int selection_botto
 
 std::optional<reports::CorrectedCopy> BrowserPrinting::CorrectedCopyOf(int row) {
   const std::string& file = files_.CurrentResultFile();
-  if (!Exists(file)) {
+  if (!FileExists(file)) {
     dialogs_.Information(reports::NotFoundMessage(file));
     return std::nullopt;
   }

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "model/browser_view.h"
+#include "model/file_exists.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/ovrix_ini.h"
@@ -28,11 +29,6 @@ std::string PathFromIni(const std::string& bytes) {
   return quizdata::Cp1252ToUtf8(bytes);
 }
 
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
-}
-
 }  // namespace
 
 void RecentFiles::Add(const std::string& path) {
@@ -53,7 +49,7 @@ BrowserSettings::BrowserSettings(BrowserView& view, platform::Dialogs& dialogs, 
     : view_(view), dialogs_(dialogs), file_(std::move(file)) {}
 
 void BrowserSettings::Read(const std::filesystem::path& file, const SettingsActions& actions) {
-  if (!Exists(file)) return;
+  if (!FileExists(file)) return;
   std::string bytes;
   {
     std::ifstream in(file, std::ios::binary);
@@ -80,7 +76,7 @@ void BrowserSettings::Read(const std::filesystem::path& file, const SettingsActi
       case Kind::RecentQuestionnaires:
       case Kind::RecentResultFiles:
         for (const std::string& p : paths(step))
-          if (Exists(p)) AddRecentFile(p, step.What == Kind::RecentQuestionnaires ? RecentKind::Qcm : RecentKind::Bilan);
+          if (FileExists(p)) AddRecentFile(p, step.What == Kind::RecentQuestionnaires ? RecentKind::Qcm : RecentKind::Bilan);
         break;
     }
   }

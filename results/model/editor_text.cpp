@@ -1,5 +1,7 @@
 #include "model/editor_text.h"
 
+#include "quizdata/question_bank.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
@@ -7,6 +9,7 @@
 #include "quizdata/errors.h"
 #include "quizdata/questionnaire.h"
 #include "quizdata/questionnaire_check.h"
+#include "reports/question_list.h"
 
 namespace results {
 namespace {
@@ -45,13 +48,6 @@ std::string Named(char32_t c, int line) {
   return s + CodePoint(c) + ", ligne " + std::to_string(line) + ")";
 }
 
-int32_t SafeQuestionNumberOf(quizdata::Cp1252View line) {
-  try {
-    return quizdata::QuestionNumberOf(line);
-  } catch (const quizdata::ConversionError&) {
-    return 0;
-  }
-}
 
 // The number after word at the start of the warning ("Ligne 12 : ..."), or 0.
 int NumberAfter(std::string_view text, std::string_view word) {
@@ -68,7 +64,7 @@ int QuestionLine(quizdata::Cp1252View bytes, int number) {
   int line = 0, found = 0, sought = 1;
   ForEachLine(bytes, true, [&](std::string_view l) {
     ++line;
-    if (found == 0 && SafeQuestionNumberOf(l) == sought && sought++ == number) found = line;
+    if (found == 0 && reports::QuestionNumberOrZero(l) == sought && sought++ == number) found = line;
   });
   return found;
 }
@@ -165,6 +161,25 @@ std::vector<CheckLine> CheckEditorText(std::string_view text, const std::filesys
   }
   if (warnings.empty()) out.push_back({"Aucun avertissement.", 0});
   out.insert(out.end(), warnings.begin(), warnings.end());
+  return out;
+}
+
+BankImport ImportBankForEditor(quizdata::Cp1252View bank, const std::string& file) {
+  const std::filesystem::path path(file);
+  const quizdata::ImportResult imported =
+      quizdata::ImportQuestionBank(bank, quizdata::BankFormatOfName(path), path.stem().string());
+  const std::string format = imported.Format == quizdata::BankFormat::Aiken ? "Aiken" : "GIFT";
+  BankImport out;
+  if (imported.Converted == 0) {
+    out.Failure = "Aucune question de " + file + " (format " + format + ") n'a pu être importée.\n" + imported.Report;
+    return out;
+  }
+  const std::string count = std::to_string(imported.Converted) + " question" + (imported.Converted > 1 ? "s" : "") +
+                            " importée" + (imported.Converted > 1 ? "s" : "");
+  out.Text = EditorTextFromFile(imported.Text);
+  out.Status = count + " (" + format + ")";
+  if (!imported.Report.empty())
+    out.Report = count + " de " + file + " (format " + format + "). Ne l'ont pas été :\n" + imported.Report;
   return out;
 }
 

@@ -31,6 +31,17 @@ EditorFileBytes FileBytesFromEditor(std::string_view text);
 // The message that names the characters a save cannot write.
 std::string UnmappableMessage(const EditorFileBytes& bytes);
 
+// A GIFT or Aiken question bank converted for the editor, with what the
+// teacher is told.
+struct BankImport {
+  std::string Failure;  // why nothing was converted (French); the rest is unset then
+  std::string Text;     // the questionnaire, as the editor shows it
+  std::string Status;   // "3 questions importées (GIFT)"
+  std::string Report;   // what could not be converted, or empty
+};
+// bank: the file's bytes; file: its name, whose extension picks the format.
+BankImport ImportBankForEditor(quizdata::Cp1252View bank, const std::string& file);
+
 struct CheckLine {
   std::string Text;  // UTF-8
   int Line = 0;      // the text line it is about (from 1), 0 for none

@@ -5,26 +5,18 @@
 
 #include "model/browser_frame.h"
 #include "model/browser_settings.h"
+#include "model/file_exists.h"
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
 
 namespace results {
-namespace {
-
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
-}
-
-}  // namespace
-
 ListPane::ListPane(ResultList& list, BrowserFrame& frame, platform::Dialogs& dialogs, BrowserSettings& settings)
     : list_(list), frame_(frame), dialogs_(dialogs), settings_(settings) {}
 
 void ListPane::Load(int& selected_row, const std::filesystem::path& file) {
   BrowserView& view = frame_.View();
   frame_.SetStatusText(2, "");
-  if (!Exists(file)) {
+  if (!FileExists(file)) {
     list_.Load(file);  // empties the list
     view.RowsChanged();
     dialogs_.Information("Le Fichier " + file.string() + " n'a pu être trouvé !");

@@ -3,9 +3,9 @@
 #include "model/browser_frame.h"
 #include "model/browser_settings.h"
 #include "model/browser_view.h"
+#include "model/file_exists.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
-#include "quizdata/question_bank.h"
 #include "quizdata/text.h"
 #include "quizdata/text_file.h"
 #include "reports/question_list.h"
@@ -17,11 +17,6 @@ namespace {
 constexpr const char* kNewQuestionnaire = "Nouveau questionnaire";
 constexpr const char* kSaveFilter = "Questionnaire|*.txt|tous les fichiers|*.*";
 constexpr const char* kModifiedQuestion = "Le fichier a été modifié. Voulez-vous l'enregistrer ?";
-
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
-}
 
 }  // namespace
 
@@ -202,32 +197,24 @@ void QuestionnaireEditor::ImportBank() {
     dialogs_.Error(e.what());
     return;
   }
-  const std::filesystem::path bank(*chosen);
-  const quizdata::ImportResult imported =
-      quizdata::ImportQuestionBank(bytes, quizdata::BankFormatOfName(bank), bank.stem().string());
-  const std::string format = imported.Format == quizdata::BankFormat::Aiken ? "Aiken" : "GIFT";
-  if (imported.Converted == 0) {
-    dialogs_.Error("Aucune question de " + *chosen + " (format " + format + ") n'a pu être importée.\n" +
-                   imported.Report);
+  const BankImport imported = ImportBankForEditor(bytes, *chosen);
+  if (!imported.Failure.empty()) {
+    dialogs_.Error(imported.Failure);
     return;
   }
   Open(EditorSource::New, {});
-  ProgramChange(true, [&] { view_.SetEditorText(EditorTextFromFile(imported.Text)); });
+  ProgramChange(true, [&] { view_.SetEditorText(imported.Text); });
   // Converted, not saved: leaving asks for a name.
   SetState(EditorState::Modified);
-  const std::string count = std::to_string(imported.Converted) + " question" + (imported.Converted > 1 ? "s" : "") +
-                            " importée" + (imported.Converted > 1 ? "s" : "");
-  frame_.SetStatusText(3, count + " (" + format + ")");
-  if (!imported.Report.empty())
-    dialogs_.Information(count + " de " + *chosen + " (format " + format + "). Ne l'ont pas été :\n" +
-                         imported.Report);
+  frame_.SetStatusText(3, imported.Status);
+  if (!imported.Report.empty()) dialogs_.Information(imported.Report);
 }
 
 void QuestionnaireEditor::OpenRecent(int k) {
   const std::vector<std::string>& paths = settings_.Recent(RecentKind::Qcm).Paths();
   if (k < 1 || k > static_cast<int>(paths.size())) return;
   const std::string path = paths[static_cast<size_t>(k - 1)];
-  if (!Exists(path)) {
+  if (!FileExists(path)) {
     dialogs_.Information(reports::NotFoundMessage(path));
     return;
   }

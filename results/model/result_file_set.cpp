@@ -4,6 +4,7 @@
 
 #include "model/browser_frame.h"
 #include "model/browser_settings.h"
+#include "model/file_exists.h"
 #include "model/list_pane.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
@@ -16,11 +17,6 @@ namespace {
 
 constexpr const char* kTotalName = "bilan~total.qcm";
 constexpr const char* kBilanFilter = "bilan|*.qcm|tous les fichiers|*.*";
-
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
-}
 
 void RemoveIfExists(const std::filesystem::path& file) {
   std::error_code ec;
@@ -156,7 +152,7 @@ void ResultFileSet::OpenRecent(int k) {
   const std::vector<std::string>& paths = settings_.Recent(RecentKind::Bilan).Paths();
   if (k < 1 || k > static_cast<int>(paths.size())) return;
   const std::string path = paths[static_cast<size_t>(k - 1)];
-  if (!Exists(path)) {
+  if (!FileExists(path)) {
     dialogs_.Information("Le Fichier " + path + " n'a pu être trouvé !");
     return;
   }

@@ -6,14 +6,9 @@
 #include <QVBoxLayout>
 
 #include "ui/results_grids.h"
+#include "ui/utf8_text.h"
 
 namespace results::ui {
-namespace {
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-}  // namespace
-
 AnalysisPane::AnalysisPane(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("Analyse"));
   text_ = new QLabel(this);

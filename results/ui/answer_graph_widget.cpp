@@ -5,10 +5,11 @@
 #include <QPainter>
 #include <QToolTip>
 
+#include "ui/utf8_text.h"
+
 namespace results::ui {
 namespace {
 
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 QRect R(const Rect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 QColor C(platform::Color c) { return {c.R, c.G, c.B}; }
 constexpr int kWrap = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;

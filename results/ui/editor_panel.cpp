@@ -18,14 +18,9 @@
 #include "model/questionnaire_editor.h"
 #include "platform/qt/qt_services.h"
 #include "ui/tutorial_window.h"
+#include "ui/utf8_text.h"
 
 namespace results::ui {
-namespace {
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-}  // namespace
-
 EditorPanel::EditorPanel(platform::Help& help, QWidget* window, std::function<void(bool, bool)> show_checks,
                          QWidget* parent)
     : QWidget(parent), help_(help), window_(window), show_checks_(std::move(show_checks)) {

@@ -13,11 +13,10 @@
 #include "ui/answer_graph_widget.h"
 #include "ui/mark_column.h"
 #include "ui/results_grids.h"
+#include "ui/utf8_text.h"
 
 namespace results::ui {
 namespace {
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 constexpr int kListItem = 13;  // ListFichier, ListBox1
 constexpr int kHeaderRow = 15;

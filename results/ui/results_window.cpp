@@ -20,14 +20,9 @@
 #include "ui/results_panel.h"
 #include "ui/status_panels.h"
 #include "ui/tutorial_window.h"
+#include "ui/utf8_text.h"
 
 namespace results::ui {
-namespace {
-
-QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
-
-}  // namespace
-
 ResultsWindow::ResultsWindow(Services services, std::filesystem::path program_folder, std::string player,
                              reports::DateTimeTexts texts)
     : services_(services), player_(std::move(player)) {

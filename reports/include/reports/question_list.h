@@ -19,6 +19,14 @@ struct AnswerLine {
   bool operator==(const AnswerLine&) const = default;
 };
 
+// An answer line as the views and the analysis show it: without the comment
+// the player shows after it ("56 @ Bravo." gives "56 ").
+quizdata::Cp1252String WithoutComment(quizdata::Cp1252View line);
+
+// The question number a line starts with, 0 for none; a number too long for
+// 32 bits makes no question line.
+int32_t QuestionNumberOrZero(quizdata::Cp1252View line);
+
 struct QuestionList {
   std::filesystem::path File;                  // the file read (the path or its replacement)
   std::vector<quizdata::Cp1252String> Questions;  // question lines as read; index = number - 1
@@ -51,6 +59,8 @@ std::optional<std::filesystem::path> ExistingQuestionnaire(const std::filesystem
 std::string NotFoundMessage(const std::string& path);
 // The same followed by " Voulez-vous le rechercher vous-même ?".
 std::string SearchItQuestion(const std::string& path);
+// A questionnaire not found: the count of results a view leaves out for it.
+std::string LeftOutMessage(const std::string& path, int32_t results);
 inline constexpr const char* kQuestionnaireFilter = "Questionnaires|*.txt|Tous les fichiers|*.*";
 
 }  // namespace reports
