@@ -40,35 +40,38 @@ Grouping GroupSelection(const std::filesystem::path& result_file, std::span<cons
                         platform::Dialogs& dialogs, quizdata::ResultRecord* last_record) {
   Grouping g;
   const std::filesystem::path folder = result_file.parent_path();
-  Cp1252String last_asked;
-  std::string chosen, replacement;
+  // Each missing questionnaire is asked for once: its replacement, or none.
+  struct Search {
+    Cp1252String Path;
+    std::string Replacement;  // empty: not searched, or the search was cancelled
+    int32_t LeftOut = 0;
+  };
+  std::vector<Search> searches;
   quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& record) {
     if (last_record) *last_record = record;
     const Cp1252String path = record.QuestionnairePath();
-    const std::string shown = quizdata::Cp1252ToUtf8(path);
-    const bool exists = ExistingQuestionnaire(QuestionnaireLocation(path, folder), {}).has_value();
-    if (!exists) {
-      if (path != last_asked) {
-        if (dialogs.Question(SearchItQuestion(shown), false) == platform::Choice::Oui) {
-          last_asked = path;
-          // A cancelled dialog keeps the file chosen earlier in this pass.
-          if (auto file = dialogs.OpenFile("", kQuestionnaireFilter, folder.string())) chosen = *file;
-          replacement = chosen;
-        }
-      } else {
-        replacement = chosen;
+    std::string replacement;
+    if (!ExistingQuestionnaire(QuestionnaireLocation(path, folder), {})) {
+      auto search = std::find_if(searches.begin(), searches.end(), [&](const Search& s) { return s.Path == path; });
+      if (search == searches.end()) {
+        Search asked{path, {}, 0};
+        if (dialogs.Question(SearchItQuestion(quizdata::Cp1252ToUtf8(path)), false) == platform::Choice::Oui)
+          if (auto file = dialogs.OpenFile("", kQuestionnaireFilter, folder.string())) asked.Replacement = *file;
+        search = searches.insert(searches.end(), std::move(asked));
       }
+      if (search->Replacement.empty()) {
+        ++search->LeftOut;
+        return;
+      }
+      replacement = search->Replacement;
     }
-    if (exists || !replacement.empty()) {
-      GroupKey key{record.Title(), path, replacement};
-      auto it = std::find(g.Keys.begin(), g.Keys.end(), key);
-      if (it == g.Keys.end()) it = g.Keys.insert(g.Keys.end(), std::move(key));
-      g.Current = static_cast<int>(it - g.Keys.begin());
-      replacement.clear();
-    } else {
-      dialogs.Information(NotFoundMessage(shown));
-    }
+    GroupKey key{record.Title(), path, replacement};
+    auto it = std::find(g.Keys.begin(), g.Keys.end(), key);
+    if (it == g.Keys.end()) it = g.Keys.insert(g.Keys.end(), std::move(key));
+    g.Current = static_cast<int>(it - g.Keys.begin());
   });
+  for (const Search& s : searches)
+    if (s.LeftOut > 0) dialogs.Information(LeftOutMessage(quizdata::Cp1252ToUtf8(s.Path), s.LeftOut));
   return g;
 }
 

@@ -39,8 +39,7 @@ Rows CommonRows(const QuestionList& questions, const quizdata::ResultRecord& rec
         out.Graph.Rows[d].Colour = kBlack;
       }
     }
-    if (const size_t at = text.find('@'); at != Cp1252String::npos) text.resize(at);
-    out.Texts.push_back(std::move(text));
+    out.Texts.push_back(WithoutComment(text));
   }
   if (out.Texts.empty()) out.Texts.emplace_back();  // the table keeps one row
   out.Graph.Rows.resize(std::min<size_t>(out.Texts.size(), kGraphRows));

@@ -45,7 +45,7 @@ AnalysisScreen AnalysisOfQuestion(const reports::ItemAnalysis& a, const reports:
   const auto lines = questions.AnswersOf(number);
   for (size_t j = 0; j < lines.size(); ++j) {
     AnalysisLine line;
-    line.Text = quizdata::Cp1252ToUtf8(lines[j].Text);
+    line.Text = quizdata::Cp1252ToUtf8(reports::WithoutComment(lines[j].Text));
     const std::string head = quizdata::UpperAscii(quizdata::Trim(lines[j].Text).substr(0, 2));
     line.Right = item->Kind == reports::ItemKind::Choice ? j == 0 : head == "V-";
     const reports::LineShare share = j < item->Lines.size() ? item->Lines[j] : reports::LineShare{};

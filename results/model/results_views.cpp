@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/browser_frame.h"
+#include "model/file_exists.h"
 #include "model/list_pane.h"
 #include "model/result_file_set.h"
 #include "quizdata/errors.h"
@@ -13,11 +14,6 @@ namespace results {
 namespace {
 
 bool IsResults(ViewMode mode) { return mode == ViewMode::Individual || mode == ViewMode::Group; }
-
-bool Exists(const std::filesystem::path& p) {
-  std::error_code ec;
-  return std::filesystem::exists(p, ec);
-}
 
 }  // namespace
 
@@ -61,7 +57,7 @@ void ResultsViews::Show(int selection_top, int selection_bottom) {
 
 bool ResultsViews::ReadCurrentRecord() {
   const std::string& file = files_.CurrentResultFile();
-  if (!Exists(file)) {
+  if (!FileExists(file)) {
     dialogs_.Information(reports::NotFoundMessage(file));
     return false;
   }
@@ -142,16 +138,23 @@ bool ResultsViews::LoadQuestionList(const std::filesystem::path& path, const std
 
 void ResultsViews::ShowGroupOf(int top, int bottom) {
   const std::string& file = files_.CurrentResultFile();
-  if (!Exists(file)) {
+  if (!FileExists(file)) {
     dialogs_.Information(reports::NotFoundMessage(file));
     return;
   }
+  // Nothing of the previous selection stays on screen or goes to the printer.
   groups_ = {};
+  stats_ = {};
+  analysis_ = {};
+  questions_ = {};
   screen_.Files.clear();
   screen_.FileIndex = -1;
   screen_.Questions.clear();
   screen_.QuestionIndex = -1;
   screen_.Question = {};
+  screen_.Header.clear();
+  screen_.HeaderShown = false;
+  screen_.Analysis = {};
   if (bottom < top) top = bottom;
   selection_top_ = top;
   selection_bottom_ = bottom;

@@ -167,4 +167,23 @@ TEST(AnalysisTies, TheThirdsAreTheSameForEverySortOfTheList) {
   }
 }
 
+// A line's "@ comment" is what the player says after the answer, not the answer.
+TEST(AnalysisLines, ShowEachAnswerWithoutItsComment) {
+  reports::QuestionList questions;
+  questions.Questions = {"1. Combien font 7 x 8 ?"};
+  questions.Answers = {{1, "56 @ Bravo."}, {1, "54 @ Non : 7 x 8 = 56."}, {1, "58"}};
+  reports::ItemAnalysis analysis;
+  reports::ItemStats item;
+  item.Number = 1;
+  item.Records = 3;
+  item.Lines = {{100.0, 0.0}, {0.0, 50.0}, {0.0, 50.0}};
+  analysis.Items.push_back(item);
+  const results::AnalysisScreen shown = results::AnalysisOfQuestion(analysis, questions, 0, ",");
+  ASSERT_EQ(shown.Lines.size(), 3u);
+  EXPECT_EQ(shown.Lines[0].Text, "56 ");
+  EXPECT_EQ(shown.Lines[1].Text, "54 ");
+  EXPECT_EQ(shown.Lines[2].Text, "58");
+  EXPECT_TRUE(shown.Lines[0].Right);
+}
+
 }  // namespace

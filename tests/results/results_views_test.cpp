@@ -171,26 +171,59 @@ TEST_F(ResultsViews, MissingQuestionnairesInAGroupAskedOncePerPath) {
   const std::string c = (dir / "c.txt").string();
   Open({Answered("ANNE", a, {{st::RightChoice}}), Answered("BOB", a, {{st::WrongChoice2}}),
         Answered("CLO", b, {{st::RightChoice}}), Answered("DAN", c, {{st::RightChoice}}),
-        Answered("EVE", q, {{st::RightChoice}})});
-  // a: found by the user; b: dialog cancelled, the file chosen for a kept;
-  // c: not searched, left out.
+        Answered("EVE", q, {{st::RightChoice}}), Answered("FLO", b, {{st::RightChoice}})});
+  // a: found by the user; b: dialog cancelled, its records left out (never
+  // counted against another questionnaire); c: not searched, left out.
   dialogs.QuestionAnswers = {Choice::Oui, Choice::Oui, Choice::Non};
   dialogs.OpenAnswers = {q, std::nullopt};
-  browser.ShowResults(1, 5);
+  browser.ShowResults(1, 6);
   EXPECT_EQ(dialogs.TextsOf("question"), (std::vector<std::string>{Search(a), Search(b), Search(c)}));
-  EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{NotFound(c)});
+  EXPECT_EQ(dialogs.TextsOf("information"),
+            (std::vector<std::string>{NotFound(b) + " 2 résultats sont laissés de côté.",
+                                      NotFound(c) + " 1 résultat est laissé de côté."}));
   const auto& keys = browser.Views().Groups().Keys;
-  ASSERT_EQ(keys.size(), 3u);
+  ASSERT_EQ(keys.size(), 2u);
   EXPECT_EQ(keys[0], (reports::GroupKey{"Capitales", a, q}));
-  EXPECT_EQ(keys[1], (reports::GroupKey{"Capitales", b, q}));
-  EXPECT_EQ(keys[2], (reports::GroupKey{"Capitales", q, ""}));
-  EXPECT_EQ(Screen().FileIndex, 2);
+  EXPECT_EQ(keys[1], (reports::GroupKey{"Capitales", q, ""}));
+  EXPECT_EQ(Screen().FileIndex, 1);
 
   browser.Views().SelectGroupFile(0);  // a, read from its replacement
   // The records of a and those that named the replacement itself (EVE).
   EXPECT_EQ(browser.Views().Stats().Records, 3);
   EXPECT_EQ(browser.Views().Questions().File, q);
   EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + a);
+}
+
+// Many records of a questionnaire that is gone: one question, one message
+// with the count, and nothing left on screen of the group shown before.
+TEST_F(ResultsViews, AGroupWhoseQuestionnaireIsGoneAsksOnceAndShowsNothingOld) {
+  const std::string gone = (dir / "parti.txt").string();
+  std::vector<quizdata::ResultRecord> records = {Answered("ANNE", q, {{st::RightChoice}}),
+                                                 Answered("BOB", q, {{st::WrongChoice2}})};
+  for (int i = 0; i < 300; ++i) records.push_back(Answered("E" + std::to_string(i), gone, {{st::RightChoice}}));
+  Open(records);
+  browser.ShowResults(1, 2);
+  ASSERT_EQ(browser.Views().Stats().Records, 2);
+  ASSERT_FALSE(Screen().Header.empty());
+
+  dialogs.Calls.clear();
+  for (const Choice answer : {Choice::Non, Choice::Oui}) {
+    dialogs.QuestionAnswers = {answer};
+    if (answer == Choice::Oui) dialogs.OpenAnswers = {std::nullopt};  // the search cancelled
+    browser.ShowResults(3, 302);
+    EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{Search(gone)});
+    EXPECT_EQ(dialogs.TextsOf("information"),
+              std::vector<std::string>{NotFound(gone) + " 300 résultats sont laissés de côté."});
+    EXPECT_TRUE(browser.Views().Groups().Keys.empty());
+    EXPECT_EQ(browser.Views().Stats().Records, 0);
+    ASSERT_TRUE(view.Results);
+    EXPECT_TRUE(view.Results->Header.empty());
+    EXPECT_FALSE(view.Results->HeaderShown);
+    EXPECT_TRUE(view.Results->Files.empty());
+    EXPECT_TRUE(view.Results->Question.Rows.empty());
+    EXPECT_TRUE(view.Results->Question.Graph.Rows.empty());
+    dialogs.Calls.clear();
+  }
 }
 
 TEST_F(ResultsViews, ALongPathKeepsItsReplacementApart) {

@@ -37,10 +37,10 @@ struct Grouping {
 };
 
 // Groups the records at positions (in that order) by questionnaire. A
-// questionnaire missing from its place is asked for once per path in a row
-// (Yes/No, then the open dialog; a cancelled dialog keeps the file chosen
-// earlier in the pass); a record left without one is reported and left out.
-// last_record gets the last record read. Throws quizdata::IoError.
+// questionnaire missing from its place is asked for once per path in the
+// pass (Yes/No, then the open dialog); the records of a path not searched,
+// or whose search was cancelled, are left out, and one message per path says
+// how many. last_record gets the last record read. Throws quizdata::IoError.
 Grouping GroupSelection(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                         platform::Dialogs& dialogs, quizdata::ResultRecord* last_record = nullptr);
 
