@@ -106,7 +106,8 @@ PrintDocument BuildIndividualDocument(std::span<const Cp1252String> lines, const
     } else if (s == st::OpenAnswer) {
       const bool blank = quizdata::TrimView(e.AnswerText).empty();
       doc.push_back({.Text = blank ? Cp1252String("*** aucune r\xE9ponse ***") : e.AnswerText});
-    } else if (s > 9) {
+    } else if (s >= st::FalseUnticked && s <= st::ListTimedOut) {
+      // A statement list; a question stopped at (98) or never reached (99) carries no mark.
       for (int k = 0; k < quizdata::kStatementSlots && feed.Remain(); ++k) {
         const uint8_t c = e.Codes[static_cast<size_t>(k)];
         const bool chosen = c == st::TrueTicked || c == st::FalseTicked;

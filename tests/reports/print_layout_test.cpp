@@ -145,6 +145,12 @@ TEST(PrintDocument, IndividualMarksEveryAnswerLine) {
   EXPECT_EQ(doc[10].Text, "*** aucune r\xE9ponse ***");
   EXPECT_FALSE(doc[13].Green || doc[13].Red || doc[13].Black);
   EXPECT_EQ(doc.back().Text, "fin");
+  // Stopped at the statement list, its statements' codes still there: no mark, as the view shows none.
+  ResultRecord stopped = Answered("MARTIN", 2, "Oslo");
+  stopped.SetStatus(2, 98);
+  const PrintDocument at_list = BuildIndividualDocument(lines, stopped);
+  for (size_t i = 6; i <= 8; ++i)
+    EXPECT_FALSE(at_list[i].Green || at_list[i].Red || at_list[i].Black) << at_list[i].Text;
 }
 
 // Counts beside the answer lines, colours by position except for "V-" and
