@@ -45,7 +45,7 @@ class BrowserPrinting {
   // "Imprimer plusieurs résultats individuels": each row's corrected copy,
   // to the printer one by one or all into one PDF file.
   void PrintSeveralResults(int selection_top, int selection_bottom);
-  // "&Options d'impression ...": the printer setup dialog.
+  // "Op&tions d'impression": the printer setup dialog.
   void PrinterOptions();
 
   const PrintPreview& Preview() const { return preview_; }

@@ -62,7 +62,7 @@ class EditorView {
   virtual void EditorCut() {}
   virtual void EditorCopy() {}
   virtual void EditorPaste() {}
-  // The check marks of "&Retour à la ligne automatique" and "&Affichage du tutoriel".
+  // The check marks of "&Retour à la ligne automatique" and "Affichage du &tutoriel".
   virtual void EditorChecksChanged() {}
   virtual void ShowTutorial(bool shown) { (void)shown; }
   virtual bool TutorialShown() { return false; }

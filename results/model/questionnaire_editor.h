@@ -37,7 +37,7 @@ class QuestionnaireEditor {
 
   // The editor with the questionnaire at path, or a new one (path unused).
   void Open(EditorSource source, const std::string& path);
-  // "&Nouveau", "&Ouvrir ...", "&Importer ..." (a GIFT or Aiken question
+  // "&Nouveau", "&Ouvrir ...", "I&mporter ..." (a GIFT or Aiken question
   // bank converted into a new questionnaire still to be saved, with what
   // could not be converted listed) and a recent questionnaire (1..5).
   void New();
@@ -64,7 +64,7 @@ class QuestionnaireEditor {
   void Cut();
   void Copy();
   void Paste();
-  // "&Retour à la ligne automatique" and "&Affichage du tutoriel".
+  // "&Retour à la ligne automatique" and "Affichage du &tutoriel".
   void ToggleWordWrap();
   void ToggleTutorial();
   // "&Vérifier le questionnaire": the checker's warnings on the text as it stands.

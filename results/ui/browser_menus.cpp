@@ -122,7 +122,7 @@ void BrowserMenus::BuildMainMenu() {
   QMenu* fichier = menu("mnFichier", QStringLiteral("&Fichier"));
   AddAction(fichier, "fiNouveau", QStringLiteral("&Nouveau questionnaire"));
   AddAction(fichier, "fiOuvrir", QStringLiteral("&Ouvrir un questionnaire"));
-  AddAction(fichier, "fiImporter", QStringLiteral("&Importer ..."));
+  AddAction(fichier, "fiImporter", QStringLiteral("I&mporter ..."));
   AddAction(fichier, "fiFermer", QStringLiteral("&Fermer le questionnaire"));
   AddAction(fichier, "fiEnregistrer", QStringLiteral("&Enregistrer le questionnaire"));
   AddAction(fichier, "fiEnregistrersous", QStringLiteral("Enregistrer le questionnaire &sous"));
@@ -139,7 +139,7 @@ void BrowserMenus::BuildMainMenu() {
   AddAction(fichier, "fiExporter", QStringLiteral("E&xporter ..."));
   AddAction(fichier, "fiImprimerplusieurs", QStringLiteral("Imprimer &plusieurs résultats individuels"));
   AddAction(fichier, "fiImprimer", QStringLiteral("&Imprimer"));
-  AddAction(fichier, "fiOptions", QStringLiteral("O&ptions d'impression"));
+  AddAction(fichier, "fiOptions", QStringLiteral("Op&tions d'impression"));
   AddAction(fichier, "fiQuitter", QStringLiteral("&Quitter"));
   recent_questionnaires_separator_ = fichier->addSeparator();
   recent_questionnaires_separator_->setObjectName(QStringLiteral("fiL5"));
@@ -155,7 +155,7 @@ void BrowserMenus::BuildMainMenu() {
   AddAction(edition, "edCopier", QStringLiteral("Co&pier"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+C")));
   AddAction(edition, "edColler", QStringLiteral("C&oller"))->setShortcut(QKeySequence(QStringLiteral("Ctrl+V")));
   AddAction(edition, "edSupprimer", QStringLiteral("&Supprimer la ligne"));
-  AddAction(edition, "edSupprimercritere", QStringLiteral("Supprimer selon un &critère ..."));
+  AddAction(edition, "edSupprimercritere", QStringLiteral("Supprimer se&lon un critère ..."));
   QMenu* trier = AddSubmenu(edition, "edMnTrier", QStringLiteral("&Trier"));
   const QString sort_texts[] = {QStringLiteral("&Date et heure"), QStringLiteral("D&urée"),  QStringLiteral("T&itre"),
                                 QStringLiteral("&Groupe"),        QStringLiteral("&Nom"),     QStringLiteral("N&ote"),
@@ -172,7 +172,7 @@ void BrowserMenus::BuildMainMenu() {
   QMenu* affichage = menu("mnAffichage", QStringLiteral("&Affichage"));
   AddAction(affichage, "afListe", QStringLiteral("&Liste des élèves"));
   AddAction(affichage, "afQuestionnaire", QStringLiteral("&Questionnaire"));
-  AddAction(affichage, "afResu", QStringLiteral("Résultats"));
+  AddAction(affichage, "afResu", QStringLiteral("&Résultats"));
   AddAction(affichage, "afApercu", QStringLiteral("A&perçu"));
   QAction* litteral = AddAction(affichage, "afLitteral", QStringLiteral("L&ittéral"));
   QAction* graphique = AddAction(affichage, "afGraphique", QStringLiteral("Gr&aphique"));
@@ -185,7 +185,7 @@ void BrowserMenus::BuildMainMenu() {
   literal_or_graph->addAction(litteral);
   literal_or_graph->addAction(graphique);
   literal_or_graph->addAction(analyse);
-  QAction* tutor = AddAction(affichage, "afTutor", QStringLiteral("&Affichage du tutoriel"));
+  QAction* tutor = AddAction(affichage, "afTutor", QStringLiteral("Affichage du &tutoriel"));
   tutor->setCheckable(true);
   tutor->setChecked(true);
 

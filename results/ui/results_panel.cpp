@@ -220,7 +220,14 @@ void ResultsPanel::FillAnswers(const ResultsScreen& s) {
   std::vector<reports::Mark> expected, ticked;
   for (size_t r = 0; r < q.Rows.size(); ++r) {
     const reports::AnswerRow& row = q.Rows[r];
-    SetCell(lines_, static_cast<int>(r), text_column, Q(row.Text));
+    // A typed answer may hold line breaks: the cell shows all of it on one
+    // line, and its tip shows it as typed.
+    const QString whole = Q(row.Text);
+    QString one_line = whole;
+    one_line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    one_line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    SetCell(lines_, static_cast<int>(r), text_column, one_line);
+    lines_->item(static_cast<int>(r), text_column)->setToolTip(one_line == whole ? QString() : whole);
     if (group) SetCell(lines_, static_cast<int>(r), 0, Q(row.Count));
     expected.push_back(row.Expected);
     ticked.push_back(row.Ticked);

@@ -157,6 +157,8 @@ void ResultsWindow::StartPlayer() {
 
 void ResultsWindow::ShowPanel(Panel panel) {
   if (QWidget* w = panel_widgets_[static_cast<size_t>(panel)]) panels_->setCurrentWidget(w);
+  // The arrow keys move through the rows as soon as a list shows.
+  if (panel == Panel::List) list_panel_->Grid()->setFocus();
 }
 
 void ResultsWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }

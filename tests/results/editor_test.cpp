@@ -435,7 +435,7 @@ TEST_F(Editor, PrintingTheEditorPrintsItsTextUnderItsName) {
 
 namespace {
 
-// "&Importer ...": a bank becomes a new questionnaire to save, with the
+// "I&mporter ...": a bank becomes a new questionnaire to save, with the
 // questions left out listed.
 TEST_F(Editor, AnImportedBankIsANewTextStillToSave) {
   dialogs.OpenAnswers.push_back(std::string(QCM_FIXTURES "/import/banque.gift"));

@@ -1,9 +1,13 @@
 // The real window on Qt's offscreen platform, driven by its objectNames.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
 #include <QApplication>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <QToolBar>
 
@@ -147,6 +151,34 @@ TEST_F(Window, OpenSortDeleteUndoAndQuitWithTheSaveQuestion) {
   EXPECT_EQ(dialogs.TextsOf("question").size(), 1u);
   EXPECT_EQ(FileNames(dir / "r.qcm"), (std::vector<std::string>{"BLANC", "COLIN", "DURAND"}));
   EXPECT_TRUE(std::filesystem::exists(dir / "Ovrix.ini"));
+}
+
+// Alt and a letter reach one entry: no two entries of a menu share their letter.
+TEST_F(Window, EachMenuGivesEachEntryItsOwnLetter) {
+  QList<QMenu*> menus = window.menuBar()->findChildren<QMenu*>();
+  menus.push_back(window.findChild<QMenu*>(QStringLiteral("PopupMenu1")));
+  ASSERT_GT(menus.size(), 5);
+  for (QMenu* menu : menus) {
+    ASSERT_TRUE(menu);
+    std::map<QChar, QString> taken;
+    for (QAction* a : menu->actions()) {
+      if (a->isSeparator()) continue;
+      const QString text = a->text();
+      const qsizetype at = text.indexOf(QLatin1Char('&'));
+      if (at < 0 || at + 1 >= text.size()) continue;
+      const QChar letter = text[at + 1].toLower();
+      EXPECT_FALSE(taken.count(letter)) << menu->objectName().toStdString() << ": « " << text.toStdString()
+                                        << " » and « " << taken[letter].toStdString() << " »";
+      taken[letter] = text;
+    }
+  }
+}
+
+// After a file opens the list has the keyboard: the arrow keys move through its rows.
+TEST_F(Window, AnOpenedListHasTheKeyboard) {
+  Write(dir / "r.qcm", Names({"A", "B"}));
+  OpenFile(dir / "r.qcm");
+  EXPECT_EQ(window.focusWidget(), Grid());
 }
 
 TEST_F(Window, DeleteByCriterionDialog) {
@@ -447,6 +479,22 @@ TEST_F(ResultsViews, OneStudentsAnswersMarksReasonsAndGraph) {
   SelectRows(0, 0);
   Results();
   EXPECT_EQ(List("ListBox1")->currentRow(), 1);
+}
+
+// A typed answer over several lines shows whole: on one line in its cell, as typed in its tip.
+TEST_F(ResultsViews, ATypedAnswerWithLineBreaksShowsWhole) {
+  WriteQuestionnaire(dir / "q.txt", "Test");
+  const std::string typed = "Oslo, je crois.\r\n" + std::string(170, 'x') + " fin";
+  Write(dir / "r.qcm", {Answered(dir / "q.txt", {.Name = "MARTIN", .Typed = typed}, 46000.5)});
+  OpenFile(dir / "r.qcm");
+  SelectRows(0, 0);
+  Results();
+  Question(2);
+  const QString shown = Text("StringGrid2", 0, 0);
+  EXPECT_EQ(shown, QString::fromStdString("Oslo, je crois. " + std::string(170, 'x') + " fin"));
+  EXPECT_EQ(Table("StringGrid2")->item(0, 0)->toolTip(), QString::fromStdString(typed));
+  Question(0);
+  EXPECT_TRUE(Table("StringGrid2")->item(0, 0)->toolTip().isEmpty());
 }
 
 TEST_F(ResultsViews, GroupCountsTitlesTopAnswersAndToolTips) {
