@@ -1,5 +1,7 @@
 #include "quizdata/questionnaire_check.h"
 
+#include <algorithm>
+
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
 #include "quizdata/text_file.h"
@@ -93,6 +95,62 @@ void CheckResultFileOptions(const std::filesystem::path& file, const std::filesy
   }
 }
 
+// The first line (from 1) whose trimmed text is text, after line after; 0 for none.
+int FindLine(const std::filesystem::path& file, Cp1252View text, int after) {
+  QuestionnaireReader r;
+  r.Open(file);
+  while (!r.Eof()) {
+    r.ReadLine();
+    if (r.LineNumber() > after && Trim(r.CurrentLine()) == Trim(text)) return r.LineNumber();
+  }
+  return 0;
+}
+
+// A countdown the player reads as written: "2 mn 30 s", "45 s", "1 mn".
+bool CountdownAsWritten(Cp1252View value) {
+  const std::string t = RemoveSpaces(UpperAscii(TrimView(value)));
+  size_t i = 0;
+  const auto unit = [&](std::string_view u) {
+    size_t j = i;
+    while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+    if (j == i || t.compare(j, u.size(), u) != 0) return false;
+    i = j + u.size();
+    return true;
+  };
+  unit("MN");
+  unit("S");
+  return i == t.size() && !t.empty();
+}
+
+// Header lines written as an option but not read as the teacher meant:
+// the window's two spellings and a countdown in words.
+void CheckOptionSpellings(const std::filesystem::path& file, RunSettings settings, QuestionnaireReport& report) {
+  QuestionnaireReader r;
+  r.Open(file);
+  r.ReadLine();
+  DryRunResultFileProbe probe(file.parent_path().string());
+  settings.OptionsMenuEnabled = settings.HelpMenuEnabled = false;
+  while (QuestionNumberOf(r.CurrentLine()) != 1 && !r.Eof()) {
+    const Cp1252String form = NormalizeOptionLine(r.CurrentLine());
+    const std::string line = "Ligne " + std::to_string(r.LineNumber()) + " : " + Quoted(r.CurrentLine());
+    ApplyOptionLine(form, settings, probe);
+    // The title is read as an option too, but nobody writes one there.
+    const bool title = r.LineNumber() == 1;
+    const std::string upper = UpperAscii(form);
+    if (!title && form.starts_with("FENETRE") &&
+        (upper.find("MAXI") != std::string::npos || upper.find("NORMAL") != std::string::npos) &&
+        form.substr(std::min<size_t>(form.size(), 8), 7) != "NORMALE" &&
+        form.substr(std::min<size_t>(form.size(), 8), 4) != "MAXI")
+      report.Warnings.push_back(line + " n'est pas lu comme une option : la fenêtre s'écrit « Fenêtre-maxi » "
+                                       "ou « Fenêtre-normale ».");
+    if (!title && form.starts_with("MINUTAGE") && !CountdownAsWritten(OptionValue(form)))
+      report.Warnings.push_back(line + " donne un minutage de " + std::to_string(settings.CountdownMinutes) +
+                                " mn " + std::to_string(settings.CountdownSeconds) +
+                                " s ; le temps s'écrit par exemple « Minutage : 2 mn 30 s ».");
+    r.ReadLine();
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -102,6 +160,7 @@ namespace {
 QuestionnaireReport Check(const std::filesystem::path& file, const std::filesystem::path& located,
                           RunSettings settings) {
   QuestionnaireReport report;
+  const RunSettings before_header = settings;
   QuestionnaireReader reader;
   reader.Open(file);
   const std::string folder = located.parent_path().string();
@@ -115,12 +174,25 @@ QuestionnaireReport Check(const std::filesystem::path& file, const std::filesyst
   }
   report.Settings = settings;
 
+  struct NumberedAnswer {
+    int32_t Question;
+    Cp1252String Text;
+  };
+  std::vector<NumberedAnswer> numbered_answers;
   NoRandom no_random;
   while (auto q = reader.ReadNextQuestion(false, no_random)) {
     if (q->Kind == QuestionKind::ThreeChoice && QuestionNumberOf(q->Answers[2].Text) == q->Number + 1)
       report.Warnings.push_back("Question " + std::to_string(q->Number) +
                                 " : pas de ligne vide après la deuxième réponse ; la ligne " +
                                 Quoted(q->Answers[2].Text) + " devient une troisième réponse.");
+    // A first or second answer that starts with the next question's number:
+    // the next question's own line when this one has no answer, or an
+    // answer that the count for the mark takes for a question.
+    for (size_t i = 0; i < q->Answers.size() && i < 2; ++i) {
+      if (QuestionNumberOf(q->Answers[i].Text) != q->Number + 1) continue;
+      numbered_answers.push_back({q->Number, q->Answers[i].Text});
+      break;
+    }
     if (q->IgnoredStatements > 0)
       report.Warnings.push_back("Question " + std::to_string(q->Number) + " : " +
                                 std::to_string(kMaxStatements + q->IgnoredStatements) +
@@ -137,12 +209,37 @@ QuestionnaireReport Check(const std::filesystem::path& file, const std::filesyst
     }
     report.Questions.push_back(std::move(*q));
   }
+  for (const NumberedAnswer& a : numbered_answers) {
+    const int at = FindLine(file, a.Text, 0);
+    const std::string where = at > 0 ? "Ligne " + std::to_string(at) + " : " : "";
+    const std::string n = std::to_string(a.Question), next = std::to_string(a.Question + 1);
+    const bool next_asked = std::any_of(report.Questions.begin(), report.Questions.end(),
+                                        [&](const Question& q) { return q.Number == a.Question + 1; });
+    if (next_asked)
+      report.Warnings.push_back(where + "la réponse " + Quoted(a.Text) + " de la question " + n +
+                                " commence par le nombre " + next + " : elle est comptée comme une question "
+                                "pour la note ; écrivez le nombre en lettres ou ajoutez un mot devant.");
+    else
+      report.Warnings.push_back(where + "la question " + next + " sera lue comme une réponse de la question " + n +
+                                " : il manque une réponse (ou une ligne vide) à la question " + n + ".");
+  }
   if (reader.QuestionsBeyondLimit())
     report.Warnings.push_back("Le questionnaire a plus de " + std::to_string(kMaxQuestions) +
                               " questions ; seules les " + std::to_string(kMaxQuestions) +
                               " premières sont posées.");
   ScanLines(file, report.RealCount, report);
   CheckResultFileOptions(file, located, report);
+  CheckOptionSpellings(file, before_header, report);
+  // What the player asks against what the mark is divided by.
+  int32_t asked_graded = 0;
+  for (const Question& q : report.Questions) asked_graded += q.Kind != QuestionKind::Open;
+  if (asked_graded != report.GradedCount && !reader.QuestionsBeyondLimit())
+    report.Warnings.push_back(
+        "Le joueur posera " + std::to_string(report.Questions.size()) + " question(s), dont " +
+        std::to_string(asked_graded) + " pour la note, mais la note sera calculée sur " +
+        std::to_string(report.GradedCount) + " questions : " +
+        (asked_graded < report.GradedCount ? "un élève qui répond juste à tout n'aura pas 20."
+                                           : "une note pourra dépasser 20."));
   return report;
 }
 

@@ -368,6 +368,64 @@ TEST(Reader, AnythingButARegularFileIsRefused) {
   EXPECT_FALSE(reader.IsOpen());
 }
 
+// The tutorial's frequent mistakes, and the ones that mis-mark a class: each
+// gets the warning that says what the reader will do instead.
+TEST(Check, EachFrequentMistakeIsNamedWithWhatThePlayerWillDo) {
+  TempDir dir;
+  const struct {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<const char*> warnings;  // each found in the report; none: a clean report
+  } cases[] = {
+      {"no answer line: the next question becomes its answer",
+       {"Titre", "1. Question un ?", "2. Capitale de la France ?", "Paris", "Lyon", "", "3. Oui ?", "Oui", "Non", ""},
+       {"Ligne 3 : la question 2 sera lue comme une réponse de la question 1",
+        "Le joueur posera 1 question(s), dont 1 pour la note, mais la note sera calculée sur 3 questions : un élève "
+        "qui répond juste à tout n'aura pas 20."}},
+      {"an answer that starts with the next number",
+       {"Titre", "1. Combien ?", "2 pommes", "3 pommes", "", "2. Capitale ?", "Paris", "Lyon", "", "3. Oui ?", "Oui",
+        "Non", ""},
+       {"Ligne 3 : la réponse « 2 pommes » de la question 1 commence par le nombre 2",
+        "mais la note sera calculée sur 2 questions : une note pourra dépasser 20."}},
+      {"no blank line after a two-answer question",
+       {"Titre", "1. Oui ?", "Oui", "Non", "2. Non ?", "Non", "Oui", ""},
+       {"pas de ligne vide après la deuxième réponse"}},
+      {"a number skipped", {"Titre", "1. Oui ?", "Oui", "Non", "", "3. Non ?", "Non", "Oui", ""},
+       {"La question 2 est introuvable"}},
+      {"a question on the last line", {"Titre", "1. Oui ?", "Oui", "Non", "", "2. Fin ?"},
+       {"la question 2 est la dernière ligne du fichier"}},
+      {"a title that starts with 1", {"1er trimestre", "1. Oui ?", "Oui", "Non", ""},
+       {"Le titre commence par le nombre 1"}},
+      {"an option that starts with 1", {"Titre", "1 élève", "1. Oui ?", "Oui", "Non", ""},
+       {"commence par le nombre 1 et devient la question 1"}},
+      {"eleven statements",
+       {"Titre", "1. Cochez", "V-a", "V-b", "V-c", "V-d", "V-e", "V-f", "V-g", "V-h", "V-i", "V-j", "V-k", ""},
+       {"11 affirmations ; seules les 10 premières sont posées"}},
+      {"a picture that is not there", {"Titre", "1. Oui ? £absente.bmp", "Oui", "Non", ""},
+       {"l'image « absente.bmp » est introuvable"}},
+      {"the window misspelt", {"Titre", "Fenêtre : maxi", "Fenêtre maxi", "1. Oui ?", "Oui", "Non", ""},
+       {"Ligne 2 : « Fenêtre : maxi » n'est pas lu comme une option : la fenêtre s'écrit « Fenêtre-maxi »",
+        "Ligne 3 : « Fenêtre maxi » n'est pas lu comme une option"}},
+      {"a countdown in words", {"Titre", "Minutage : 2 minutes", "1. Oui ?", "Oui", "Non", ""},
+       {"Ligne 2 : « Minutage : 2 minutes » donne un minutage de 0 mn 30 s ; le temps s'écrit par exemple "
+        "« Minutage : 2 mn 30 s »."}},
+      {"options as the help writes them",
+       {"Titre", "Fenêtre-maxi", "Minutage : 1 mn 30 s", "Minutage : 45 s", "1. Oui ?", "Oui", "Non", ""}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines;
+    for (const std::string& l : c.lines) lines.push_back(Utf8ToCp1252(l).Bytes);
+    const QuestionnaireReport report = CheckQuestionnaire(WriteLines(dir / "q.txt", lines));
+    std::string all;
+    for (const std::string& w : report.Warnings) all += w + "\n";
+    if (c.warnings.empty()) {
+      EXPECT_EQ(all, "");
+    }
+    for (const char* w : c.warnings) EXPECT_NE(all.find(w), std::string::npos) << all;
+  }
+}
+
 TEST(Check, HeaderNamingAFileThatCannotTakeResultsIsWarnedAbout) {
   TempDir dir;
   std::ofstream(dir / "notes.qcm", std::ios::binary) << std::string(30000, 'n');
