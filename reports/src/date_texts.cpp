@@ -1,6 +1,7 @@
 #include "reports/date_texts.h"
 
 #include <chrono>
+#include <cstdio>
 
 #include "quizdata/oledate.h"
 #include "quizdata/text.h"
@@ -380,6 +381,16 @@ std::optional<int64_t> DateTimeTexts::Parse(Cp1252View text) const {
   const year_month_day ymd{year{f.year}, month{static_cast<unsigned>(f.month)}, day{static_cast<unsigned>(f.day)}};
   if (!ymd.ok()) return std::nullopt;
   return DaysFromCivil(f.year, f.month, f.day) * 86400 + f.hour * 3600 + f.minute * 60 + f.second;
+}
+
+Cp1252String ShortDate(int64_t seconds) {
+  using namespace std::chrono;
+  const int64_t whole_days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+  const year_month_day ymd{sys_days{days{whole_days}}};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02u/%02u/%02d", static_cast<unsigned>(ymd.day()),
+                static_cast<unsigned>(ymd.month()), (static_cast<int>(ymd.year()) % 100 + 100) % 100);
+  return text;
 }
 
 }  // namespace reports

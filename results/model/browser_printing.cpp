@@ -56,6 +56,9 @@ void BrowserPrinting::ShowPreview(int selection_top, int selection_bottom) {
     for (int row = top; row <= bottom; ++row) {
       auto& cells = list_print_.Rows.emplace_back();
       for (size_t c = 0; c < reports::kColumnCount; ++c) cells[c] = list.Cell(row, static_cast<int>(c));
+      // The print has room for eight characters of date: "15/12/26", never a cut "15/12/20".
+      const reports::ListRow& shown = list.Row(row);
+      if (shown.KeysRead & 1) reports::Cell(cells, reports::ListColumn::Date) = reports::ShortDate(shown.DateKey);
     }
     std::tie(list_print_.ColumnWidths, list_print_.ListWidth) = frame_.View().ListColumnWidths();
   } else if (selection_bottom <= selection_top) {

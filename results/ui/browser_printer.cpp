@@ -7,9 +7,11 @@
 namespace results::ui {
 
 BrowserPrinter::BrowserPrinter(platform::Dialogs& dialogs, const std::filesystem::path& folder) {
-  AskPdfFile = [&dialogs, folder = folder.string()]() -> std::optional<std::string> {
-    dialogs.Information("Aucune imprimante n'est installée : l'impression sera enregistrée dans un fichier PDF.");
-    return dialogs.SaveFile("Enregistrer l'impression", "Documents PDF|*.pdf", folder, "impression.pdf");
+  AskPdfFile = [&dialogs, folder = folder.string()](const std::string& proposed,
+                                                     bool no_printer) -> std::optional<std::string> {
+    if (no_printer)
+      dialogs.Information("Aucune imprimante n'est installée : l'impression sera enregistrée dans un fichier PDF.");
+    return dialogs.SaveFile("Enregistrer l'impression", "Documents PDF|*.pdf", folder, proposed);
   };
   ReportError = [&dialogs](const std::string& message) { dialogs.Error(message); };
 }
@@ -25,7 +27,7 @@ void BrowserPrinter::Setup(QWidget* parent) {
   if (auto* box = dialog.findChild<QDialogButtonBox*>())
     if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
   dialog.exec();
-  KeepDrawingSetup();
+  SetupChosen();
 }
 
 }  // namespace results::ui

@@ -51,6 +51,20 @@ TEST(DateTexts, FrenchShortDateAndLongTimeWithoutZone) {
   EXPECT_EQ(t.Duration(start, start + 25.0 / 24), "01:00:00");
 }
 
+TEST(DateTexts, ShortDatesFitEightCharacters) {
+  const struct {
+    int64_t Seconds;
+    const char* Text;
+  } cases[] = {
+      {0, "01/01/70"},
+      {-3600, "31/12/69"},               // an hour before 1970: the day before
+      {951782400, "29/02/00"},           // 29 February 2000
+      {1797292800 + 86399, "15/12/26"},  // the last second of a day
+      {4102444800 - 1, "31/12/99"},      // 2099
+  };
+  for (const auto& c : cases) EXPECT_EQ(reports::ShortDate(c.Seconds), c.Text) << c.Seconds;
+}
+
 TEST(DateTexts, TheQcmToolsFixedFormNeedsNoLocale) {
   const DateTimeTexts t = DateTimeTexts::FrenchNumeric();
   EXPECT_EQ(t.DateTime(At(2025, 3, 14, 9, 5, 7)), "14/03/2025 09:05:07");

@@ -22,6 +22,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QTest>
 #include <QToolTip>
@@ -271,7 +272,7 @@ TEST_F(Window, RecentResultFileReopensWhenFoundAndIsReportedWhenMissing) {
     int rows;
     const char* message;  // information shown, or nullptr
   };
-  const std::string missing = "Le Fichier " + (dir / "a.qcm").string() + " n'a pu \u00eatre trouv\u00e9 !";
+  const std::string missing = "Le Fichier " + (dir / "a.qcm").string() + " n'a pu être trouvé !";
   const Case cases[] = {
       {"biMem2", nullptr, "a.qcm", 1, nullptr},
       {"biMem2", nullptr, "b.qcm", 2, nullptr},  // reopening moved a.qcm first
@@ -294,7 +295,7 @@ TEST_F(Window, SettingsThatCannotBeWrittenAreReportedAndTheWindowStillCloses) {
   EXPECT_TRUE(window.close());
   const std::vector<std::string> errors = dialogs.TextsOf("error");
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_TRUE(errors[0].ends_with("\nLes r\u00e9glages n'ont pas pu \u00eatre enregistr\u00e9s.")) << errors[0];
+  EXPECT_TRUE(errors[0].ends_with("\nLes réglages n'ont pas pu être enregistrés.")) << errors[0];
   EXPECT_TRUE(std::filesystem::is_directory(dir / "Ovrix.ini"));
 }
 
@@ -663,14 +664,14 @@ TEST_F(ResultsViews, MissingQuestionnaireIsSearchedForOrTheViewStays) {
   WriteQuestionnaire(dir / "ailleurs.txt", "Test");
   Write(dir / "r.qcm", {Answered(dir / "parti.txt", {.Name = "MARTIN"}, 46000.5)});
   OpenFile(dir / "r.qcm");
-  const std::string missing = "Le Fichier " + (dir / "parti.txt").string() + " n'a pu \u00eatre trouv\u00e9 !";
+  const std::string missing = "Le Fichier " + (dir / "parti.txt").string() + " n'a pu être trouvé !";
 
   // Non: the message, and the list stays.
   SelectRows(0, 0);
   dialogs.Calls.clear();
   dialogs.QuestionAnswers.push_back(Choice::Non);
   Results();
-  EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{missing + " Voulez-vous le rechercher vous-m\u00eame ?"});
+  EXPECT_EQ(dialogs.TextsOf("question"), std::vector<std::string>{missing + " Voulez-vous le rechercher vous-même ?"});
   EXPECT_EQ(dialogs.TextsOf("information"), std::vector<std::string>{missing});
   EXPECT_EQ(List("ListBox1")->count(), 0);
 
@@ -826,12 +827,34 @@ TEST_F(ResultsViews, WithoutAPrinterTheListGoesToAPdfFileTheUserNames) {
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
   const auto infos = dialogs.TextsOf("information");
   EXPECT_EQ(std::count(infos.begin(), infos.end(),
-                       "Aucune imprimante n'est install\u00e9e : l'impression sera enregistr\u00e9e dans un fichier PDF."),
+                       "Aucune imprimante n'est installée : l'impression sera enregistrée dans un fichier PDF."),
             2);
   // The next print asks again rather than overwrite this one.
   dialogs.SaveAnswers.push_back(std::nullopt);
   Act("fiImprimer")->trigger();
   EXPECT_EQ(dialogs.TextsOf("save").size(), 3u);
+}
+
+// "Imprimer dans un fichier (PDF)" chosen in the printer options: each print
+// asks for its own file, and none overwrites the file named in the options.
+TEST_F(ResultsViews, APdfChosenInThePrinterOptionsIsAskedForAtEachPrint) {
+  Write(dir / "r.qcm", Names({"A", "B"}));
+  OpenFile(dir / "r.qcm");
+  QPrinter& device = window.Printer().Device();
+  device.setOutputFormat(QPrinter::PdfFormat);
+  device.setOutputFileName(QString::fromStdString((dir / "reglage.pdf").string()));
+  window.Printer().SetupChosen();
+  SelectRows(0, 1);
+  for (const char* name : {"un.pdf", "deux.pdf"}) {
+    dialogs.SaveAnswers.push_back((dir / name).string());
+    Act("fiImprimer")->trigger();
+    ASSERT_TRUE(std::filesystem::exists(dir / name)) << name;
+    EXPECT_GT(std::filesystem::file_size(dir / name), 1000u) << name;
+  }
+  EXPECT_EQ(dialogs.TextsOf("save").size(), 2u);
+  for (const std::string& info : dialogs.TextsOf("information"))
+    EXPECT_EQ(info.find("Aucune imprimante"), std::string::npos) << info;
+  EXPECT_FALSE(std::filesystem::exists(dir / "reglage.pdf"));
 }
 
 TEST(QtDateTimeFormats, FrenchIsWhatTheModelTestsUse) {
@@ -915,7 +938,7 @@ TEST_F(EditorWindow, ASoftLineBreakIsSavedAsALineAndWrapIsOnlyShown) {
   EXPECT_EQ(window.windowTitle(), QStringLiteral("Accès aux résultats de Testivo - Nouveau questionnaire"));
   QTest::keyClicks(Edit(), QStringLiteral("Titre"));
   QTest::keyClick(Edit(), Qt::Key_Return, Qt::ShiftModifier);
-  Type(Edit(), QStringLiteral("1. Une question tr\u00e8s longue qui d\u00e9passe la largeur de la fen\u00eatre d'un bon bout de texte ?"));
+  Type(Edit(), QStringLiteral("1. Une question très longue qui dépasse la largeur de la fenêtre d'un bon bout de texte ?"));
   Act("edRetour")->trigger();
   EXPECT_TRUE(Act("edRetour")->isChecked());
   EXPECT_EQ(Edit()->lineWrapMode(), QPlainTextEdit::WidgetWidth);

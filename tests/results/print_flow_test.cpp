@@ -73,6 +73,8 @@ TEST_F(Printing, TheListIsPreviewedAndPrintedFromTheSelection) {
   const auto page = Drawn(false);
   for (const char* name : {"ARNAUD", "BLANC", "COLIN"}) EXPECT_EQ(CountEnding(page, std::string(" ") + name), 1) << name;
   EXPECT_EQ(CountEnding(page, " Date"), 1);
+  // The date column holds eight characters: a short date that reads right, not "09/12/20".
+  EXPECT_EQ(CountEnding(page, " 09/12/25"), 3);
   EXPECT_TRUE(Drawn(true).empty());
 
   browser.Print(1, 3);

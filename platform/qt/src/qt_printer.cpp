@@ -19,7 +19,7 @@ QtPrinter::QtPrinter(const QString& pdf_file) : printer_(QPrinter::HighResolutio
 void QtPrinter::PrintToFile(const QString& pdf_file) {
   printer_.setOutputFormat(QPrinter::PdfFormat);
   printer_.setOutputFileName(pdf_file);
-  pdf_instead_ = false;
+  pdf_each_print_ = false;
   KeepDrawingSetup();
 }
 
@@ -38,15 +38,21 @@ int QtPrinter::PageWidth() { return printer_.width(); }
 int QtPrinter::PageHeight() { return printer_.height(); }
 int QtPrinter::DotsPerInch() { return printer_.resolution(); }
 
+void QtPrinter::SetupChosen() {
+  pdf_each_print_ = printer_.outputFormat() == QPrinter::PdfFormat;
+  KeepDrawingSetup();
+}
+
 bool QtPrinter::BeginDoc(const std::string& title) {
-  const bool to_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
-  if (!to_file && QPrinterInfo::availablePrinterNames().isEmpty()) {
-    const std::optional<std::string> pdf = AskPdfFile ? AskPdfFile() : std::nullopt;
+  const bool to_named_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
+  const bool no_printer = !to_named_file && QPrinterInfo::availablePrinterNames().isEmpty();
+  if (pdf_each_print_ || no_printer) {
+    // Named after what is printed: "bilan.qcm" proposes "bilan.pdf".
+    const std::string stem = std::filesystem::path(title).stem().string();
+    const std::optional<std::string> pdf =
+        AskPdfFile ? AskPdfFile((stem.empty() ? std::string("impression") : stem) + ".pdf", no_printer) : std::nullopt;
     if (!pdf) return false;
-    printer_.setOutputFormat(QPrinter::PdfFormat);
-    printer_.setOutputFileName(QString::fromStdString(*pdf));
-    pdf_instead_ = true;
-    KeepDrawingSetup();
+    return BeginPdf(*pdf, title);
   }
   return Begin(title);
 }
@@ -74,7 +80,6 @@ bool QtPrinter::Begin(const std::string& title) {
                                                          : printer_.outputFileName())
                       .toStdString() +
                   ").");
-    ForgetPdfInstead();
     return false;
   }
   canvas_.SetPainter(&painter_);
@@ -96,22 +101,12 @@ void QtPrinter::EndDoc() {
     pdf_scratch_.clear();
     pdf_target_.clear();
   }
-  ForgetPdfInstead();
   if (restore_) {
     printer_.setOutputFormat(restore_->first);
     printer_.setOutputFileName(restore_->second);
     restore_.reset();
     KeepDrawingSetup();
   }
-}
-
-// The next print asks again for its file: one print never overwrites another.
-void QtPrinter::ForgetPdfInstead() {
-  if (!pdf_instead_) return;
-  pdf_instead_ = false;
-  printer_.setOutputFileName(QString());
-  printer_.setOutputFormat(QPrinter::NativeFormat);
-  KeepDrawingSetup();
 }
 
 }  // namespace platform::qt

@@ -14,6 +14,10 @@
 
 namespace reports {
 
+// "JJ/MM/AA" of a time in seconds from 1 January 1970 (as DateTimeTexts::Parse
+// gives it): the date where a column has room for eight characters only.
+quizdata::Cp1252String ShortDate(int64_t seconds);
+
 class DateTimeTexts {
  public:
   // Patterns in Qt's letters ("dd/MM/yyyy", "HH:mm:ss"), names and AM/PM

@@ -32,17 +32,20 @@ class QtPrinter : public Printer {
   void PrintToFile(const QString& pdf_file);
   // 600 dots per inch from the paper's corner again, after a dialog changed the device.
   void KeepDrawingSetup();
+  // After the setup dialog: a PDF chosen there is asked for at each print,
+  // so that one print never overwrites another.
+  void SetupChosen();
 
-  // With no printer installed, where the pages go instead: a PDF file the
-  // user names (nothing: the print is cancelled).
-  std::function<std::optional<std::string>()> AskPdfFile;
+  // Where the pages of a print go when they go to a PDF file the user names
+  // (proposed: a name from what is printed; no_printer: none is installed).
+  // Nothing: the print is cancelled.
+  std::function<std::optional<std::string>(const std::string& proposed, bool no_printer)> AskPdfFile;
   // Says in French why a print could not start.
   std::function<void(const std::string&)> ReportError;
 
  private:
-  void ForgetPdfInstead();
   bool Begin(const std::string& title);
-  bool pdf_instead_ = false;
+  bool pdf_each_print_ = false;
   // The output a one-document PDF replaced, given back by EndDoc.
   std::optional<std::pair<QPrinter::OutputFormat, QString>> restore_;
   // A one-document PDF is written beside its file and renamed over it whole.
