@@ -57,19 +57,50 @@ void ScanLines(const std::filesystem::path& file, int32_t real, QuestionnaireRep
   }
 }
 
-// The header's result file names, as the player would find them when the run
-// ends: a name it cannot take, or a file it would refuse to write to.
-void CheckResultFileOptions(const std::filesystem::path& file, const std::filesystem::path& located,
-                            QuestionnaireReport& report) {
+// The first line (from 1) whose trimmed text is text; 0 for none.
+int FindLine(const std::filesystem::path& file, Cp1252View text) {
+  QuestionnaireReader r;
+  r.Open(file);
+  while (!r.Eof()) {
+    r.ReadLine();
+    if (Trim(r.CurrentLine()) == Trim(text)) return r.LineNumber();
+  }
+  return 0;
+}
+
+// A countdown the player reads as written: "2 mn 30 s", "45 s", "1 mn".
+bool CountdownAsWritten(Cp1252View value) {
+  const std::string t = RemoveSpaces(UpperAscii(TrimView(value)));
+  size_t i = 0;
+  const auto unit = [&](std::string_view u) {
+    size_t j = i;
+    while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
+    if (j == i || t.compare(j, u.size(), u) != 0) return false;
+    i = j + u.size();
+    return true;
+  };
+  unit("MN");
+  unit("S");
+  return i == t.size() && !t.empty();
+}
+
+// The header's lines, read as the player reads them, for what it will not do
+// as the teacher meant: a result file it cannot take or would refuse to
+// write to, the window's two spellings, a countdown in words.
+void CheckHeaderLines(const std::filesystem::path& file, const std::filesystem::path& located, RunSettings settings,
+                      QuestionnaireReport& report) {
   QuestionnaireReader r;
   r.Open(file);
   r.ReadLine();
+  DryRunResultFileProbe probe(located.parent_path().string());
+  settings.OptionsMenuEnabled = settings.HelpMenuEnabled = false;
   const std::string fallback = std::string("« ") + kDefaultResultFileName + " »";
   while (QuestionNumberOf(r.CurrentLine()) != 1 && !r.Eof()) {
     const Cp1252String form = NormalizeOptionLine(r.CurrentLine());
+    const std::string line = "Ligne " + std::to_string(r.LineNumber()) + " : ";
+    ApplyOptionLine(form, settings, probe);
     if (form.starts_with("BILAN")) {
       const Cp1252String value = OptionValue(form);
-      const std::string line = "Ligne " + std::to_string(r.LineNumber()) + " : ";
       std::filesystem::path target(Cp1252ToUtf8(value));
       if (target.is_relative()) target = located.parent_path() / target;
       if (value.find('\0') != std::string::npos) {
@@ -91,61 +122,21 @@ void CheckResultFileOptions(const std::filesystem::path& file, const std::filesy
         }
       }
     }
-    r.ReadLine();
-  }
-}
-
-// The first line (from 1) whose trimmed text is text, after line after; 0 for none.
-int FindLine(const std::filesystem::path& file, Cp1252View text, int after) {
-  QuestionnaireReader r;
-  r.Open(file);
-  while (!r.Eof()) {
-    r.ReadLine();
-    if (r.LineNumber() > after && Trim(r.CurrentLine()) == Trim(text)) return r.LineNumber();
-  }
-  return 0;
-}
-
-// A countdown the player reads as written: "2 mn 30 s", "45 s", "1 mn".
-bool CountdownAsWritten(Cp1252View value) {
-  const std::string t = RemoveSpaces(UpperAscii(TrimView(value)));
-  size_t i = 0;
-  const auto unit = [&](std::string_view u) {
-    size_t j = i;
-    while (j < t.size() && t[j] >= '0' && t[j] <= '9') ++j;
-    if (j == i || t.compare(j, u.size(), u) != 0) return false;
-    i = j + u.size();
-    return true;
-  };
-  unit("MN");
-  unit("S");
-  return i == t.size() && !t.empty();
-}
-
-// Header lines written as an option but not read as the teacher meant:
-// the window's two spellings and a countdown in words.
-void CheckOptionSpellings(const std::filesystem::path& file, RunSettings settings, QuestionnaireReport& report) {
-  QuestionnaireReader r;
-  r.Open(file);
-  r.ReadLine();
-  DryRunResultFileProbe probe(file.parent_path().string());
-  settings.OptionsMenuEnabled = settings.HelpMenuEnabled = false;
-  while (QuestionNumberOf(r.CurrentLine()) != 1 && !r.Eof()) {
-    const Cp1252String form = NormalizeOptionLine(r.CurrentLine());
-    const std::string line = "Ligne " + std::to_string(r.LineNumber()) + " : " + Quoted(r.CurrentLine());
-    ApplyOptionLine(form, settings, probe);
     // The title is read as an option too, but nobody writes one there.
-    const bool title = r.LineNumber() == 1;
-    const std::string upper = UpperAscii(form);
-    if (!title && form.starts_with("FENETRE") &&
-        (upper.find("MAXI") != std::string::npos || upper.find("NORMAL") != std::string::npos) &&
-        form.substr(std::min<size_t>(form.size(), 8), 7) != "NORMALE" &&
-        form.substr(std::min<size_t>(form.size(), 8), 4) != "MAXI")
-      report.Warnings.push_back(line + " n'est pas lu comme une option : la fenêtre s'écrit « Fenêtre-maxi » "
-                                       "ou « Fenêtre-normale ».");
-    if (!title && form.starts_with("MINUTAGE") && !CountdownAsWritten(OptionValue(form)))
-      report.Warnings.push_back(line + " donne un minutage de " + std::to_string(settings.CountdownMinutes) +
-                                " mn " + std::to_string(settings.CountdownSeconds) +
+    if (r.LineNumber() > 1 && form.starts_with("FENETRE")) {
+      // Whether the option's own test takes the line, on settings that name no window yet.
+      RunSettings alone;
+      ApplyOptionLine(form, alone, probe);
+      const std::string upper = UpperAscii(form);
+      if (!alone.Window && (upper.find("MAXI") != std::string::npos || upper.find("NORMAL") != std::string::npos))
+        report.Warnings.push_back(line + Quoted(r.CurrentLine()) +
+                                  " n'est pas lu comme une option : la fenêtre s'écrit « Fenêtre-maxi » "
+                                  "ou « Fenêtre-normale ».");
+    }
+    if (r.LineNumber() > 1 && form.starts_with("MINUTAGE") && !CountdownAsWritten(OptionValue(form)))
+      report.Warnings.push_back(line + Quoted(r.CurrentLine()) + " donne un minutage de " +
+                                std::to_string(settings.CountdownMinutes) + " mn " +
+                                std::to_string(settings.CountdownSeconds) +
                                 " s ; le temps s'écrit par exemple « Minutage : 2 mn 30 s ».");
     r.ReadLine();
   }
@@ -210,7 +201,7 @@ QuestionnaireReport Check(const std::filesystem::path& file, const std::filesyst
     report.Questions.push_back(std::move(*q));
   }
   for (const NumberedAnswer& a : numbered_answers) {
-    const int at = FindLine(file, a.Text, 0);
+    const int at = FindLine(file, a.Text);
     const std::string where = at > 0 ? "Ligne " + std::to_string(at) + " : " : "";
     const std::string n = std::to_string(a.Question), next = std::to_string(a.Question + 1);
     const bool next_asked = std::any_of(report.Questions.begin(), report.Questions.end(),
@@ -228,8 +219,7 @@ QuestionnaireReport Check(const std::filesystem::path& file, const std::filesyst
                               " questions ; seules les " + std::to_string(kMaxQuestions) +
                               " premières sont posées.");
   ScanLines(file, report.RealCount, report);
-  CheckResultFileOptions(file, located, report);
-  CheckOptionSpellings(file, before_header, report);
+  CheckHeaderLines(file, located, before_header, report);
   // What the player asks against what the mark is divided by.
   int32_t asked_graded = 0;
   for (const Question& q : report.Questions) asked_graded += q.Kind != QuestionKind::Open;
