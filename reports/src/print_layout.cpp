@@ -123,6 +123,13 @@ PrintSurface PaperSurface(const PageMetrics& m, int page_width, int page_height)
   return s;
 }
 
+PrintSurface ScaledSurface(const PrintSurface& paper, int width) {
+  PrintSurface s = paper;
+  s.Width = width;
+  if (paper.Width > 0) s.LineHeight = paper.LineHeight * width / paper.Width;
+  return s;
+}
+
 void ListLayout(platform::Canvas& canvas, const PageMetrics& m, const PrintSurface& s, const ListPrint& list,
                 int last, int first) {
   const Frame f{m, s};
@@ -186,7 +193,7 @@ void IndividualLayout(platform::Canvas& canvas, const PageMetrics& m, const Prin
     canvas.TextOut(f.PrintableLeft(), f.BandTop(-1), text);
   };
   const int text_x = f.X(m.MarginLeft() + 2 * m.MarkWidth() + m.TextIndent());
-  const int w = f.X(m.MarkWidth()), h = s.LineHeight;
+  const int w = f.X(m.MarkWidth()), h = RoundEven(s.LineHeight);
   const int expected_x = f.X(m.MarginLeft() + m.MarkWidth()), ticked_x = f.PrintableLeft();
   DocumentPages(canvas, f, doc, last, first, new_page, draw_header, [&](const PrintLine& line, int band) {
     const int y = f.TextTop(band);

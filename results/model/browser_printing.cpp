@@ -36,8 +36,7 @@ void BrowserPrinting::SetPrinter(platform::Printer* printer) {
 }
 
 void BrowserPrinting::ReadPageMetrics() {
-  if (printer_ && printer_->PageWidth() > 0 && printer_->PageHeight() > 0)
-    preview_.SetMetrics(reports::MetricsForPage(printer_->PageWidth(), printer_->PageHeight()));
+  if (printer_) preview_.SetPaper(printer_->PageWidth(), printer_->PageHeight());
 }
 
 void BrowserPrinting::ShowPreview(int selection_top, int selection_bottom) {
@@ -143,7 +142,8 @@ void BrowserPrinting::PrintPreviewed() {
   if (!frame_.PrintQuietly()) dialogs_.Information("Envoi de " + PrintedFileName() + " vers l'imprimante...");
   // A printer that cannot start (or a PDF file not chosen) has said why.
   if (!printer_->BeginDoc(PrintedFileName())) return;
-  const reports::PageMetrics& m = preview_.Metrics();
+  // The page as the printer has it now: the preview was cut from the same page.
+  const reports::PageMetrics m = reports::MetricsForPage(printer_->PageWidth(), printer_->PageHeight());
   const reports::PrintSurface s = reports::PaperSurface(m, printer_->PageWidth(), printer_->PageHeight());
   platform::Canvas& canvas = printer_->PageCanvas();
   const reports::NewPage new_page = [this] { printer_->NewPage(); };

@@ -5,6 +5,12 @@
 
 namespace results {
 
+void PrintPreview::SetPaper(int page_width, int page_height) {
+  if (page_width <= 0 || page_height <= 0) return;
+  metrics_ = reports::MetricsForPage(page_width, page_height);
+  paper_ = reports::PaperSurface(metrics_, page_width, page_height);
+}
+
 bool PrintPreview::Enlarge() {
   if (zoom_ <= kMinZoom) return false;
   --zoom_;
@@ -31,11 +37,9 @@ void PrintPreview::LayOut(int lines, int area_width, int area_height, int bar_wi
   g.Even.Left = g.Odd.Left;
   g.Even.Top = reports::RoundEven(g.PageHeight * m.PageGap() + g.Odd.Top + g.PageHeight);
 
-  const int font = reports::RoundEven(g.PageHeight / 2.0 / m.UnitH);
-  g.Surface.Width = g.PageWidth;
-  g.Surface.LineHeight = std::max(reports::RoundEven(font + m.LineGap() * 2 * g.PageHeight), 1);
-  g.Surface.LinesPerPage =
-      std::max(reports::RoundEven((1 - m.MarginTop() - m.MarginBottom()) * g.PageHeight / g.Surface.LineHeight), 1);
+  // The printed page scaled down: a panel's font height, once rounded, would
+  // cut pages elsewhere than the print at each zoom.
+  g.Surface = reports::ScaledSurface(paper_, g.PageWidth);
 
   const int per_page = g.Surface.LinesPerPage;
   g.PageCount = std::max((std::max(lines, 0) + per_page - 1) / per_page, 1);
@@ -48,7 +52,7 @@ void PrintPreview::LayOut(int lines, int area_width, int area_height, int bar_wi
   g.HorizontalMax = g.HorizontalBarWidth >= wide ? 1 : reports::RoundEven(wide - g.HorizontalBarWidth);
   g.VerticalPage = reports::RoundEven(g.PageHeight / 10.0);
   g.HorizontalPage = reports::RoundEven(g.PageWidth / 10.0);
-  g.SmallStep = g.Surface.LineHeight;
+  g.SmallStep = std::max(reports::RoundEven(g.Surface.LineHeight), 1);
   geometry_ = g;
   vertical_ = 0;
   horizontal_ = 0;

@@ -30,10 +30,15 @@ struct PageSpan {
 
 class PrintPreview {
  public:
+  PrintPreview() { SetPaper(4960, 7016); }  // A4 at 600 dpi until a printer says otherwise
+
   static constexpr int kMinZoom = 2, kMaxZoom = 8, kFirstZoom = 6;
 
-  void SetMetrics(const reports::PageMetrics& m) { metrics_ = m; }
+  // The printer's page (its printable area) in device pixels: the panels'
+  // proportions, and the printed lines per page the preview cuts pages at.
+  void SetPaper(int page_width, int page_height);
   const reports::PageMetrics& Metrics() const { return metrics_; }
+  const reports::PrintSurface& Paper() const { return paper_; }
 
   // Zoom level 2 (pages 1024 pixels wide) to 8 (256 pixels); kept between
   // previews. A left click enlarges the pages, a right click shrinks them;
@@ -67,6 +72,7 @@ class PrintPreview {
   // Whole pages (with their gaps) scrolled past the top of the view.
   int PagesAbove() const;
   reports::PageMetrics metrics_;
+  reports::PrintSurface paper_;
   PreviewGeometry geometry_;
   int zoom_ = 0;  // 0 until the first layout
   int vertical_ = 0, horizontal_ = 0;

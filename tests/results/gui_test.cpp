@@ -697,6 +697,22 @@ QImage PdfPage(const std::filesystem::path& pdf, int page) {
   return image;
 }
 
+// A box of the layout at 150 dpi, from the printable area's corner, on the
+// rendered A4 page: 10 mm margins (59 pixels), 190 mm of printable width
+// over which the layout's x spreads; its bands keep their height.
+QRect OnPage(QRect box) {
+  constexpr double kWide = 190.0 / 210;
+  return {59 + qRound(box.x() * kWide), 59 + box.y(), qRound(box.width() * kWide), box.height()};
+}
+
+// The first pixel row holding ink, or the height when the page is blank.
+int FirstInkRow(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixelColor(x, y).lightness() < 230) return y;
+  return image.height();
+}
+
 // The preview on screen: the page panels, zoom by mouse, "Page s/n", and
 // the way back to the list.
 TEST_F(ResultsViews, PreviewShowsThePagesAndZoomsByMouse) {
@@ -765,19 +781,24 @@ TEST_F(ResultsViews, OneResultPrintedToPdfHasItsTextAndMarksInPlace) {
   const auto dark = [](QColor c) { return c.lightness() < 160; };
   const auto green = [](QColor c) { return c.green() > 90 && c.red() < 80 && c.blue() < 80; };
   const auto red = [](QColor c) { return c.red() > 180 && c.green() < 90 && c.blue() < 90; };
+  // Nothing in the 10 mm a printer cannot reach; the header starts just below.
+  const int first_ink = FirstInkRow(image);
+  EXPECT_GE(first_ink, 59);
+  EXPECT_LT(first_ink, 59 + 20);
+  EXPECT_EQ(dark_in(QRect(0, 0, 59, 1754), [](QColor c) { return c.lightness() < 230; }), 0);
   // Header, grey bold, in band -1 (top 34 at 600 dpi); text from x 309.
-  EXPECT_GT(dark_in(QRect(28, 9, 200, 14), [](QColor c) { return c.lightness() < 200; }), 30);
+  EXPECT_GT(dark_in(OnPage(QRect(28, 9, 200, 14)), [](QColor c) { return c.lightness() < 200; }), 30);
   // Line 0, the title, in band 0: y 126..206 at 600 dpi.
-  EXPECT_GT(dark_in(QRect(77, 31, 60, 15), dark), 10);
+  EXPECT_GT(dark_in(OnPage(QRect(77, 31, 60, 15)), dark), 10);
   // Nothing left of the marks' columns, nothing far down the page.
-  EXPECT_EQ(dark_in(QRect(0, 0, 25, 1700), dark), 0);
-  EXPECT_EQ(dark_in(QRect(0, 1500, 1240, 150), dark), 0);
+  EXPECT_EQ(dark_in(OnPage(QRect(0, 0, 25, 1600)), dark), 0);
+  EXPECT_EQ(dark_in(OnPage(QRect(0, 1450, 1240, 130)), dark), 0);
   // Question 1 ("Paris", document line 3 in band 3): the green tick in the expected
   // column; "Lyon" (band 4), the student's wrong answer: a red cross there
   // and a black tick in the first column.
-  EXPECT_GT(dark_in(QRect(51, 31 + 3 * 20, 23, 20), green), 5);
-  EXPECT_GT(dark_in(QRect(51, 31 + 4 * 20, 23, 20), red), 5);
-  EXPECT_GT(dark_in(QRect(28, 31 + 4 * 20, 23, 20), dark), 5);
+  EXPECT_GT(dark_in(OnPage(QRect(51, 31 + 3 * 20, 23, 20)), green), 5);
+  EXPECT_GT(dark_in(OnPage(QRect(51, 31 + 4 * 20, 23, 20)), red), 5);
+  EXPECT_GT(dark_in(OnPage(QRect(28, 31 + 4 * 20, 23, 20)), dark), 5);
 }
 
 // A questionnaire longer than a page: page 2 starts with the continuation
@@ -799,12 +820,14 @@ TEST_F(ResultsViews, ALongResultPrintsOnTwoPagesUnderTheContinuationHeader) {
   const QImage page2 = PdfPage(pdf, 2);
   ASSERT_FALSE(page2.isNull()) << "a second page";
   if (const char* keep = std::getenv("QCM_KEEP_PRINT2")) page2.save(QString::fromLatin1(keep));
-  EXPECT_TRUE(PdfPage(pdf, 3).isNull()) << "92 document lines hold on two pages of 85";
+  EXPECT_TRUE(PdfPage(pdf, 3).isNull()) << "92 document lines hold on two pages of 79";
+  EXPECT_GE(FirstInkRow(page2), 59);
   int header = 0, band0 = 0;
-  for (int y = 9; y < 23; ++y)
-    for (int x = 28; x < 300; ++x) header += page2.pixelColor(x, y).lightness() < 200;
-  for (int y = 31; y < 46; ++y)
-    for (int x = 77; x < 200; ++x) band0 += page2.pixelColor(x, y).lightness() < 160;
+  const QRect header_box = OnPage(QRect(28, 9, 272, 14)), band0_box = OnPage(QRect(77, 31, 123, 15));
+  for (int y = header_box.top(); y <= header_box.bottom(); ++y)
+    for (int x = header_box.left(); x <= header_box.right(); ++x) header += page2.pixelColor(x, y).lightness() < 200;
+  for (int y = band0_box.top(); y <= band0_box.bottom(); ++y)
+    for (int x = band0_box.left(); x <= band0_box.right(); ++x) band0 += page2.pixelColor(x, y).lightness() < 160;
   EXPECT_GT(header, 30);
   EXPECT_GT(band0, 10);
 }

@@ -299,4 +299,49 @@ TEST_F(Printing, ThePrinterOptionsGiveNewPageMetrics) {
   EXPECT_DOUBLE_EQ(browser.Printing().Metrics().UnitW, 2480 / 114.3);
 }
 
+
+// Pages are cut where the print cuts them, at every zoom: the same count,
+// and each previewed page shows the lines of the printed page of its number.
+TEST_F(Printing, ThePreviewCutsPagesWhereThePrintDoesAtEveryZoom) {
+  {
+    std::ofstream out(dir / "long.txt", std::ios::binary);
+    out << "Long\r\n";
+    for (int q = 1; q <= 70; ++q) out << q << ". Question " << q << " ?\r\nOui\r\nNon\r\n";
+  }
+  Write(dir / "r.qcm", {Answered("ARNAUD", dir / "long.txt", {{1}})});
+  int row = results::kOpenRow;
+  browser.Pane().Load(row, dir / "r.qcm");
+  // The printable area of an A4 page with 10 mm margins, at 600 dpi.
+  printer.Width = 4492;
+  printer.Height = 6551;
+  browser.Printing().SetPrinter(&printer);
+  browser.ShowResults(1, 1);
+  browser.ShowPreview(1, 1);
+  browser.Print(1, 1);
+  const auto texts = [](const std::vector<std::string>& ops) {
+    std::vector<std::string> lines;
+    for (const std::string& op : ops)
+      if (op.find("Question") != std::string::npos || op.find("Oui") != std::string::npos) lines.push_back(op.substr(op.rfind(' ')));
+    return lines;
+  };
+  const auto printed = Pages(printer.Canvas.Ops);
+  ASSERT_GE(printed.size(), 3u);
+  for (int zoom = results::PrintPreview::kMinZoom; zoom <= results::PrintPreview::kMaxZoom; ++zoom) {
+    browser.ShowResults(1, 1);
+    browser.ShowPreview(1, 1);
+    while (browser.Printing().Preview().ZoomLevel() > zoom) browser.Printing().ZoomPage(true);
+    while (browser.Printing().Preview().ZoomLevel() < zoom) browser.Printing().ZoomPage(false);
+    const results::PrintPreview& preview = browser.Printing().Preview();
+    ASSERT_EQ(preview.Geometry().PageCount, static_cast<int>(printed.size())) << "zoom " << zoom;
+    // Scrolled to each page in turn, the panel showing it draws the printed page's lines.
+    const double gap = preview.Geometry().PageHeight * preview.Metrics().PageGap();
+    for (int page = 1; page <= preview.Geometry().PageCount; ++page) {
+      browser.Printing().ScrollVertically(reports::RoundEven(gap + (page - 1) * (gap + preview.Geometry().PageHeight)));
+      const bool second = page % 2 == 0;
+      ASSERT_EQ(second ? preview.EvenPage() : preview.OddPage(), page);
+      EXPECT_EQ(texts(Drawn(second)), texts(printed[static_cast<size_t>(page - 1)])) << "zoom " << zoom << " page " << page;
+    }
+  }
+}
+
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 
 PrintPreview A4Preview() {
   PrintPreview p;
-  p.SetMetrics(reports::MetricsForPage(4960, 7016));
+  p.SetPaper(4960, 7016);
   return p;
 }
 

@@ -52,6 +52,14 @@ QImage Page(const std::filesystem::path& pdf, int n) {
   return image;
 }
 
+// A box of the layout at 150 dpi, from the printable area's corner, on the
+// rendered A4 page: 10 mm margins (59 pixels), 190 mm of printable width
+// over which the layout's x spreads; its bands keep their height.
+QRect OnPage(QRect box) {
+  constexpr double kWide = 190.0 / 210;
+  return {59 + qRound(box.x() * kWide), 59 + box.y(), qRound(box.width() * kWide), box.height()};
+}
+
 int Count(const QImage& image, QRect box, bool (*is)(QColor)) {
   int n = 0;
   for (int y = box.top(); y <= box.bottom(); ++y)
@@ -85,19 +93,23 @@ TEST_F(QcmPdf, EachChosenStudentHasAPageWithTheirOwnMarks) {
   EXPECT_TRUE(Page(pdf, 3).isNull());
   for (const QImage* page : {&first, &second}) {
     EXPECT_NEAR(page->width(), 1240, 2);  // A4
+    // Nothing in the 10 mm margins a printer cannot reach.
+    const auto ink = [](QColor c) { return c.lightness() < 230; };
+    EXPECT_EQ(Count(*page, QRect(0, 0, 1240, 59), ink), 0);
+    EXPECT_EQ(Count(*page, QRect(0, 0, 59, 1754), ink), 0);
     // The grey header above band 0, the title in band 0 from x 77.
-    EXPECT_GT(Count(*page, QRect(28, 9, 200, 14), [](QColor c) { return c.lightness() < 200; }), 30);
-    EXPECT_GT(Count(*page, QRect(77, 31, 60, 15), Dark), 10);
+    EXPECT_GT(Count(*page, OnPage(QRect(28, 9, 200, 14)), [](QColor c) { return c.lightness() < 200; }), 30);
+    EXPECT_GT(Count(*page, OnPage(QRect(77, 31, 60, 15)), Dark), 10);
     // "Paris" (band 2) carries the green tick, "Lyon" (band 3) the red cross.
-    EXPECT_GT(Count(*page, QRect(51, 31 + 2 * 20, 23, 20), Green), 5);
-    EXPECT_GT(Count(*page, QRect(51, 31 + 3 * 20, 23, 20), Red), 5);
-    EXPECT_EQ(Count(*page, QRect(0, 1500, 1240, 150), Dark), 0);
+    EXPECT_GT(Count(*page, OnPage(QRect(51, 31 + 2 * 20, 23, 20)), Green), 5);
+    EXPECT_GT(Count(*page, OnPage(QRect(51, 31 + 3 * 20, 23, 20)), Red), 5);
+    EXPECT_EQ(Count(*page, OnPage(QRect(0, 1450, 1240, 130)), Dark), 0);
   }
   // The student's own tick: MARTIN's on "Paris", DURAND's on "Lyon".
-  EXPECT_GT(Count(first, QRect(28, 31 + 2 * 20, 23, 20), Dark), 5);
-  EXPECT_EQ(Count(first, QRect(28, 31 + 3 * 20, 23, 20), Dark), 0);
-  EXPECT_EQ(Count(second, QRect(28, 31 + 2 * 20, 23, 20), Dark), 0);
-  EXPECT_GT(Count(second, QRect(28, 31 + 3 * 20, 23, 20), Dark), 5);
+  EXPECT_GT(Count(first, OnPage(QRect(28, 31 + 2 * 20, 23, 20)), Dark), 5);
+  EXPECT_EQ(Count(first, OnPage(QRect(28, 31 + 3 * 20, 23, 20)), Dark), 0);
+  EXPECT_EQ(Count(second, OnPage(QRect(28, 31 + 2 * 20, 23, 20)), Dark), 0);
+  EXPECT_GT(Count(second, OnPage(QRect(28, 31 + 3 * 20, 23, 20)), Dark), 5);
 }
 
 TEST_F(QcmPdf, WithoutNumbersEveryRecordIsPrinted) {

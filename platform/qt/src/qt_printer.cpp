@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 
 #include <filesystem>
@@ -12,6 +14,10 @@ namespace platform::qt {
 
 QtPrinter::QtPrinter(const QString& pdf_file) : printer_(QPrinter::HighResolution) {
   printer_.setPageSize(QPageSize(QPageSize::A4));
+  // Printers cannot ink the paper's edge. A printer keeps at least its own
+  // unprintable margins; a PDF gets these (the page layout carries them
+  // from one output to the next, and the setup dialog may change them).
+  printer_.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
   if (!pdf_file.isEmpty()) PrintToFile(pdf_file);
   KeepDrawingSetup();
 }
@@ -24,10 +30,10 @@ void QtPrinter::PrintToFile(const QString& pdf_file) {
 }
 
 // A change of output rebuilds the device: the resolution and the page's
-// origin are set again each time.
+// origin (the printable area's corner) are set again each time.
 void QtPrinter::KeepDrawingSetup() {
   printer_.setResolution(600);
-  printer_.setFullPage(true);
+  printer_.setFullPage(false);
 }
 
 QtPrinter::~QtPrinter() {

@@ -41,12 +41,16 @@ PageMetrics MetricsForPage(int page_width, int page_height);
 // page that whoever draws (the preview or the printer) has set.
 struct PrintSurface {
   int Width = 0;
-  int LineHeight = 1;
+  double LineHeight = 1;  // a preview page is the printed page scaled down, fractions kept
   int LinesPerPage = 1;
 };
 
 // The printer's page: the unrounded font height gives its line height.
 PrintSurface PaperSurface(const PageMetrics& m, int page_width, int page_height);
+
+// The printed page drawn `width` pixels wide: the paper's lines per page,
+// its line height scaled, so that a preview cuts pages where the print does.
+PrintSurface ScaledSurface(const PrintSurface& paper, int width);
 
 inline constexpr const char* kPrintFont = "Times new roman";
 

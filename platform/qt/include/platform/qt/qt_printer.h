@@ -12,7 +12,8 @@
 namespace platform::qt {
 
 // The system's printer, or a PDF file when one is named. Pages are drawn
-// at 600 dots per inch from the paper's corner, whatever the device.
+// at 600 dots per inch from the printable area's corner, whatever the
+// device; the page's width and height are the printable area's.
 class QtPrinter : public Printer {
  public:
   explicit QtPrinter(const QString& pdf_file = {});
@@ -30,7 +31,7 @@ class QtPrinter : public Printer {
   QPrinter& Device() { return printer_; }
   // Every print from now on goes to this PDF file.
   void PrintToFile(const QString& pdf_file);
-  // 600 dots per inch from the paper's corner again, after a dialog changed the device.
+  // 600 dots per inch from the printable area's corner again, after a dialog changed the device.
   void KeepDrawingSetup();
   // After the setup dialog: a PDF chosen there is asked for at each print,
   // so that one print never overwrites another.
