@@ -1,5 +1,6 @@
 #include "ui/tutorial_window.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -9,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <utility>
@@ -121,6 +123,8 @@ TutorialWindow::TutorialWindow(std::filesystem::path rules_file, std::filesystem
   resize(320, 480);
 
   LoadPage(rules_file_);
+  // Kept on top, the tutorial would cover the question a dialog asks.
+  qApp->installEventFilter(this);
 }
 
 void TutorialWindow::ShowBeside(const QRect& main_frame, const QRect& screen) {
@@ -154,12 +158,23 @@ bool TutorialWindow::event(QEvent* event) {
 }
 
 bool TutorialWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Show && watched != this && isVisible()) {
+    auto* shown = qobject_cast<QWidget*>(watched);
+    if (shown && shown->isWindow() && shown->windowType() == Qt::Dialog) KeepAboveTutorial(*shown);
+  }
   if (watched == rich_edit_ && event->type() == QEvent::KeyPress &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     help_.Context(kHelpContext);
     return true;
   }
   return QWidget::eventFilter(watched, event);
+}
+
+// A dialog on top as the tutorial is, shown after it, so stacked above it.
+// Set on the native window: changing a shown widget's flags would hide it.
+void TutorialWindow::KeepAboveTutorial(QWidget& dialog) {
+  dialog.winId();
+  if (QWindow* window = dialog.windowHandle()) window->setFlags(window->flags() | Qt::WindowStaysOnTopHint);
 }
 
 void TutorialWindow::HeaderSectionClicked(int section) {

@@ -36,6 +36,7 @@ class TutorialWindow : public QWidget {
 
  private:
   void Place(const WindowRect& frame);
+  static void KeepAboveTutorial(QWidget& dialog);
   void HeaderSectionClicked(int section);
   // Leaves the text as it is when the file is missing or unreadable.
   void LoadPage(const std::filesystem::path& file);

@@ -8,10 +8,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QWindow>
 
 #include <filesystem>
 
 #include "fakes/fakes.h"
+#include "platform/qt/qt_dialogs.h"
+#include "support/modal.h"
 #include "model/rtf_reader.h"
 #include "ui/tutorial_window.h"
 
@@ -137,6 +140,33 @@ TEST(TutorialWindow, ShowsBesideTheMainWindow) {
   QApplication::processEvents();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.frameGeometry(), QRect(340, 50, 160, 600));
+}
+
+// Kept on top, the tutorial would hide the question a box asks: while it
+// shows, every dialog is put on top too, after it, so above it.
+TEST(TutorialWindow, DialogsShowAboveIt) {
+  fakes::FakeHelp help;
+  QWidget main;
+  main.resize(600, 400);
+  main.show();
+  results::ui::TutorialWindow window(Rules(), Example(), help, &main);
+  platform::qt::QtDialogs dialogs(&main);
+  const auto on_top_when_asked = [&] {
+    bool on_top = false;
+    auto act = testsupport::WhenModal([&](QWidget* box) {
+      on_top = box->windowHandle() && box->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+      QTest::keyClick(box, Qt::Key_Escape);
+    });
+    dialogs.Question("Le fichier a été modifié…", true);
+    testsupport::ExpectModalHandled(act);
+    return on_top;
+  };
+  EXPECT_FALSE(on_top_when_asked());
+  window.ShowBeside(QRect(0, 0, 600, 400), QRect(0, 0, 1024, 768));
+  QApplication::processEvents();
+  EXPECT_TRUE(on_top_when_asked());
+  window.hide();
+  EXPECT_FALSE(on_top_when_asked());
 }
 
 }  // namespace
