@@ -9,6 +9,7 @@
 #include "model/list_layout.h"
 #include "model/list_pane.h"
 #include "quizdata/text.h"
+#include "ui/date_cell_delegate.h"
 #include "ui/delete_by_criterion_dialog.h"
 #include "ui/result_table_model.h"
 
@@ -28,6 +29,7 @@ ListPanel::ListPanel(ResultList& list, ListPane& pane, platform::Help& help, Del
   grid_->setObjectName(QStringLiteral("StringGrid1"));
   table_ = new ResultTableModel(list, grid_);
   grid_->setModel(table_);
+  grid_->setItemDelegateForColumn(static_cast<int>(reports::ListColumn::Date), new DateCellDelegate(grid_));
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
   grid_->horizontalHeader()->setHighlightSections(false);

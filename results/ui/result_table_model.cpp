@@ -1,12 +1,21 @@
 #include "ui/result_table_model.h"
 
 #include "quizdata/text.h"
+#include "reports/date_texts.h"
+#include "ui/date_cell_delegate.h"
 
 namespace results::ui {
 
 QVariant ResultTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || role != Qt::DisplayRole) return {};
-  return QString::fromStdString(quizdata::Cp1252ToUtf8(list_.Cell(index.row() + 1, index.column())));
+  if (!index.isValid()) return {};
+  const bool date = index.column() == static_cast<int>(reports::ListColumn::Date);
+  if (role == Qt::DisplayRole || (role == Qt::ToolTipRole && date))
+    return QString::fromStdString(quizdata::Cp1252ToUtf8(list_.Cell(index.row() + 1, index.column())));
+  if (role == kShortDateRole && date) {
+    const reports::ListRow& row = list_.Row(index.row() + 1);
+    if (row.KeysRead & 1) return QString::fromLatin1(reports::ShortDate(row.DateKey));
+  }
+  return {};
 }
 
 QVariant ResultTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

@@ -41,6 +41,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "ui/answer_graph_widget.h"
 #include "ui/browser_menus.h"
+#include "ui/date_cell_delegate.h"
 #include "ui/delete_by_criterion_dialog.h"
 #include "ui/editor_panel.h"
 #include "ui/results_panel.h"
@@ -180,6 +181,32 @@ TEST_F(Window, AnOpenedListHasTheKeyboard) {
   Write(dir / "r.qcm", Names({"A", "B"}));
   OpenFile(dir / "r.qcm");
   EXPECT_EQ(window.focusWidget(), Grid());
+}
+
+// A date column too narrow for the whole date shows the short date, which
+// reads right, rather than a date cut to "09/12/20"; the tip gives it whole.
+TEST_F(Window, ANarrowDateColumnShowsTheShortDate) {
+  Write(dir / "r.qcm", Names({"A"}));
+  OpenFile(dir / "r.qcm");
+  const QModelIndex date = Grid()->model()->index(0, 0);
+  const QString whole = date.data().toString();
+  ASSERT_EQ(whole.size(), 19) << whole.toStdString();  // "JJ/MM/AAAA HH:MM:SS"
+  EXPECT_EQ(date.data(Qt::ToolTipRole).toString(), whole);
+  QAbstractItemDelegate* delegate = Grid()->itemDelegateForColumn(0);
+  auto* dates = qobject_cast<results::ui::DateCellDelegate*>(delegate);
+  ASSERT_NE(dates, nullptr);
+  const auto shown = [&](int width) {
+    QStyleOptionViewItem option;
+    option.initFrom(Grid());
+    option.widget = Grid();
+    option.rect = QRect(0, 0, width, 20);
+    dates->initStyleOption(&option, date);
+    return option.text;
+  };
+  EXPECT_EQ(shown(400), whole);
+  EXPECT_EQ(shown(60), whole.left(6) + whole.mid(8, 2));
+  // Other columns are cut as they are.
+  EXPECT_EQ(Grid()->itemDelegateForColumn(4), nullptr);
 }
 
 TEST_F(Window, DeleteByCriterionDialog) {
