@@ -1,5 +1,6 @@
 #include "quizdata/options.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "quizdata/questionnaire.h"
@@ -194,6 +195,11 @@ Countdown ParseCountdown(std::string_view text, Countdown current) {
     return static_cast<uint8_t>(value);
   };
   return {read("MN", current.Minutes), read("S", current.Seconds)};
+}
+
+bool TakenAsOption(std::string_view form) {
+  return std::any_of(std::begin(kKeywordTests), std::end(kKeywordTests),
+                     [form](const KeywordTest& t) { return t.Matches(form); });
 }
 
 void ApplyOptionLine(std::string_view form, RunSettings& settings, ResultFileProbe& probe) {

@@ -1,6 +1,8 @@
 #include "quizdata/questionnaire_check.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
@@ -84,6 +86,134 @@ bool CountdownAsWritten(Cp1252View value) {
   return i == t.size() && !t.empty();
 }
 
+// The part of a keyword form before its first ":".
+std::string_view KeywordPart(std::string_view form) { return form.substr(0, form.find(':')); }
+
+// Levenshtein distance; keyword parts are short, and longer ones are never near a keyword.
+size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// The options a line must hold alone, as the tutorial writes them (UTF-8).
+struct WholeLineOption {
+  std::string_view Form;
+  const char* Written;
+};
+constexpr WholeLineOption kWholeLineOptions[] = {
+    {"DESORDRE", "Désordre"},
+    {"ORDRE", "Ordre"},
+    {"TRESGRANDEPOLICE", "Très grande police"},
+    {"GRANDEPOLICE", "Grande police"},
+    {"MOYENNEPOLICE", "Moyenne police"},
+    {"PETITEPOLICE", "Petite police"},
+    {"NOTE", "Note"},
+    {"POURCENTAGE", "Pourcentage"},
+    {"SANSNOTE", "Sans note"},
+    {"CORRECTION", "Correction"},
+    {"CORRECTIONAVECCOMMENTAIRE", "Correction avec commentaire"},
+    {"SANSCORRECTION", "Sans correction"},
+    {"UNELEVE", "Un élève"},
+    {"DEUXELEVES", "Deux élèves"},
+    {"2ELEVES", "2 élèves"},
+    {"UNSTAGIAIRE", "Un stagiaire"},
+    {"DEUXSTAGIAIRES", "Deux stagiaires"},
+    {"2STAGIAIRES", "2 stagiaires"},
+    {"AIDE", "Aide"},
+    {"SANSMINUTAGE", "Sans minutage"},
+};
+
+// Words that show what a line not read as an option was meant to set.
+struct OptionFamily {
+  std::string_view Root;  // a word of the line starts with it
+  const char* Spelling;
+};
+constexpr const char* kFontSpelling =
+    "la taille des caractères s'écrit « Très grande police », « Grande police », « Moyenne police » ou "
+    "« Petite police »";
+constexpr const char* kOrderSpelling = "l'ordre des questions s'écrit « Ordre » ou « Désordre »";
+constexpr const char* kMarkSpelling = "l'évaluation s'écrit « Note », « Pourcentage » ou « Sans note »";
+constexpr const char* kCorrectionSpelling =
+    "la correction s'écrit « Correction », « Correction avec commentaire » ou « Sans correction »";
+constexpr const char* kCountdownSpelling = "le minutage s'écrit par exemple « Minutage : 2 mn 30 s » ou « Sans minutage »";
+constexpr OptionFamily kOptionFamilies[] = {
+    {"POLICE", kFontSpelling},
+    {"ELEVE", "le nombre d'élèves s'écrit « Un élève » ou « Deux élèves »"},
+    {"STAGIAIRE", "le nombre de stagiaires s'écrit « Un stagiaire » ou « Deux stagiaires »"},
+    {"CORRECTION", kCorrectionSpelling},
+    {"CORRIGE", kCorrectionSpelling},
+    {"ORDRE", kOrderSpelling},
+    {"DESORDRE", kOrderSpelling},
+    {"HASARD", kOrderSpelling},
+    {"NOTE", kMarkSpelling},
+    {"POURCENT", kMarkSpelling},
+    {"MINUTAGE", kCountdownSpelling},
+    {"CHRONO", kCountdownSpelling},
+    {"TEMPS", kCountdownSpelling},
+    {"FENETRE", "la fenêtre s'écrit « Fenêtre-maxi » ou « Fenêtre-normale »"},
+};
+
+// The words of a line, accents folded, in upper case.
+std::vector<std::string> UpperWords(Cp1252View line) {
+  const std::string folded = UpperAscii(FoldAccents(line));
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : folded + ' ') {
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
+// How a header line that no option takes was likely meant; nothing when it
+// looks like no option.
+std::optional<std::string> MeantOption(Cp1252View line, std::string_view form) {
+  const std::string_view keyword = KeywordPart(form);
+  for (const WholeLineOption& o : kWholeLineOptions)
+    if (keyword == o.Form) return std::string("l'option s'écrit « ") + o.Written + " », seule sur sa ligne";
+  for (const std::string& word : UpperWords(line))
+    for (const OptionFamily& f : kOptionFamilies)
+      if (word.starts_with(f.Root)) return std::string(f.Spelling);
+  for (const WholeLineOption& o : kWholeLineOptions)
+    if (EditDistance(keyword, o.Form) <= (o.Form.size() >= 8 ? 2u : 1u))
+      return std::string("l'option la plus proche s'écrit « ") + o.Written + " »";
+  return std::nullopt;
+}
+
+// An option whose keyword only starts the line takes lines meant otherwise
+// ("Nombre de questions : 10" names the name field "10"): what it will do.
+std::optional<std::string> CapturedBy(std::string_view form) {
+  const std::string_view keyword = KeywordPart(form);
+  const std::string value = Quoted(OptionValue(form));
+  const auto extends = [&](std::string_view k) { return keyword.starts_with(k) && keyword != k; };
+  if (extends("PRENOM")) return "est lu comme l'option « Prénom » : un champ du prénom, intitulé " + value +
+                                ", devra être rempli";
+  if (extends("NOM")) return "est lu comme l'option « Nom » : le champ du nom s'intitulera " + value;
+  if (extends("GROUPE"))
+    return "est lu comme l'option « Groupe » : un champ du groupe, intitulé " + value + ", devra être rempli";
+  if (extends("BILAN")) return "est lu comme l'option « Bilan » : les résultats iront dans " + value;
+  if (extends("CHEMINDERECHERCHE"))
+    return "est lu comme l'option « Chemin de recherche » : le chemin enregistré sera " + value;
+  if (keyword.starts_with("OPTION") && keyword != "OPTION" && keyword != "OPTIONS")
+    return std::string("est lu comme l'option « Options » : le menu Options restera utilisable pendant le "
+                       "questionnaire");
+  return std::nullopt;
+}
+
 // The header's lines, read as the player reads them, for what it will not do
 // as the teacher meant: a result file it cannot take or would refuse to
 // write to, the window's two spellings, a countdown in words.
@@ -132,6 +262,14 @@ void CheckHeaderLines(const std::filesystem::path& file, const std::filesystem::
         report.Warnings.push_back(line + Quoted(r.CurrentLine()) +
                                   " n'est pas lu comme une option : la fenêtre s'écrit « Fenêtre-maxi » "
                                   "ou « Fenêtre-normale ».");
+    }
+    if (r.LineNumber() > 1 && !TrimView(r.CurrentLine()).empty() && !TakenAsOption(form)) {
+      if (const auto meant = MeantOption(r.CurrentLine(), form))
+        report.Warnings.push_back(line + Quoted(r.CurrentLine()) + " n'est pas lu comme une option : " + *meant +
+                                  ".");
+    } else if (r.LineNumber() > 1) {
+      if (const auto captured = CapturedBy(form))
+        report.Warnings.push_back(line + Quoted(r.CurrentLine()) + " " + *captured + ".");
     }
     if (r.LineNumber() > 1 && form.starts_with("MINUTAGE") && !CountdownAsWritten(OptionValue(form)))
       report.Warnings.push_back(line + Quoted(r.CurrentLine()) + " donne un minutage de " +

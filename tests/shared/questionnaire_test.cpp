@@ -409,8 +409,40 @@ TEST(Check, EachFrequentMistakeIsNamedWithWhatThePlayerWillDo) {
       {"a countdown in words", {"Titre", "Minutage : 2 minutes", "1. Oui ?", "Oui", "Non", ""},
        {"Ligne 2 : « Minutage : 2 minutes » donne un minutage de 0 mn 30 s ; le temps s'écrit par exemple "
         "« Minutage : 2 mn 30 s »."}},
+      {"options misspelt or with words the reader ignores",
+       {"Titre", "Police grande", "Deux élève", "Correction : oui", "Note sur 20", "Desordre.", "Aides",
+        "Temps par question : 30 s", "1. Oui ?", "Oui", "Non", ""},
+       {"Ligne 2 : « Police grande » n'est pas lu comme une option : la taille des caractères s'écrit « Très "
+        "grande police », « Grande police », « Moyenne police » ou « Petite police ».",
+        "Ligne 3 : « Deux élève » n'est pas lu comme une option : le nombre d'élèves s'écrit « Un élève » ou "
+        "« Deux élèves ».",
+        "Ligne 4 : « Correction : oui » n'est pas lu comme une option : l'option s'écrit « Correction », seule "
+        "sur sa ligne.",
+        "Ligne 5 : « Note sur 20 » n'est pas lu comme une option : l'évaluation s'écrit « Note »",
+        "Ligne 6 : « Desordre. » n'est pas lu comme une option : l'ordre des questions s'écrit",
+        "Ligne 7 : « Aides » n'est pas lu comme une option : l'option la plus proche s'écrit « Aide ».",
+        "Ligne 8 : « Temps par question : 30 s » n'est pas lu comme une option : le minutage s'écrit"}},
+      {"a line taken by an option it was not meant for",
+       {"Titre", "Nombre de questions : 10", "Groupes de niveau", "Optionnel : rien", "1. Oui ?", "Oui", "Non",
+        ""},
+       {"Ligne 2 : « Nombre de questions : 10 » est lu comme l'option « Nom » : le champ du nom s'intitulera "
+        "« 10 ».",
+        "Ligne 3 : « Groupes de niveau » est lu comme l'option « Groupe » : un champ du groupe, intitulé "
+        "« GROUPESDENIVEAU », devra être rempli.",
+        "Ligne 4 : « Optionnel : rien » est lu comme l'option « Options »"}},
+      {"a header of notes the player ignores", {"Titre", "Révision du chapitre 3", "à faire en classe", "1. Oui ?",
+                                                 "Oui", "Non", ""}, {}},
       {"options as the help writes them",
        {"Titre", "Fenêtre-maxi", "Minutage : 1 mn 30 s", "Minutage : 45 s", "1. Oui ?", "Oui", "Non", ""}, {}},
+      {"every option of the tutorial",
+       {"Titre", "Ordre", "Désordre", "Un élève", "Un stagiaire", "2 élèves", "Deux élèves", "2 stagiaires",
+        "Deux stagiaires", "Correction", "Correction avec commentaire", "Sans correction", "Note", "Pourcentage",
+        "Sans note", "Très grande police", "Grande police", "Moyenne police", "Petite police",
+        "Minutage : 1 mn 30 s", "Minutage : 45 s", "Minutage : 2 mn", "Sans minutage", "Fenêtre:MAXI",
+        "Fenêtre:NORMALE", "Bilan : classe.qcm", "Nom : Nom de famille", "Prénom : Prénom", "Groupe : Classe",
+        "Chemin de recherche : /home/partage/questionnaires/europe.txt", "Options", "Aide", "1. Oui ?", "Oui",
+        "Non", ""},
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

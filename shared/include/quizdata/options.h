@@ -106,6 +106,9 @@ struct Countdown {
 // Reads "1 mn 30 s"-style texts; a unit with no digit before it keeps its current value.
 Countdown ParseCountdown(std::string_view text, Countdown current);
 
+// Whether some keyword test takes this keyword form (it may still change nothing).
+bool TakenAsOption(std::string_view form);
+
 // Applies every keyword test, in order, to one keyword form.
 void ApplyOptionLine(std::string_view form, RunSettings& settings, ResultFileProbe& probe);
 
