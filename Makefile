@@ -66,7 +66,7 @@ bench: deps
 # corpora grow in build-fuzz/corpus and anything found lands in build-fuzz/found.
 FUZZ_DIR := build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := questionnaire_fuzz record_fuzz text_fuzz ovrix_ini_fuzz question_bank_fuzz
+FUZZ_TARGETS := questionnaire_fuzz record_fuzz text_fuzz ovrix_ini_fuzz question_bank_fuzz rtf_fuzz
 fuzz:
 	@command -v clang++ >/dev/null || { echo "make fuzz: clang++ is needed (with libFuzzer)"; exit 1; }
 	@cmake --preset fuzz >/dev/null
@@ -75,6 +75,7 @@ fuzz:
 	@cp -n data/samples/*.txt tests/fixtures/*.txt $(FUZZ_DIR)/corpus/questionnaire_fuzz/
 	@mkdir -p $(FUZZ_DIR)/corpus/question_bank_fuzz && for f in tests/fixtures/import/*; do \
 	  { printf '\000'; cat $$f; } > $(FUZZ_DIR)/corpus/question_bank_fuzz/$$(basename $$f); done
+	@mkdir -p $(FUZZ_DIR)/corpus/rtf_fuzz && cp -n data/tutorial/*.rtf $(FUZZ_DIR)/corpus/rtf_fuzz/
 	@$(FUZZ_DIR)/fuzz/make_seeds $(FUZZ_DIR)/corpus
 	@for t in $(FUZZ_TARGETS); do echo "== $$t ($(FUZZ_SECONDS) s)"; \
 	  $(FUZZ_DIR)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=30000 -timeout=10 -rss_limit_mb=2048 \

@@ -1,15 +1,19 @@
 #include "model/player_files.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/options.h"
+#include "quizdata/text_file.h"
 
 namespace player {
+namespace {
+
+constexpr uint64_t kMaxPlayerSettingsBytes = 1u << 20;
+
+}  // namespace
 
 void DiskPlayerFiles::SetCurrentFolder(const std::string& folder) {
   std::error_code ec;
@@ -32,11 +36,12 @@ quizdata::AppendOutcome DiskPlayerFiles::Append(const std::string& path,
 }
 
 std::optional<std::string> DiskPlayerFiles::ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  // A settings file is a few lines: a pipe or a huge file planted in its place is not read.
+  try {
+    return quizdata::ReadWholeFile(path, kMaxPlayerSettingsBytes);
+  } catch (const quizdata::IoError&) {
+    return std::nullopt;
+  }
 }
 
 void DiskPlayerFiles::WriteAll(const std::string& path, std::string_view bytes) {

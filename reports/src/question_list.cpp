@@ -1,12 +1,10 @@
 #include "reports/question_list.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "quizdata/errors.h"
 #include "quizdata/questionnaire.h"
+#include "quizdata/text_file.h"
 
 namespace reports {
 namespace {
@@ -73,13 +71,8 @@ QuestionList ParseQuestionList(const quizdata::Cp1252String& bytes) {
 }
 
 QuestionList ReadQuestionList(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw quizdata::IoError(quizdata::FrenchIoMessage(EISDIR) + " : " + file.string());
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw quizdata::IoError(quizdata::FrenchIoMessage(errno ? errno : ENOENT) + " : " + file.string());
-  quizdata::Cp1252String bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw quizdata::IoError(quizdata::FrenchIoMessage(EIO) + " : " + file.string());
-  QuestionList list = ParseQuestionList(bytes);
+  // A stored path may name a device or a pipe: only a regular file, and never more than a questionnaire holds.
+  QuestionList list = ParseQuestionList(quizdata::ReadWholeFile(file, quizdata::kMaxQuestionnaireBytes));
   list.File = file;
   return list;
 }

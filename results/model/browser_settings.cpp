@@ -2,17 +2,18 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 #include "model/browser_view.h"
 #include "model/file_exists.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/ovrix_ini.h"
+#include "quizdata/text_file.h"
 
 namespace results {
 namespace {
+
+constexpr uint64_t kMaxBrowserSettingsBytes = 1u << 20;
 
 bool IsValidUtf8(std::string_view s) { return quizdata::Utf8ToCp1252(s).InvalidUtf8 == false; }
 
@@ -51,14 +52,12 @@ BrowserSettings::BrowserSettings(BrowserView& view, platform::Dialogs& dialogs, 
 void BrowserSettings::Read(const std::filesystem::path& file, const SettingsActions& actions) {
   if (!FileExists(file)) return;
   std::string bytes;
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      dialogs_.Error(quizdata::FrenchIoMessage(errno) + " : " + file.string() +
-                     "\nLes réglages par défaut sont utilisés.");
-      return;
-    }
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  try {
+    // A few lines: a pipe or a huge file in its place is not read.
+    bytes = quizdata::ReadWholeFile(file, kMaxBrowserSettingsBytes, "un fichier de réglages");
+  } catch (const quizdata::IoError& e) {
+    dialogs_.Error(std::string(e.what()) + "\nLes réglages par défaut sont utilisés.");
+    return;
   }
   // Each line acts as it is read: a recent list read after the start files comes on top.
   using Kind = quizdata::OvrixIniStep::Kind;

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "quizdata/text.h"
+#include "quizdata/text_file.h"
 
 namespace results {
 
-// Larger files are not questionnaires; the editor refuses them rather than
-// freezing on them.
-inline constexpr uint64_t kMaxQuestionnaireBytes = 16u << 20;
+using quizdata::kMaxQuestionnaireBytes;
 
 // The file's lines (LF or CR LF ends; a final line break makes no extra empty
 // line), joined by '\n'.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "quizdata/errors.h"
 #include "quizdata/text.h"
+#include "quizdata/text_file.h"
 
 namespace results {
 
@@ -332,14 +332,19 @@ std::string RichText::PlainText(std::string_view separator) const {
 
 RichText ReadRtf(std::string_view bytes) { return Reader(bytes).Read(); }
 
-std::optional<RichText> ReadRtfFile(const std::filesystem::path& file) {
+std::optional<RichText> ReadRtfFile(const std::filesystem::path& file, std::string* too_large) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return std::nullopt;
-  return ReadRtf(bytes);
+  constexpr const char* kWhat = "une page du tutoriel";
+  if (const uintmax_t size = std::filesystem::file_size(file, ec); !ec && size > kMaxRtfPageBytes) {
+    if (too_large) *too_large = quizdata::TooLargeMessage(file, size, kMaxRtfPageBytes, kWhat);
+    return std::nullopt;
+  }
+  try {
+    return ReadRtf(quizdata::ReadWholeFile(file, kMaxRtfPageBytes, kWhat));
+  } catch (const quizdata::IoError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace results

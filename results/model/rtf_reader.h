@@ -50,7 +50,11 @@ struct RichText {
 // Never throws; any byte sequence gives a result.
 RichText ReadRtf(std::string_view bytes);
 
-// Nothing when the path is not a readable regular file.
-std::optional<RichText> ReadRtfFile(const std::filesystem::path& file);
+// Pages are a few kilobytes; a larger file is not read, nor held whole.
+inline constexpr uint64_t kMaxRtfPageBytes = 4u << 20;
+
+// Nothing when the path is not a readable regular file, or is larger than
+// kMaxRtfPageBytes: then too_large, when given, receives why (French).
+std::optional<RichText> ReadRtfFile(const std::filesystem::path& file, std::string* too_large = nullptr);
 
 }  // namespace results

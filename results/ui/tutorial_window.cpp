@@ -122,7 +122,7 @@ TutorialWindow::TutorialWindow(std::filesystem::path rules_file, std::filesystem
   layout->addWidget(rich_edit_, 1);
   resize(320, 480);
 
-  LoadPage(rules_file_);
+  // Pages are read when first shown, so that building the window reads nothing.
   // Kept on top, the tutorial would cover the question a dialog asks.
   qApp->installEventFilter(this);
 }
@@ -195,8 +195,21 @@ void TutorialWindow::HeaderSectionClicked(int section) {
   }
 }
 
+void TutorialWindow::showEvent(QShowEvent* event) {
+  if (!page_read_) {
+    page_read_ = true;
+    LoadPage(rules_file_);
+  }
+  QWidget::showEvent(event);
+}
+
 void TutorialWindow::LoadPage(const std::filesystem::path& file) {
-  const std::optional<RichText> page = ReadRtfFile(file);
+  std::string too_large;
+  const std::optional<RichText> page = ReadRtfFile(file, &too_large);
+  if (!too_large.empty()) {
+    rich_edit_->setPlainText(QString::fromStdString(too_large));
+    return;
+  }
   if (!page) return;
   RenderRichText(*page, *rich_edit_->document());
   rich_edit_->moveCursor(QTextCursor::Start);

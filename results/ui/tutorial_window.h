@@ -32,13 +32,15 @@ class TutorialWindow : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Place(const WindowRect& frame);
   static void KeepAboveTutorial(QWidget& dialog);
   void HeaderSectionClicked(int section);
-  // Leaves the text as it is when the file is missing or unreadable.
+  // Leaves the text as it is when the file is missing or unreadable; a page too
+  // large to read shows why instead.
   void LoadPage(const std::filesystem::path& file);
 
   std::filesystem::path rules_file_;
@@ -47,6 +49,7 @@ class TutorialWindow : public QWidget {
   QStandardItemModel* sections_ = nullptr;
   QHeaderView* header_ = nullptr;
   QTextEdit* rich_edit_ = nullptr;
+  bool page_read_ = false;
   // Placed again once the window manager has framed the window.
   std::optional<WindowRect> pending_placement_;
 };

@@ -84,9 +84,10 @@ std::string HtmlToText(std::string_view s) {
       if (std::find(std::begin(kBreaking), std::end(kBreaking), name) != std::end(kBreaking)) out += '\n';
       i = end;
     } else if (s[i] == '&') {
-      const size_t end = s.find(';', i);
-      const std::optional<char32_t> c =
-          end != npos && end - i <= 10 ? HtmlEntity(s.substr(i + 1, end - i - 1)) : std::nullopt;
+      // An entity is short: looking further for its ";" would make a text of
+      // many "&" quadratic.
+      const size_t end = s.substr(0, i + 11).find(';', i);
+      const std::optional<char32_t> c = end != npos ? HtmlEntity(s.substr(i + 1, end - i - 1)) : std::nullopt;
       if (c) {
         AppendUtf8(out, *c);
         i = end;

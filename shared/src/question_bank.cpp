@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <unordered_set>
 
 #include "quizdata/errors.h"
 #include "quizdata/options.h"
@@ -67,9 +68,11 @@ int32_t NumberOrOverflow(Cp1252View line) {
 Cp1252String Shielded(Cp1252View line) { return Cp1252String(1, kNoBreakSpace) + Cp1252String(line); }
 
 std::string CharacterList(const std::vector<char32_t>& chars) {
+  // Each character once, in the order first met; a set keeps a text of many distinct ones linear.
   std::vector<char32_t> unique;
+  std::unordered_set<char32_t> seen;
   for (char32_t c : chars)
-    if (std::find(unique.begin(), unique.end(), c) == unique.end()) unique.push_back(c);
+    if (seen.insert(c).second) unique.push_back(c);
   std::string out;
   for (char32_t c : unique) {
     if (!out.empty()) out += ", ";

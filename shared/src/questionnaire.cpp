@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "quizdata/text.h"
+#include "quizdata/text_file.h"
 #include "posix_file.h"
 
 namespace quizdata {
@@ -89,6 +90,8 @@ void QuestionnaireReader::Reopen(const std::filesystem::path& file) {
   auto fd = std::make_unique<posix::Fd>();
   if (const int e = posix::OpenRegular(file, posix::Access::Read, *fd); e != 0)
     throw IoError(FrenchIoMessage(e) + " : " + file.string());
+  if (posix::Info info; posix::Stat(fd->get(), info) == 0 && info.Size > kMaxQuestionnaireBytes)
+    throw IoError(TooLargeMessage(file, info.Size, kMaxQuestionnaireBytes));
   fd_ = std::move(fd);
   buffer_.resize(kReadBlock);
   file_ = file;
@@ -105,9 +108,11 @@ void QuestionnaireReader::Close() {
 bool QuestionnaireReader::IsOpen() const { return fd_ && fd_->valid(); }
 
 bool QuestionnaireReader::Fill() {
-  if (!IsOpen()) return false;
+  // A file that grew past a questionnaire's size since it was opened ends there.
+  if (!IsOpen() || offset_ >= kMaxQuestionnaireBytes) return false;
   size_t got = 0;
-  if (const int e = posix::ReadSomeAt(fd_->get(), buffer_.data(), buffer_.size(), offset_, got); e != 0)
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(buffer_.size(), kMaxQuestionnaireBytes - offset_));
+  if (const int e = posix::ReadSomeAt(fd_->get(), buffer_.data(), want, offset_, got); e != 0)
     throw IoError(FrenchIoMessage(e) + " : " + file_.string());
   offset_ += got;
   pos_ = 0;

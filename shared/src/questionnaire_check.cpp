@@ -1,12 +1,14 @@
 #include "quizdata/questionnaire_check.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <vector>
 
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
 #include "quizdata/text_file.h"
+#include "posix_file.h"
 
 namespace quizdata {
 namespace {
@@ -270,6 +272,16 @@ void CheckHeaderLines(const std::filesystem::path& file, const std::filesystem::
     } else if (r.LineNumber() > 1) {
       if (const auto captured = CapturedBy(form))
         report.Warnings.push_back(line + Quoted(r.CurrentLine()) + " " + *captured + ".");
+    }
+    if (form.starts_with("CHEMINDERECHERCHE")) {
+      // A path that names a device or a pipe would be read by the browser without end.
+      std::filesystem::path stored(Cp1252ToUtf8(OptionValue(form)));
+      if (stored.is_relative()) stored = located.parent_path() / stored;
+      const int e = posix::CheckRegular(stored);
+      if (e != 0 && e != ENOENT && e != ENOTDIR)
+        report.Warnings.push_back(line + "le chemin de recherche " + Quoted(OptionValue(form)) +
+                                  " ne désigne pas un fichier ordinaire : Ovrix ne pourra pas y lire le "
+                                  "questionnaire.");
     }
     if (r.LineNumber() > 1 && form.starts_with("MINUTAGE") && !CountdownAsWritten(OptionValue(form)))
       report.Warnings.push_back(line + Quoted(r.CurrentLine()) + " donne un minutage de " +

@@ -17,14 +17,17 @@ std::string Megabytes(uint64_t bytes) { return std::to_string((bytes + (1 << 20)
 
 }  // namespace
 
-Cp1252String ReadWholeFile(const std::filesystem::path& file, uint64_t max_bytes) {
+std::string TooLargeMessage(const std::filesystem::path& file, uint64_t size, uint64_t max_bytes, const char* kind) {
+  return "Le fichier " + file.string() + " est trop grand pour être " + kind + " (" + Megabytes(size) +
+         " ; au plus " + Megabytes(max_bytes) + ").";
+}
+
+Cp1252String ReadWholeFile(const std::filesystem::path& file, uint64_t max_bytes, const char* kind) {
   posix::Fd fd;
   if (const int e = posix::OpenRegular(file, posix::Access::Read, fd); e != 0) Throw(e, file);
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) Throw(e, file);
-  if (info.Size > max_bytes)
-    throw IoError("Le fichier " + file.string() + " est trop grand pour être un questionnaire (" +
-                  Megabytes(info.Size) + " ; au plus " + Megabytes(max_bytes) + ").");
+  if (info.Size > max_bytes) throw IoError(TooLargeMessage(file, info.Size, max_bytes, kind));
   Cp1252String bytes(static_cast<size_t>(info.Size), '\0');
   size_t got = 0;
   if (const int e = posix::ReadSomeAt(fd.get(), bytes.data(), bytes.size(), 0, got); e != 0) Throw(e, file);

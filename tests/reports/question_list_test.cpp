@@ -1,7 +1,12 @@
 // The questionnaire's lines as the results views read them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
 
 #include "quizdata/errors.h"
+#include "quizdata/questionnaire.h"
+#include "quizdata/text_file.h"
 #include "reports/question_list.h"
 #include "support/records.h"
 
@@ -82,6 +87,35 @@ TEST(QuestionListFile, AMissingFileIsAnInputOutputError) {
   TempDir dir;
   EXPECT_THROW(reports::ReadQuestionList(dir / "absent.txt"), quizdata::IoError);
   EXPECT_THROW(reports::ReadQuestionList(dir.path()), quizdata::IoError);
+}
+
+// A stored path may name a device, a pipe or a huge file: each is refused at
+// once, never read without end.
+TEST(QuestionListFile, WhatIsNoQuestionnaireIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "tube.txt").c_str(), 0644), 0);
+  std::ofstream(dir / "enorme.txt") << "Titre\n1. Question\nOui\nNon\n";
+  std::filesystem::resize_file(dir / "enorme.txt", quizdata::kMaxQuestionnaireBytes + 1);  // sparse: quick
+  const struct {
+    std::filesystem::path file;
+    std::string message;
+  } cases[] = {
+      {"/dev/zero", "Ce nom ne désigne pas un fichier ordinaire"},
+      {dir / "tube.txt", "Ce nom ne désigne pas un fichier ordinaire"},
+      {dir / "enorme.txt", "est trop grand pour être un questionnaire (17 Mo ; au plus 16 Mo)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.string());
+    try {
+      reports::ReadQuestionList(c.file);
+      ADD_FAILURE() << "read";
+    } catch (const quizdata::IoError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+    // The player's and the check's reader refuse them the same way.
+    quizdata::QuestionnaireReader reader;
+    EXPECT_THROW(reader.Open(c.file), quizdata::IoError);
+  }
 }
 
 TEST(QuestionnaireLocation, RelativePathsAreTakenFromTheResultFilesFolder) {

@@ -131,6 +131,20 @@ TEST_F(ResultsViews, AMissingQuestionnaireFoundByTheUserOrNot) {
   EXPECT_EQ(view.Caption, std::string(results::kCaptionStart) + " " + gone);  // the stored path
 }
 
+// A questionnaire path that names a device (a header's "Chemin de recherche"
+// stores any path) is refused at once with the reason, never read without end.
+TEST_F(ResultsViews, AQuestionnairePathNamingADeviceIsRefusedAtOnce) {
+  Open({Answered("ANNE", "/dev/zero", {{st::RightChoice}}), Answered("BRUNO", "/dev/zero", {{st::RightChoice}})});
+  for (const int last : {1, 2}) {
+    dialogs.Calls.clear();
+    browser.ShowResults(1, last);
+    std::string said;
+    for (const auto& call : dialogs.Calls) said += call.Text + "\n";
+    EXPECT_NE(said.find("Ce nom ne désigne pas un fichier ordinaire : /dev/zero"), std::string::npos) << said;
+    EXPECT_TRUE(browser.Views().Questions().Questions.empty());
+  }
+}
+
 TEST_F(ResultsViews, ASelectionMixingTwoQuestionnaires) {
   Open({Titled(Answered("ANNE", q, {{st::RightChoice}, {6, {}, "Lyon"}, {st::RightChoice}}), "Villes"),
         Titled(Answered("BOB", r, {{st::WrongChoice2}}), "Seule"),

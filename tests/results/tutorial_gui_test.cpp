@@ -11,10 +11,12 @@
 #include <QWindow>
 
 #include <filesystem>
+#include <fstream>
 
 #include "fakes/fakes.h"
 #include "platform/qt/qt_dialogs.h"
 #include "support/modal.h"
+#include "support/temp_dir.h"
 #include "model/rtf_reader.h"
 #include "ui/tutorial_window.h"
 
@@ -140,6 +142,25 @@ TEST(TutorialWindow, ShowsBesideTheMainWindow) {
   QApplication::processEvents();
   EXPECT_TRUE(window.isVisible());
   EXPECT_EQ(window.frameGeometry(), QRect(340, 50, 160, 600));
+}
+
+// Building the window reads nothing: the page is read when first shown,
+// and a page too large to read says so instead of freezing the browser.
+TEST(TutorialWindow, PagesAreReadWhenShownAndATooLargeOneSaysSo) {
+  testsupport::TempDir dir;
+  const std::filesystem::path later = dir / "Regles.rtf", huge = dir / "Enorme.rtf";
+  {
+    fakes::FakeHelp help;
+    results::ui::TutorialWindow window(later, Example(), help);
+    std::filesystem::copy_file(Rules(), later);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.findChild<QTextEdit*>("RichEdit")->toPlainText().toStdString(), PageText(Rules()));
+  }
+  std::ofstream(huge, std::ios::binary) << "{\\rtf1 ";
+  std::filesystem::resize_file(huge, results::kMaxRtfPageBytes + 1);  // sparse: quick
+  Tutorial t(huge, Example());
+  EXPECT_EQ(t.Text(), "Le fichier " + huge.string() + " est trop grand pour être une page du tutoriel (5 Mo ; au plus 4 Mo).");
 }
 
 // Kept on top, the tutorial would hide the question a box asks: while it

@@ -432,6 +432,9 @@ TEST(Check, EachFrequentMistakeIsNamedWithWhatThePlayerWillDo) {
         "Ligne 4 : « Optionnel : rien » est lu comme l'option « Options »"}},
       {"a header of notes the player ignores", {"Titre", "Révision du chapitre 3", "à faire en classe", "1. Oui ?",
                                                  "Oui", "Non", ""}, {}},
+      {"a search path that names a device", {"Titre", "Chemin de recherche : /dev/zero", "1. Oui ?", "Oui", "Non", ""},
+       {"Ligne 2 : le chemin de recherche « /dev/zero » ne désigne pas un fichier ordinaire : Ovrix ne pourra pas y "
+        "lire le questionnaire."}},
       {"options as the help writes them",
        {"Titre", "Fenêtre-maxi", "Minutage : 1 mn 30 s", "Minutage : 45 s", "1. Oui ?", "Oui", "Non", ""}, {}},
       {"every option of the tutorial",
