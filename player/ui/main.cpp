@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
     return found ? 0 : 1;
   }
   platform::qt::InstallFrenchTranslations(app);
-  player::ui::PlayerWindow window;
+  // "testivo FILE" (a questionnaire opened from the desktop) opens it at once.
+  player::ui::PlayerPlatform platform;
+  platform.OpenAtStart = platform::qt::FileArgument(QApplication::arguments());
+  player::ui::PlayerWindow window(platform);
   window.show();
   return QApplication::exec();
 }

@@ -117,6 +117,7 @@ PlayerWindow::PlayerWindow(PlayerPlatform platform) {
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
   engine_->StartProgram(platform.StartFolder);
+  open_at_start_ = platform.OpenAtStart;
 
   timer_ = new QTimer(this);
   timer_->setObjectName("Timer1");
@@ -163,8 +164,11 @@ void PlayerWindow::showEvent(QShowEvent* e) {
   QMainWindow::showEvent(e);
   if (shown_once_) return;
   shown_once_ = true;
-  // The menu comes up over the window, once it is on screen.
-  QTimer::singleShot(0, this, [this] { engine_->ShowStartMenuAtLaunch(); });
+  // The menu, or the questionnaire named at start, comes up over the window once it is on screen.
+  QTimer::singleShot(0, this, [this] {
+    if (open_at_start_.empty()) engine_->ShowStartMenuAtLaunch();
+    else engine_->BeginRun(open_at_start_);
+  });
 }
 
 void PlayerWindow::closeEvent(QCloseEvent* e) {

@@ -44,6 +44,9 @@ struct PlayerPlatform {
   platform::Sound* Sound = nullptr;
   player::PlayerFiles* Files = nullptr;
   std::string StartFolder;  // empty: the current folder
+  // A questionnaire named on the command line (a file opened from the
+  // desktop): opened once the window shows, in place of the start menu.
+  std::string OpenAtStart;
 };
 
 class PlayerWindow : public QMainWindow, public player::PlayerView {
@@ -157,6 +160,7 @@ class PlayerWindow : public QMainWindow, public player::PlayerView {
   StartMenuEditor* start_editor_;
   QAction* start_menu_action_;
   bool shown_once_ = false;
+  std::string open_at_start_;
   DoubleClickGuard row_guards_[3];  // the answer rows, clicked beside their boxes
 };
 

@@ -31,6 +31,7 @@ void Browser::ReadSettings(const std::filesystem::path& file) {
                         .KeepTotal = [this](bool keep) { files_.SetKeepTotal(keep); },
                         .StartFiles = [this](std::vector<std::string> paths) { files_.SetStartFiles(std::move(paths)); },
                         .DeleteFiles = [this](std::vector<std::string> paths) { files_.SetDeleteFiles(std::move(paths)); }});
+  files_.OpenNamedAtStart();
 }
 
 bool Browser::WriteSettings() {

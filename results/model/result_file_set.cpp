@@ -1,6 +1,7 @@
 #include "model/result_file_set.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/browser_frame.h"
 #include "model/browser_settings.h"
@@ -281,7 +282,14 @@ void ResultFileSet::DeleteFiles(const std::vector<std::string>& files) {
 
 void ResultFileSet::SetStartFiles(std::vector<std::string> paths) {
   start_files_ = std::move(paths);
-  Open(start_files_);
+  if (open_at_start_) OpenNamedAtStart();
+  else Open(start_files_);
+}
+
+void ResultFileSet::OpenNamedAtStart() {
+  if (!open_at_start_) return;
+  const std::string file = *std::exchange(open_at_start_, std::nullopt);
+  Open({file});
 }
 
 void ResultFileSet::Export(int selection_top, int selection_bottom) {

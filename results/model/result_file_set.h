@@ -4,6 +4,7 @@
 // back after deletions or saved under another name, the start files of the
 // file management dialog, and the export of rows to a spreadsheet.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,11 @@ class ResultFileSet {
   void DeleteFiles(const std::vector<std::string>& files);
   // Read from the settings: the start files (opened), the files to delete, the keep box.
   void SetStartFiles(std::vector<std::string> paths);
+  // A result file named on the command line (opened from the desktop): it is
+  // opened in place of the start files, once the settings are read.
+  void OpenAtStart(std::string path) { open_at_start_ = std::move(path); }
+  // Opens that file if the settings named no start files to open instead.
+  void OpenNamedAtStart();
   void SetDeleteFiles(std::vector<std::string> paths) { delete_files_ = std::move(paths); }
   void SetKeepTotal(bool keep) { keep_total_ = keep_box_checked_ = keep; }
 
@@ -85,6 +91,7 @@ class ResultFileSet {
   bool save_failed_ = false;
   bool keep_box_checked_ = false;
   std::vector<std::string> start_files_, delete_files_;
+  std::optional<std::string> open_at_start_;
 };
 
 }  // namespace results

@@ -9,6 +9,7 @@
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_help.h"
 #include "platform/qt/qt_services.h"
+#include "model/result_file_set.h"
 #include "ui/results_window.h"
 
 int main(int argc, char** argv) {
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
                                     QDir(beside).filePath(QStringLiteral("testivo")).toStdString(),
                                     reports::DateTimeTexts(formats.Patterns()));
   dialogs.SetParent(&window);
+  // "ovrix FILE.qcm" (a result file opened from the desktop) opens it in place of the start files.
+  if (const std::string file = platform::qt::FileArgument(QApplication::arguments()); !file.empty())
+    window.Model().Files().OpenAtStart(file);
   window.show();
   return app.exec();
 }

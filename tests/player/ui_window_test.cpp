@@ -78,6 +78,35 @@ TEST(PlayerWindow, WorkedExampleThroughTheWidgets) {
   EXPECT_TRUE(SameBytes(results[0], WorkedExampleRecord(file, "DUPONT ", w.H.Clock.Current)));
 }
 
+// "testivo FILE" (a questionnaire opened from the desktop): it opens as
+// "Ouvrir" does, in place of the start menu; a file that cannot be opened gets
+// the usual message and the window waits.
+TEST(PlayerWindow, AQuestionnaireNamedAtStartOpensAtOnce) {
+  Harness h;
+  player::ui::PlayerPlatform platform = Window::Platform(h);
+  platform.OpenAtStart = h.Sample("capitales.txt");
+  h.Sample("italie.bmp");
+  {
+    player::ui::PlayerWindow window(platform);
+    window.Timer1()->stop();
+    const auto names = WhenModal([](QWidget* d) {
+      EXPECT_EQ(d->objectName(), "TNomUn");
+      FillAndOk(d, {{"Edit1", "dupont"}});
+    });
+    window.show();
+    for (int i = 0; i < 300 && !names->Done; ++i) QTest::qWait(10);
+    ExpectModalHandled(names);
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Les capitales – Question 1 / 4"));
+  }
+  platform.OpenAtStart = (h.Dir / "absent.txt").string();
+  player::ui::PlayerWindow window(platform);
+  window.show();
+  for (int i = 0; i < 100 && h.Dialogs.Calls.empty(); ++i) QTest::qWait(10);
+  ASSERT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
+  EXPECT_NE(h.Dialogs.TextsOf("error")[0].find("absent.txt"), std::string::npos) << h.Dialogs.TextsOf("error")[0];
+  EXPECT_EQ(window.windowTitle(), "Testivo");
+}
+
 TEST(PlayerWindow, TwoStudentsSeeTheNameBandSwitch) {
   Window w;
   w.Trigger("joueur2");

@@ -209,6 +209,25 @@ TEST_F(Window, ANarrowDateColumnShowsTheShortDate) {
   EXPECT_EQ(Grid()->itemDelegateForColumn(4), nullptr);
 }
 
+// "ovrix FILE.qcm" (a double click on a result file): the window comes up
+// listing that file.
+TEST(WindowStartedOnAFile, ListsThatFile) {
+  TempDir dir;
+  fakes::FakeDialogs dialogs;
+  fakes::FakeHelp help;
+  RecordingShell shell;
+  Write(dir / "classe.qcm", Names({"A", "B", "C"}));
+  results::ui::ResultsWindow window{{dialogs, help, shell}, dir.path(), "/opt/qcm/testivo", Window::FrenchTexts()};
+  window.Model().Files().OpenAtStart(dir / "classe.qcm");
+  window.show();
+  QApplication::processEvents();
+  QApplication::processEvents();
+  auto* grid = window.findChild<QTableView*>(QStringLiteral("StringGrid1"));
+  EXPECT_EQ(grid->model()->rowCount(), 3);
+  EXPECT_TRUE(window.windowTitle().endsWith(QString::fromStdString(dir / "classe.qcm"))) << window.windowTitle().toStdString();
+  EXPECT_TRUE(dialogs.Calls.empty());
+}
+
 TEST_F(Window, DeleteByCriterionDialog) {
   std::vector<quizdata::ResultRecord> recs;
   for (auto [name, group] : {std::pair{"A", "6A"}, {"B", "6a"}, {"C", "6A"}}) {

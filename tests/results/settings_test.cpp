@@ -114,6 +114,47 @@ TEST_F(Settings, NoSettingsFileOpensNothingAndSaysNothing) {
   EXPECT_TRUE(dialogs.Calls.empty());
 }
 
+// "ovrix FILE.qcm" (a result file opened from the desktop): that file is
+// listed in place of the start files, which are neither opened nor merged.
+TEST_F(Settings, AFileNamedAtStartIsOpenedInPlaceOfTheStartFiles) {
+  Write(dir / "a.qcm", Names({"A"}));
+  Write(dir / "b.qcm", Names({"B"}));
+  Write(dir / "c.qcm", Names({"C1", "C2"}));
+  const std::string starts = "[fichiers bilans]\r\n" + (dir / "a.qcm").string() + "\r\n" +
+                             (dir / "b.qcm").string() + "\r\n\r\n";
+  const struct {
+    const char* what;
+    std::string ini;  // empty: none
+    std::string named;
+    int rows;
+    bool says_missing;
+  } cases[] = {
+      {"start files in the settings", starts, dir / "c.qcm", 2, false},
+      {"no settings file", "", dir / "c.qcm", 2, false},
+      {"a file that is not there", starts, dir / "absent.qcm", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(dir / "Ovrix.ini");
+    if (!c.ini.empty()) SetIni(c.ini);
+    dialogs.Calls.clear();
+    Browser b(view, view, dialogs, dir.path(), French());
+    b.Start();
+    b.Files().OpenAtStart(c.named);
+    b.ReadSettings();
+    EXPECT_EQ(b.Files().CurrentResultFile(), c.named);
+    EXPECT_EQ(b.List().RowCount(), c.rows);
+    EXPECT_FALSE(std::filesystem::exists(dir / "bilan~total.qcm"));
+    std::string said;
+    for (const auto& call : dialogs.Calls) said += call.Text + "\n";
+    EXPECT_EQ(said.find("absent.qcm") != std::string::npos, c.says_missing) << said;
+    // The start files stay the settings' own.
+    if (!c.ini.empty()) {
+      EXPECT_EQ(b.Files().StartFiles(), (std::vector<std::string>{dir / "a.qcm", dir / "b.qcm"}));
+    }
+  }
+}
+
 TEST_F(Settings, EmptyStartSectionOpensTheDefaultFile) {
   Write(dir / "bilan.qcm", Names({"A", "B"}));
   SetIni("[tri]Nom\r\n\r\n[fichiers bilans]\r\n\r\n");

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -40,6 +41,13 @@ int32_t StdRandom::Next(int32_t n) {
 }  // namespace platform::qt
 
 namespace platform::qt {
+
+std::string FileArgument(const QStringList& arguments) {
+  for (qsizetype i = 1; i < arguments.size(); ++i)
+    if (!arguments[i].startsWith(QLatin1String("--")))
+      return QFile::encodeName(QFileInfo(arguments[i]).absoluteFilePath()).toStdString();
+  return {};
+}
 
 void InstallFrenchTranslations(QApplication& app) {
   // French formats and MIME type comments even where the system speaks another language.

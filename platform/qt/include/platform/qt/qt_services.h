@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <random>
 
 #include "platform/interfaces.h"
@@ -18,6 +19,11 @@ void InstallFrenchTranslations(QApplication& app);
 // folder, "../share/<program>/" from the program. When none exists, the
 // first place looked, so that a message can name it.
 QString DataFile(const QString& name, const QString& program, const QString& start_folder);
+
+// The file a program was started on (a double click on it, "testivo FILE"):
+// the first argument after the program's that is not an option ("--…"), as an
+// absolute path in the system's encoding; empty when there is none.
+std::string FileArgument(const QStringList& arguments);
 
 class QtShell : public Shell {
  public:
