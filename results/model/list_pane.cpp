@@ -16,10 +16,19 @@ ListPane::ListPane(ResultList& list, BrowserFrame& frame, platform::Dialogs& dia
 void ListPane::Load(int& selected_row, const std::filesystem::path& file) {
   BrowserView& view = frame_.View();
   frame_.SetStatusText(2, "");
-  if (!FileExists(file)) {
+  // A file that is not made of records (a text, a questionnaire) lists no row:
+  // its bytes read as records would give rows of garbage, and saving them would replace it.
+  const bool exists = FileExists(file);
+  const quizdata::ResultFileCheck check = exists ? quizdata::CheckResultFile(file) : quizdata::ResultFileCheck{};
+  if (!exists) {
     list_.Load(file);  // empties the list
     view.RowsChanged();
     dialogs_.Information("Le Fichier " + file.string() + " n'a pu être trouvé !");
+    frame_.SwitchTo(ViewMode::EmptyList);
+  } else if (check.Kind == quizdata::AppendTarget::NotResultFile) {
+    list_.Clear();
+    view.RowsChanged();
+    dialogs_.Information(check.Message);
     frame_.SwitchTo(ViewMode::EmptyList);
   } else {
     settings_.AddRecentFile(file.string(), RecentKind::Bilan);

@@ -185,8 +185,11 @@ bool ResultFileSet::WriteListTo(const std::string& target) {
     appended = written > order.size();
   } catch (const quizdata::WriteRefused& e) {
     save_failed_ = true;
-    if (e.Why() == quizdata::WriteRefused::Reason::ListOutdated) OfferReload(e.what());
-    else if (in_place) return OfferSaveListAs(e.what());
+    using Reason = quizdata::WriteRefused::Reason;
+    // Only a file another name would split can take the list under another name;
+    // the other refusals say what is in the way.
+    if (e.Why() == Reason::ListOutdated) OfferReload(e.what());
+    else if (in_place && e.Why() == Reason::SeveralLinks) return OfferSaveListAs(e.what());
     else dialogs_.Error(e.what());
     return false;
   } catch (const quizdata::IoError& e) {

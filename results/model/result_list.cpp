@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "quizdata/result_file.h"
+
 namespace results {
 
 ResultList::ResultList(reports::DateTimeTexts texts) : texts_(std::move(texts)) {}
@@ -19,6 +21,15 @@ reports::LoadOutcome ResultList::Load(const std::filesystem::path& file) {
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), 0u);
   return read.Outcome;
+}
+
+void ResultList::Clear() {
+  rows_.clear();
+  order_.clear();
+  undo_.reset();
+  modified_ = false;
+  read_hash_ = quizdata::RecordHash().Value();
+  ++revision_;
 }
 
 const quizdata::Cp1252String& ResultList::Cell(int row, int column) const {

@@ -23,6 +23,8 @@ class ResultList {
   // Rebuilds the rows from a result file; RowToRecord becomes the identity
   // and the modified mark and the undo are cleared.
   reports::LoadOutcome Load(const std::filesystem::path& file);
+  // No row, as for a missing file: what a file that is not a result file lists.
+  void Clear();
 
   int RowCount() const { return static_cast<int>(order_.size()); }
   // Whole records the file held when it was loaded (or last written back).

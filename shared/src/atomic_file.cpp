@@ -12,6 +12,7 @@
 #include "quizdata/result_file.h"
 #include "quizdata/text.h"
 #include "posix_file.h"
+#include "result_file_rules.h"
 
 namespace quizdata {
 namespace {
@@ -20,30 +21,159 @@ namespace {
   throw IoError(FrenchIoMessage(e) + " : " + file.string());
 }
 
-[[noreturn]] void ThrowBusy(const std::filesystem::path& file) {
-  throw IoError("Le fichier " + file.string() +
-                " est sans cesse repris par d'autres programmes : réessayez dans un moment.");
-}
+[[noreturn]] void ThrowBusy(const std::filesystem::path& file) { throw IoError(internal::BusyMessage(file)); }
 
 std::filesystem::path FolderOf(const std::filesystem::path& p) {
   const std::filesystem::path parent = p.parent_path();
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-// A lock granted on a name another writer has since renamed away is a lock on
-// the wrong file: such waits start over, a bounded number of times.
-constexpr int kLockAttempts = 1000;
+bool HoldsNul(const std::filesystem::path& p) { return p.native().find('\0') != std::string::npos; }
+
+ScratchKind KindOfName(const std::filesystem::path& target) {
+  const std::string ext = UpperAscii(target.extension().string());
+  if (ext == ".ODS") return ScratchKind::Ods;
+  if (ext == ".PDF") return ScratchKind::Pdf;
+  return ScratchKind::Text;
+}
+
+std::string_view KindWord(ScratchKind kind) {
+  switch (kind) {
+    case ScratchKind::Records: return posix::scratch_kind::kRecords;
+    case ScratchKind::Ods: return posix::scratch_kind::kOds;
+    case ScratchKind::Pdf: return posix::scratch_kind::kPdf;
+    case ScratchKind::FromName:
+    case ScratchKind::Text: break;
+  }
+  return posix::scratch_kind::kText;
+}
+
+ScratchKind KindOfWord(std::string_view word) {
+  if (word == posix::scratch_kind::kRecords) return ScratchKind::Records;
+  if (word == posix::scratch_kind::kOds) return ScratchKind::Ods;
+  if (word == posix::scratch_kind::kPdf) return ScratchKind::Pdf;
+  return ScratchKind::Text;
+}
+
+// The content a writer of that kind leaves, even killed half-way: whole
+// records that look like records (the scratch file has its final size from
+// the start, zeros until written, and zeros look like a record); the
+// signature a spreadsheet or a PDF starts with, or part of it (a write cut
+// short). Text has none to check.
+bool HoldsWhatItsKindWrites(int fd, uint64_t size, ScratchKind kind) {
+  std::string_view signature;
+  switch (kind) {
+    case ScratchKind::Records: {
+      if (size % kRecordSize != 0) return false;
+      if (size == 0) return true;
+      ResultRecord r;
+      return posix::ReadExactlyAt(fd, r.bytes().data(), kRecordSize, 0) == 0 && LooksLikeRecord(r);
+    }
+    case ScratchKind::Ods: signature = std::string_view("PK\x03\x04", 4); break;
+    case ScratchKind::Pdf: signature = "%PDF-"; break;
+    case ScratchKind::FromName:
+    case ScratchKind::Text: return true;
+  }
+  char head[8] = {};
+  const size_t want = static_cast<size_t>(std::min<uint64_t>(size, signature.size()));
+  size_t got = 0;
+  if (posix::ReadSomeAt(fd, head, want, 0, got) != 0 || got != want) return false;
+  return std::string_view(head, got) == signature.substr(0, got);
+}
+
+// An open scratch file that a writer of the suite made and left: a regular
+// file of one name, holding what its kind writes.
+bool LeftByAWriter(int fd, ScratchKind kind) {
+  posix::Info info;
+  return posix::Stat(fd, info) == 0 && info.Regular && info.Links == 1 &&
+         HoldsWhatItsKindWrites(fd, info.Size, kind);
+}
+
+std::string WhyNotOurs(const posix::NameInfo& seen) {
+  using Kind = posix::NameInfo::Kind;
+  switch (seen.Type) {
+    case Kind::SymbolicLink: return "est un lien symbolique";
+    case Kind::Folder: return "est un dossier";
+    case Kind::Other: return "n'est pas un fichier ordinaire (un tube ou un périphérique)";
+    case Kind::Regular:
+      if (seen.Links > 1) return "a plusieurs noms (liens physiques)";
+      break;
+    case Kind::Missing: break;
+  }
+  return "ne contient pas des enregistrements de résultats";
+}
+
+[[noreturn]] void ThrowNotOurs(const std::filesystem::path& scratch, const std::filesystem::path& target,
+                               const std::string& why) {
+  throw WriteRefused(WriteRefused::Reason::ScratchNotOurs,
+                     "Le fichier " + target.string() + " n'a pas été modifié : " + scratch.string() + " " + why +
+                         " ; ce n'est pas le fichier de travail où ce programme écrit d'abord le fichier entier, "
+                         "il n'y touche donc pas. Déplacez-le ou supprimez-le, puis recommencez.");
+}
+
+// Takes the shared scratch name: a new file, created exclusively and locked.
+// A file already there is another writer's (its lock is waited for: it is
+// renamed away when done) or a killed one's (removed); anything else there
+// refuses the write.
+void TakeSharedScratch(const std::filesystem::path& scratch, const std::filesystem::path& target, mode_t mode,
+                       ScratchKind kind, posix::Fd& out) {
+  for (int attempt = 0;; ++attempt) {
+    if (attempt == internal::kSettleAttempts) ThrowBusy(scratch);
+    posix::Fd fd;
+    const int created = posix::CreateExclusive(scratch, mode, fd);
+    if (created == 0) {
+      // A clean-up may remove the new name before it is locked.
+      if (const int e = posix::LockWhole(fd.get()); e != 0) {
+        posix::Unlink(scratch);
+        Throw(e, scratch);
+      }
+      if (!posix::StillNamedNoFollow(fd.get(), scratch)) continue;
+      out = std::move(fd);
+      return;
+    }
+    if (created != EEXIST) Throw(created, scratch);
+    posix::NameInfo seen;
+    if (const int e = posix::LookAt(scratch, seen); e != 0) Throw(e, scratch);
+    if (seen.Type == posix::NameInfo::Kind::Missing) continue;  // gone meanwhile
+    if (seen.Type != posix::NameInfo::Kind::Regular || seen.Links != 1) ThrowNotOurs(scratch, target, WhyNotOurs(seen));
+    const int opened = posix::OpenSeen(scratch, seen, fd);
+    if (opened == ENOENT || opened == ESTALE) continue;  // replaced meanwhile: looked at again
+    if (opened != 0) Throw(opened, scratch);
+    // The lock tells a live writer: its turn ends when it renames the file away.
+    if (const int e = posix::LockWhole(fd.get()); e != 0) Throw(e, scratch);
+    if (!posix::StillNamedNoFollow(fd.get(), scratch)) continue;
+    // Still named and no writer holds it: a killed writer's, if it holds what one writes.
+    if (!LeftByAWriter(fd.get(), kind)) {
+      posix::NameInfo now;
+      posix::LookAt(scratch, now);
+      ThrowNotOurs(scratch, target, WhyNotOurs(now));
+    }
+    posix::Unlink(scratch);
+  }
+}
 
 }  // namespace
 
-AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scratch)
-    : fd_(std::make_unique<posix::Fd>()) {
+AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scratch, ScratchKind kind)
+    : fd_(std::make_unique<posix::Fd>()),
+      kind_(kind != ScratchKind::FromName ? kind
+            : scratch.empty()            ? KindOfName(target)
+                                         : ScratchKind::Records) {
+  if (HoldsNul(target) || HoldsNul(scratch)) Throw(EILSEQ, target);
   if (const int e = posix::FollowLinks(target, target_); e != 0) Throw(e, target);
-  std::error_code ec;
-  if (std::filesystem::is_directory(target_, ec)) Throw(EISDIR, target_);
   mode_t mode = 0644;
   posix::Owner owner;
-  if (posix::Info info; posix::Stat(target_, info) == 0) {
+  if (const int e = posix::CheckRegular(target_); e != ENOENT) {
+    // A folder, a pipe or a device would be replaced by a plain file (as
+    // administrator, /dev/null itself): refused before anything is opened.
+    if (e == EISDIR || e == ESPIPE)
+      throw WriteRefused(WriteRefused::Reason::NotRegularFile,
+                         "Le fichier " + target_.string() + " n'est pas un fichier ordinaire (" +
+                             (e == EISDIR ? "c'est un dossier" : "c'est un tube ou un périphérique") +
+                             ") : il n'a pas été remplacé.");
+    if (e != 0) Throw(e, target_);
+    posix::Info info;
+    if (const int s = posix::Stat(target_, info); s != 0) Throw(s, target_);
     mode = info.Mode;
     posix::OwnerOf(target_, owner);
     if (owner.Links > 1)
@@ -52,25 +182,25 @@ AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scrat
                              " a plusieurs noms (liens physiques) : l'enregistrer le séparerait de ses autres "
                              "noms. Il n'a pas été modifié.");
   }
-  for (int attempt = 0;; ++attempt) {
-    if (attempt == kLockAttempts) ThrowBusy(scratch.empty() ? target_ : FolderOf(target_) / scratch.filename());
-    posix::Fd fd;
-    if (scratch.empty()) {
-      if (const int e = posix::OpenUnique(target_, mode, fd, scratch_); e != 0) Throw(e, target_);
-    } else {
-      scratch_ = FolderOf(target_) / scratch.filename();
-      if (const int e = posix::OpenOrCreateNoFollow(scratch_, mode, fd); e != 0) Throw(e, scratch_);
+  // What killed writers left in the folder goes before this writer adds its own.
+  RemoveStaleScratchFiles(target_);
+  if (scratch.empty()) {
+    for (int attempt = 0;; ++attempt) {
+      if (attempt == internal::kSettleAttempts) ThrowBusy(target_);
+      posix::Fd fd;
+      if (const int e = posix::OpenUnique(target_, mode, fd, scratch_, KindWord(kind_)); e != 0) Throw(e, target_);
+      // The lock tells those cleaning up after killed writers that this one lives.
+      if (const int e = posix::LockWhole(fd.get()); e != 0) {
+        posix::Unlink(scratch_);
+        Throw(e, scratch_);
+      }
+      if (!posix::StillNamedNoFollow(fd.get(), scratch_)) continue;
+      *fd_ = std::move(fd);
+      break;
     }
-    // The lock tells those cleaning up after killed writers that this one lives.
-    if (const int e = posix::LockWhole(fd.get()); e != 0) Throw(e, scratch_);
-    if (!posix::StillNamed(fd.get(), scratch_)) continue;
-    *fd_ = std::move(fd);
-    break;
-  }
-  // The scratch file may hold what a killed writer left.
-  if (const int e = posix::Truncate(fd_->get(), 0); e != 0) {
-    posix::Unlink(scratch_);
-    Throw(e, scratch_);
+  } else {
+    scratch_ = FolderOf(target_) / scratch.filename();
+    TakeSharedScratch(scratch_, target_, mode, kind_, *fd_);
   }
   // A file system without permissions keeps its own: nothing to refuse for.
   posix::ApplyOwnerAndMode(fd_->get(), owner, mode);
@@ -78,15 +208,24 @@ AtomicFile::AtomicFile(std::filesystem::path target, std::filesystem::path scrat
 
 AtomicFile::~AtomicFile() {
   // Still locked, so the name is this writer's to remove.
-  if (!committed_ && fd_->valid() && posix::StillNamed(fd_->get(), scratch_)) posix::Unlink(scratch_);
+  if (!committed_ && fd_->valid() && posix::StillNamedNoFollow(fd_->get(), scratch_)) posix::Unlink(scratch_);
   fd_->Close();
+}
+
+void AtomicFile::Reserve(uint64_t size) {
+  if (const int e = posix::Reserve(fd_->get(), size); e != 0) Throw(e, target_);
+  reserved_ = size;
 }
 
 void AtomicFile::Write(const void* data, size_t size) {
   if (const int e = posix::WriteAll(fd_->get(), data, size); e != 0) Throw(e, target_);
+  written_ += size;
 }
 
 void AtomicFile::Commit() {
+  if (written_ < reserved_) {
+    if (const int e = posix::Truncate(fd_->get(), written_); e != 0) Throw(e, target_);
+  }
   if (const int e = posix::Sync(fd_->get()); e != 0) Throw(e, target_);
   // The lock is kept until the rename: a writer waiting on the scratch name
   // then finds it gone and starts over.
@@ -105,35 +244,44 @@ void WriteFileAtomically(const std::filesystem::path& target, std::string_view b
 
 namespace {
 
-bool IsUniqueScratchOfResultFile(const std::string& name) {
-  // "." + NAME + "." + six letters or digits, NAME ending in ".qcm".
-  constexpr size_t kSuffix = 7;
-  if (name.size() < 1 + 5 + kSuffix || name[0] != '.' || name[name.size() - kSuffix] != '.') return false;
-  for (size_t i = name.size() - kSuffix + 1; i < name.size(); ++i) {
-    const char c = name[i];
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  }
-  const std::string inner = UpperAscii(name.substr(1, name.size() - 1 - kSuffix));
-  return inner.size() > 4 && inner.compare(inner.size() - 4, 4, ".QCM") == 0;
-}
-
-void RemoveIfAbandoned(const std::filesystem::path& file) {
+// Removes a scratch file a killed writer left: one no live writer holds,
+// still named as it was, holding what its kind writes; a unique one only once
+// nobody has written it for a while (a writer creates it before it locks it).
+void RemoveIfAbandoned(const std::filesystem::path& file, ScratchKind kind, bool unique) {
+  posix::NameInfo seen;
+  if (posix::LookAt(file, seen) != 0 || seen.Type != posix::NameInfo::Kind::Regular || seen.Links != 1) return;
   posix::Fd fd;
-  if (posix::OpenExistingNoFollow(file, fd) != 0) return;
+  if (posix::OpenSeen(file, seen, fd) != 0) return;
   if (posix::TryLockWhole(fd.get()) != 0) return;  // a live writer's
-  if (posix::StillNamed(fd.get(), file)) posix::Unlink(file);
+  posix::Info info;
+  if (posix::Stat(fd.get(), info) != 0) return;
+  if (unique && !(info.ModifiedSeconds <= posix::NowSeconds() - kStaleScratchSeconds)) return;
+  if (!LeftByAWriter(fd.get(), kind)) return;
+  if (posix::StillNamedNoFollow(fd.get(), file)) posix::Unlink(file);
 }
 
 // Opens source and, in place, locks it: after the lock is granted, source must
-// still name the file locked, as a save finished meanwhile renames a new one over it.
+// still name the file locked, as a save finished meanwhile renames a new one
+// over it. Only a regular file, looked at before it is opened (a pipe would
+// block, a device must not be opened for writing).
 void OpenSource(const std::filesystem::path& source, bool in_place, posix::Fd& in) {
+  if (const int e = posix::CheckRegular(source); e != 0) Throw(e, source);
   for (int attempt = 0;; ++attempt) {
-    if (const int e = posix::Open(source, in_place ? posix::Access::ReadWrite : posix::Access::Read, in); e != 0)
-      Throw(e, source);
+    if (attempt == internal::kSettleAttempts) ThrowBusy(source);
+    const posix::Access access = in_place ? posix::Access::ReadWrite : posix::Access::Read;
+    if (const int e = posix::OpenRegular(source, access, in); e != 0) Throw(e, source);
     if (!in_place) return;
     if (const int e = posix::LockWhole(in.get()); e != 0) Throw(e, source);
     if (posix::StillNamed(in.get(), source)) return;
-    if (attempt == kLockAttempts) ThrowBusy(source);
+  }
+}
+
+// Records are written only over a result file, read only from one.
+void RefuseUnlessResultFile(int fd, uint64_t size, const std::filesystem::path& file) {
+  if (std::optional<internal::Refusal> refusal = internal::RefusalOf(fd, size, file)) {
+    if (refusal->Kind == AppendTarget::NotResultFile)
+      throw WriteRefused(WriteRefused::Reason::NotResultFile, refusal->Message);
+    throw IoError(refusal->Message);
   }
 }
 
@@ -143,18 +291,28 @@ using Choose = std::function<std::vector<int32_t>(int fd, uint64_t whole)>;
 size_t Rewrite(const std::filesystem::path& source, const std::filesystem::path& target,
                const std::filesystem::path& scratch, const Choose& choose, size_t hash_first,
                uint64_t* written_hash) {
-  RemoveStaleScratchFiles(target);
   std::error_code ec;
-  const bool in_place = std::filesystem::equivalent(source, target, ec);
+  // A pipe is one with itself even where the system cannot compare it.
+  const bool in_place = source == target || std::filesystem::equivalent(source, target, ec);
   // The descriptor stays open (and so locked) until the new file has its name.
   posix::Fd in;
   OpenSource(source, in_place, in);
   posix::Info info;
   if (const int e = posix::Stat(in.get(), info); e != 0) Throw(e, source);
+  RefuseUnlessResultFile(in.get(), info.Size, source);
+  if (!in_place) {
+    // Another file is replaced by the records only if it is a result file too.
+    const ResultFileCheck check = CheckResultFile(target);
+    if (check.Kind == AppendTarget::NotResultFile)
+      throw WriteRefused(WriteRefused::Reason::NotResultFile, check.Message);
+    if (check.Kind == AppendTarget::Unusable) throw IoError(check.Message);
+    // NotRegular: AtomicFile says so.
+  }
   const uint64_t whole = info.Size / kRecordSize;
   const std::vector<int32_t> order = choose(in.get(), whole);
 
-  AtomicFile out(target, scratch);
+  AtomicFile out(target, scratch, ScratchKind::Records);
+  out.Reserve(static_cast<uint64_t>(order.size()) * kRecordSize);
   constexpr size_t kBatch = 64;
   std::vector<uint8_t> buffer;
   buffer.reserve(kBatch * kRecordSize);
@@ -202,8 +360,13 @@ void RemoveStaleScratchFiles(const std::filesystem::path& file) {
   const std::filesystem::path folder = FolderOf(resolved);
   std::vector<std::string> names;
   if (posix::ListFolder(folder, names) != 0) return;
-  for (const std::string& name : names)
-    if (name == kWriteBackScratchName || IsUniqueScratchOfResultFile(name)) RemoveIfAbandoned(folder / name);
+  for (const std::string& name : names) {
+    if (name == kWriteBackScratchName) {
+      RemoveIfAbandoned(folder / name, ScratchKind::Records, false);
+    } else if (const std::string_view kind = posix::UniqueScratchKind(name); !kind.empty()) {
+      RemoveIfAbandoned(folder / name, KindOfWord(kind), true);
+    }
+  }
 }
 
 size_t RewriteRecords(const std::filesystem::path& source, std::span<const int32_t> positions,

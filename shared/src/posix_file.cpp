@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,20 +41,60 @@ int Open(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode) 
   return 0;
 }
 
-int OpenUnique(const std::filesystem::path& target, mode_t mode, Fd& fd, std::filesystem::path& created) {
+namespace {
+
+// A name is at most 255 bytes: the target's name is cut to fit, at the start
+// of a UTF-8 character.
+std::string CutToFit(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  size_t n = room;
+  while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+  return name.substr(0, n);
+}
+
+bool IsKnownKind(std::string_view kind) {
+  return kind == scratch_kind::kRecords || kind == scratch_kind::kOds || kind == scratch_kind::kPdf ||
+         kind == scratch_kind::kText;
+}
+
+}  // namespace
+
+int OpenUnique(const std::filesystem::path& target, mode_t mode, Fd& fd, std::filesystem::path& created,
+               std::string_view kind) {
+  if (!IsKnownKind(kind)) return EINVAL;
   const std::filesystem::path parent = target.parent_path();
-  std::string name = ".";
-  name += target.filename().string();
+  std::string name(kUniqueScratchPrefix);
+  name += kind;
+  name += '~';
+  constexpr size_t kNameMax = 255, kSuffix = 7;  // ".XXXXXX"
+  name += CutToFit(target.filename().string(), kNameMax - name.size() - kSuffix);
   name += ".XXXXXX";
   const std::string tmpl = ((parent.empty() ? std::filesystem::path(".") : parent) / name).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
+  // mkostemp creates with O_EXCL: never an existing file, never through a link.
   const int raw = ::mkostemp(buf.data(), O_CLOEXEC);
   if (raw < 0) return errno;
   fd = Fd(raw);
   created = buf.data();
   if (::fchmod(raw, mode) != 0) {}  // keeps mkstemp's 0600 where the folder refuses
   return 0;
+}
+
+std::string_view UniqueScratchKind(std::string_view name) {
+  if (name.substr(0, kUniqueScratchPrefix.size()) != kUniqueScratchPrefix) return {};
+  const std::string_view rest = name.substr(kUniqueScratchPrefix.size());
+  const size_t tilde = rest.find('~');
+  if (tilde == std::string_view::npos || !IsKnownKind(rest.substr(0, tilde))) return {};
+  // At least one byte of the target's name, then "." and six letters or digits.
+  constexpr size_t kSuffix = 7;
+  const std::string_view after = rest.substr(tilde + 1);
+  if (after.size() < 1 + kSuffix || after[after.size() - kSuffix] != '.') return {};
+  for (size_t i = after.size() - kSuffix + 1; i < after.size(); ++i) {
+    const char c = after[i];
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return {};
+  }
+  return rest.substr(0, tilde);
 }
 
 // Open-file-description locks are per open file, so they also keep two
@@ -83,6 +124,8 @@ void Fill(const struct stat& st, Info& info) {
   info.Size = static_cast<uint64_t>(st.st_size);
   info.Mode = st.st_mode & 07777;
   info.Regular = S_ISREG(st.st_mode);
+  info.Links = static_cast<uint64_t>(st.st_nlink);
+  info.ModifiedSeconds = static_cast<int64_t>(st.st_mtim.tv_sec);
 }
 }  // namespace
 
@@ -104,6 +147,18 @@ bool StillNamed(int fd, const std::filesystem::path& file) {
   struct stat open_st {}, named_st {};
   if (::fstat(fd, &open_st) != 0 || ::stat(file.c_str(), &named_st) != 0) return false;
   return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
+}
+
+bool StillNamedNoFollow(int fd, const std::filesystem::path& file) {
+  struct stat open_st {}, named_st {};
+  if (::fstat(fd, &open_st) != 0 || ::lstat(file.c_str(), &named_st) != 0) return false;
+  return open_st.st_dev == named_st.st_dev && open_st.st_ino == named_st.st_ino;
+}
+
+int64_t NowSeconds() {
+  struct timespec now {};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec);
 }
 
 int WriteAll(int fd, const void* data, size_t size) {
@@ -195,6 +250,15 @@ int KindError(const struct stat& st) {
 
 int OpenRegular(const std::filesystem::path& file, Access access, Fd& fd, mode_t mode) {
   if (HoldsNul(file)) return EILSEQ;
+  if (access != Access::Read) {
+    // Opening a device for writing may already act on it (a tape rewinds).
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0) {
+      if (const int e = KindError(st); e != 0) return e;
+    } else if (errno != ENOENT) {
+      return errno;
+    }
+  }
   int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   switch (access) {
     case Access::Read: flags |= O_RDONLY; break;
@@ -269,27 +333,50 @@ int ApplyOwnerAndMode(int fd, const Owner& owner, mode_t mode) {
   return ::fchmod(fd, mode) == 0 ? 0 : errno;
 }
 
-namespace {
+int LookAt(const std::filesystem::path& file, NameInfo& info) {
+  info = NameInfo{};
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  using Kind = NameInfo::Kind;
+  info.Type = S_ISREG(st.st_mode)   ? Kind::Regular
+              : S_ISLNK(st.st_mode) ? Kind::SymbolicLink
+              : S_ISDIR(st.st_mode) ? Kind::Folder
+                                    : Kind::Other;
+  info.Links = static_cast<uint64_t>(st.st_nlink);
+  info.Device = static_cast<uint64_t>(st.st_dev);
+  info.Inode = static_cast<uint64_t>(st.st_ino);
+  return 0;
+}
 
-// Read and write, never through a link, never blocking on a pipe; only a
-// regular file is kept.
-int OpenRegularNoFollow(const std::filesystem::path& file, int extra_flags, mode_t mode, Fd& fd) {
-  const int raw = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extra_flags, mode);
-  if (raw < 0) return errno;
+int OpenSeen(const std::filesystem::path& file, const NameInfo& seen, Fd& fd) {
+  if (seen.Type != NameInfo::Kind::Regular) return EINVAL;
+  const int raw = ::open(file.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (raw < 0) return errno == ELOOP ? ESTALE : errno;
   Fd opened(raw);
   struct stat st {};
   if (::fstat(raw, &st) != 0) return errno;
-  if (!S_ISREG(st.st_mode)) return EINVAL;
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_dev) != seen.Device ||
+      static_cast<uint64_t>(st.st_ino) != seen.Inode)
+    return ESTALE;
+  const int status = ::fcntl(raw, F_GETFL);
+  if (status < 0 || ::fcntl(raw, F_SETFL, status & ~O_NONBLOCK) != 0) return errno;
   fd = std::move(opened);
   return 0;
 }
 
-}  // namespace
+int CreateExclusive(const std::filesystem::path& file, mode_t mode, Fd& fd) {
+  if (HoldsNul(file)) return EILSEQ;
+  const int raw = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  if (raw < 0) return errno;
+  fd = Fd(raw);
+  return 0;
+}
 
-int OpenExistingNoFollow(const std::filesystem::path& file, Fd& fd) { return OpenRegularNoFollow(file, 0, 0, fd); }
-
-int OpenOrCreateNoFollow(const std::filesystem::path& file, mode_t mode, Fd& fd) {
-  return OpenRegularNoFollow(file, O_CREAT, mode, fd);
+int Reserve(int fd, uint64_t size) {
+  if (size == 0) return 0;
+  if (::fallocate(fd, 0, 0, static_cast<off_t>(size)) == 0) return 0;
+  if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL) return errno;
+  return ::ftruncate(fd, static_cast<off_t>(size)) == 0 ? 0 : errno;
 }
 
 int TryLockWhole(int fd) {

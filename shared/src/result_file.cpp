@@ -17,6 +17,7 @@
 #include "quizdata/errors.h"
 #include "quizdata/text.h"
 #include "posix_file.h"
+#include "result_file_rules.h"
 
 namespace quizdata {
 namespace {
@@ -217,15 +218,12 @@ std::string NotResultFileMessage(const std::filesystem::path& file) {
          " n'est pas un fichier de résultats. Il n'a pas été modifié.";
 }
 
-namespace {
+namespace internal {
 
-// Why an open file must not be appended to: its kind and the French message;
-// none when it may. A file made of records starts and ends with a record,
-// whatever cut tail follows.
-struct Refusal {
-  AppendTarget Kind = AppendTarget::ResultFile;
-  std::string Message;
-};
+std::string BusyMessage(const std::filesystem::path& file) {
+  return "Le fichier " + file.string() +
+         " est sans cesse remplacé par d'autres programmes : il n'a pas été modifié. Réessayez dans un moment.";
+}
 
 std::optional<Refusal> RefusalOf(int fd, uint64_t size, const std::filesystem::path& file) {
   if (size == 0) return std::nullopt;
@@ -242,37 +240,46 @@ std::optional<Refusal> RefusalOf(int fd, uint64_t size, const std::filesystem::p
   return std::nullopt;
 }
 
-}  // namespace
+}  // namespace internal
 
-AppendTarget InspectAppendTarget(const std::filesystem::path& file) {
-  switch (posix::CheckRegular(file)) {
+ResultFileCheck CheckResultFile(const std::filesystem::path& file) {
+  switch (const int e = posix::CheckRegular(file)) {
     case 0: break;
-    case ENOENT: return AppendTarget::Missing;
+    case ENOENT: return {AppendTarget::Missing, {}};
     case EISDIR:
-    case ESPIPE: return AppendTarget::NotRegular;
-    default: return AppendTarget::Unusable;
+    case ESPIPE: return {AppendTarget::NotRegular, Named(FrenchIoMessage(e), file)};
+    default: return {AppendTarget::Unusable, Named(FrenchIoMessage(e), file)};
   }
   posix::Fd fd;
   posix::Info info;
-  if (posix::OpenRegular(file, posix::Access::Read, fd) != 0 || posix::Stat(fd.get(), info) != 0)
-    return AppendTarget::Unusable;
-  const std::optional<Refusal> refusal = RefusalOf(fd.get(), info.Size, file);
-  return refusal ? refusal->Kind : AppendTarget::ResultFile;
+  int e = posix::OpenRegular(file, posix::Access::Read, fd);
+  if (e == 0) e = posix::Stat(fd.get(), info);
+  if (e != 0) return {e == EISDIR || e == ESPIPE ? AppendTarget::NotRegular : AppendTarget::Unusable,
+                      Named(FrenchIoMessage(e), file)};
+  if (std::optional<internal::Refusal> refusal = internal::RefusalOf(fd.get(), info.Size, file))
+    return {refusal->Kind, std::move(refusal->Message)};
+  return {AppendTarget::ResultFile, {}};
 }
+
+AppendTarget InspectAppendTarget(const std::filesystem::path& file) { return CheckResultFile(file).Kind; }
 
 AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const ResultRecord> records) {
   auto fail = [&file](int e) { return AppendOutcome{false, Named(FrenchIoMessage(e), file)}; };
   posix::Fd fd;
   for (int attempt = 0;; ++attempt) {
+    // The browser rewrites a result file by renaming a new file over it while
+    // it holds the lock; an append that waited on the old file goes to the new
+    // one. A name that never settles fails the append: writing to the file
+    // locked would lose the records with it.
+    if (attempt == internal::kSettleAttempts) return {false, internal::BusyMessage(file)};
     if (const int e = posix::OpenRegular(file, posix::Access::ReadWriteCreate, fd); e != 0) return fail(e);
     if (const int e = posix::LockWhole(fd.get()); e != 0) return fail(e);
-    // The browser rewrites a result file by renaming a new file over it while
-    // it holds the lock; an append that waited on the old file goes to the new one.
-    if (posix::StillNamed(fd.get(), file) || attempt == 100) break;
+    if (posix::StillNamed(fd.get(), file)) break;
   }
   posix::Info info;
   if (const int e = posix::Stat(fd.get(), info); e != 0) return fail(e);
-  if (std::optional<Refusal> refusal = RefusalOf(fd.get(), info.Size, file)) return {false, std::move(refusal->Message)};
+  if (std::optional<internal::Refusal> refusal = internal::RefusalOf(fd.get(), info.Size, file))
+    return {false, std::move(refusal->Message)};
   std::vector<uint8_t> buffer;
   buffer.reserve(records.size() * kRecordSize);
   for (const ResultRecord& r : records) buffer.insert(buffer.end(), r.bytes().begin(), r.bytes().end());

@@ -1,7 +1,10 @@
 // Whole runs through the engine alone, checked on the appended bytes.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "player_fakes.h"
+#include "support/name_replacer.h"
 #include "worked_example.h"
 #include "quizdata/grading.h"
 
@@ -586,11 +589,15 @@ TEST(PlayerRun, QuittingCancelledKeepsTheRunGoing) {
 }
 
 TEST(PlayerRun, FailedAppendKeepsTheRecordsAndOffersAnotherFile) {
-  enum class Fault { MissingFolder, NotAResultFile, Folder, DiskFull };
-  for (Fault fault : {Fault::MissingFolder, Fault::NotAResultFile, Fault::Folder, Fault::DiskFull}) {
+  // NeverSettles: the result file is renamed over again and again while the
+  // append waits for it, until the append gives up.
+  enum class Fault { MissingFolder, NotAResultFile, Folder, DiskFull, NeverSettles };
+  for (Fault fault :
+       {Fault::MissingFolder, Fault::NotAResultFile, Fault::Folder, Fault::DiskFull, Fault::NeverSettles}) {
     SCOPED_TRACE(int(fault));
     Harness h;
     const std::string other = (h.Dir / "autre.qcm").string();
+    std::optional<testsupport::NameReplacer> replacer;
     switch (fault) {
       case Fault::MissingFolder:
         h.Dialogs.SaveAnswers = {(h.Dir / "parti" / "x.qcm").string()};
@@ -600,6 +607,12 @@ TEST(PlayerRun, FailedAppendKeepsTheRecordsAndOffersAnotherFile) {
       case Fault::NotAResultFile: h.Write("bilan.qcm", {"pas un bilan"}); break;
       case Fault::Folder: std::filesystem::create_directory(h.Dir / "bilan.qcm"); break;
       case Fault::DiskFull: h.Files.DiskFull = {(h.Dir / "bilan.qcm").string()}; break;
+      case Fault::NeverSettles: {
+        const quizdata::ResultRecord earlier;
+        ASSERT_TRUE(quizdata::AppendRecords(h.Dir / "bilan.qcm", std::span(&earlier, 1)).Ok);
+        replacer.emplace(h.Dir / "bilan.qcm");
+        break;
+      }
     }
     const auto before = h.ResultSize();
     h.View.Names.push_back(OneName("A"));
@@ -608,8 +621,12 @@ TEST(PlayerRun, FailedAppendKeepsTheRecordsAndOffersAnotherFile) {
     h.Dialogs.SaveAnswers.push_back(other);
     h.Engine.ChooseAnswer(0);
     h.Engine.GoOn();
+    if (replacer) replacer->Stop();
 
     EXPECT_EQ(h.Dialogs.TextsOf("error").size(), 1u);
+    if (fault == Fault::NeverSettles) {
+      EXPECT_NE(h.Dialogs.TextsOf("error").front().find("sans cesse remplacé"), std::string::npos);
+    }
     EXPECT_EQ(h.Dialogs.TextsOf("question").size(), 1u);
     EXPECT_EQ(h.S().Caption, "Testivo");
     EXPECT_TRUE(h.S().RunChoicesEnabled);

@@ -9,6 +9,8 @@
 #include "list_parts.h"
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
+#include "quizdata/result_file.h"
+#include "support/small_tmpfs.h"
 
 using namespace testing_results;
 using platform::Choice;
@@ -450,6 +452,80 @@ TEST_F(FileSet, ClosingLeavesAScratchFileAnotherSaveHolds) {
   EXPECT_TRUE(parts.Close());
   EXPECT_EQ(Bytes(dir / "$Bilan.qcm"), "en cours");
   ::close(fd);
+}
+
+}  // namespace
+
+namespace {
+
+// 30 kB of notes: as long as a record, and no record.
+std::string Notes() {
+  std::string text;
+  for (int i = 0; text.size() < 30000; ++i) text += "Ligne " + std::to_string(i) + " : DUPONT 12,5\r\n";
+  return text;
+}
+
+TEST_F(FileSet, AFileThatIsNoResultFileListsNoRowAndIsNeverWritten) {
+  const std::string notes = Notes();
+  std::ofstream(dir / "notes.txt", std::ios::binary) << notes;
+  parts.Start();
+  Open(dir / "notes.txt");
+  EXPECT_EQ(parts.List().RowCount(), 0);
+  EXPECT_EQ(dialogs.TextsOf("information"),
+            std::vector<std::string>{quizdata::NotResultFileMessage(dir / "notes.txt")});
+  EXPECT_FALSE(parts.Frame().Enabled(results::Command::DeleteRows));
+  EXPECT_TRUE(parts.Close());
+  EXPECT_EQ(Bytes(dir / "notes.txt"), notes);
+
+  // A result file that became text after it was listed: the save says so and writes nothing.
+  Write(dir / "r.qcm", Names({"A", "B", "C"}));
+  Open(dir / "r.qcm");
+  parts.Pane().DeleteRows(1, 1);
+  std::ofstream(dir / "r.qcm", std::ios::binary | std::ios::trunc) << notes;
+  dialogs.QuestionAnswers = {Choice::Oui};
+  EXPECT_FALSE(parts.Files().SaveListChanges());
+  EXPECT_EQ(dialogs.TextsOf("error").back(), quizdata::NotResultFileMessage(dir / "r.qcm"));
+  EXPECT_EQ(Bytes(dir / "r.qcm"), notes);
+  EXPECT_TRUE(parts.List().Modified());
+  // Nor copied under another name.
+  dialogs.QuestionAnswers = {Choice::Non};
+  dialogs.SaveAnswers.push_back(dir / "copie.qcm");
+  parts.Files().SaveAsWithDialog();
+  EXPECT_NE(dialogs.TextsOf("error").back().find("n'est pas un fichier de résultats"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "copie.qcm"));
+}
+
+TEST(FailedWriteBack, AFullDiskKeepsTheFileAndTheDeletions) {
+  testsupport::SmallTmpfs fs(2 << 20);  // room for the file and its copy, once emptied
+  if (!fs.Mounted()) GTEST_SKIP() << "monter un tmpfs demande d'être administrateur";
+  TempDir program;
+  RecordingView view;
+  fakes::FakeDialogs dialogs;
+  ListParts parts{view, dialogs, program.path(), French()};
+  std::vector<std::string> names;
+  for (int i = 0; i < 20; ++i) names.push_back("N" + std::to_string(i));
+  Write(fs / "r.qcm", Names(names));
+  dialogs.OpensAnswers.push_back(std::vector<std::string>{fs / "r.qcm"});
+  parts.Files().OpenWithDialog();
+  parts.Pane().DeleteRows(1, 1);
+  fs.Fill("plein");
+  const std::string before = Bytes(fs / "r.qcm");
+  dialogs.QuestionAnswers = {Choice::Oui};
+  EXPECT_FALSE(parts.Files().SaveListChanges());
+  ASSERT_EQ(dialogs.TextsOf("error").size(), 1u);
+  const std::string said = dialogs.TextsOf("error").front();
+  EXPECT_NE(said.find("Disque plein"), std::string::npos) << said;
+  EXPECT_NE(said.find("la liste garde ses suppressions"), std::string::npos) << said;
+  EXPECT_EQ(Bytes(fs / "r.qcm"), before);
+  EXPECT_TRUE(parts.List().Modified());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fs.path()), std::filesystem::directory_iterator()), 2);
+  // The window stays open until the list is written or let go.
+  dialogs.QuestionAnswers = {Choice::Oui};
+  EXPECT_FALSE(parts.Close());
+  std::filesystem::remove(fs / "plein");
+  dialogs.QuestionAnswers = {Choice::Oui};
+  EXPECT_TRUE(parts.Close());
+  EXPECT_EQ(FileNames(fs / "r.qcm").size(), 19u);
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
+#include "support/name_replacer.h"
+#include "support/small_tmpfs.h"
 #include "test_util.h"
 
 using namespace quizdata;
@@ -445,4 +447,57 @@ TEST(ResultFile, PipesFoldersAndNulNamesAreRefusedWithoutWaiting) {
   EXPECT_EQ(InspectAppendTarget(std::filesystem::path(nul_name)), AppendTarget::Unusable);
   // The shorter name before the NUL byte was never created.
   EXPECT_FALSE(std::filesystem::exists(dir / "bilan"));
+}
+
+// A name renamed over again and again while the append waits: after the
+// bound every wait shares, the append fails; the run is never written to a
+// file the name no longer denotes. A rewrite in place stops at the same bound.
+TEST(ResultFile, AnAppendToANameThatNeverSettlesFailsAndWritesNothing) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  const ResultRecord old_record = Dated("ANCIEN");
+  ASSERT_TRUE(AppendRecords(file, std::span(&old_record, 1)).Ok);
+  const std::string before = ReadAll(file);
+  AppendOutcome out;
+  std::string rewrite_said;
+  {
+    testsupport::NameReplacer replacer(file);
+    const ResultRecord r = Dated("JOUEUR");
+    out = AppendRecords(file, std::span(&r, 1));
+    try {
+      const std::vector<int32_t> one = {1};
+      RewriteRecords(file, one, file, dir / kWriteBackScratchName, 1);
+    } catch (const IoError& e) {
+      rewrite_said = e.what();
+    }
+    replacer.Stop();
+    EXPECT_GT(replacer.Replacements(), 0);
+  }
+  EXPECT_FALSE(out.Ok);
+  EXPECT_NE(out.Message.find("sans cesse remplacé"), std::string::npos) << out.Message;
+  EXPECT_NE(out.Message.find("n'a pas été modifié"), std::string::npos) << out.Message;
+  EXPECT_EQ(rewrite_said, out.Message);
+  EXPECT_EQ(ReadAll(file), before);
+  // Settled again: the next append goes through.
+  const ResultRecord r = Dated("JOUEUR");
+  EXPECT_TRUE(AppendRecords(file, std::span(&r, 1)).Ok);
+  EXPECT_EQ(ReadRecords(file).back().StudentName(), "JOUEUR");
+}
+
+TEST(ResultFile, AnAppendOnAFullDiskKeepsTheFileAndSaysSo) {
+  testsupport::SmallTmpfs fs(1 << 20);
+  if (!fs.Mounted()) GTEST_SKIP() << "monter un tmpfs demande d'être administrateur";
+  const auto file = fs / "bilan.qcm";
+  const std::vector<ResultRecord> start = {Dated("UN"), Dated("DEUX"), Dated("TROIS")};
+  ASSERT_TRUE(AppendRecords(file, start).Ok);
+  fs.Fill("plein");
+  const std::string before = ReadAll(file);
+  const std::vector<ResultRecord> run = {Dated("QUATRE"), Dated("CINQ")};
+  const AppendOutcome out = AppendRecords(file, run);
+  EXPECT_FALSE(out.Ok);
+  EXPECT_NE(out.Message.find("Disque plein"), std::string::npos) << out.Message;
+  EXPECT_EQ(ReadAll(file), before);
+  const AppendFileOutcome merged = AppendResultFile(file, fs / "total.qcm");
+  EXPECT_EQ(merged.Status, AppendFileStatus::Failed);
+  EXPECT_NE(merged.Detail.find("Disque plein"), std::string::npos) << merged.Detail;
 }

@@ -1,10 +1,13 @@
 // Kill -9 at random moments of write-backs and copies. Half a minute: they
 // carry the ctest label "kill" and run with `make test-kill`, not `make test`.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
 #include <fstream>
 #include <random>
 
@@ -42,13 +45,27 @@ std::vector<int32_t> Reversed() {
   return v;
 }
 
-size_t Leftovers(const std::filesystem::path& dir) {
-  size_t n = 0;
+std::vector<std::filesystem::path> LeftoverFiles(const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> left;
   for (const auto& e : std::filesystem::directory_iterator(dir)) {
     const std::string name = e.path().filename().string();
-    if (name == kWriteBackScratchName || name[0] == '.') ++n;
+    if (name == kWriteBackScratchName || name[0] == '.') left.push_back(e.path());
   }
-  return n;
+  return left;
+}
+
+size_t Leftovers(const std::filesystem::path& dir) { return LeftoverFiles(dir).size(); }
+
+// A unique scratch file is removed only once nobody has written it for a
+// while: the trial makes what the killed writer left that old.
+void AgeLeftovers(const std::filesystem::path& dir) {
+  for (const std::filesystem::path& file : LeftoverFiles(dir)) {
+    struct timespec times[2] {};
+    ::clock_gettime(CLOCK_REALTIME, &times[0]);
+    times[0].tv_sec -= kStaleScratchSeconds + 60;
+    times[1] = times[0];
+    ::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW);
+  }
 }
 
 // Kills a child that runs write again and again after a random delay; the
@@ -75,7 +92,9 @@ void KillTrials(const char* what, const std::function<void(const TempDir&)>& pre
     (now == a ? as_a : as_b)++;
     const size_t stale = Leftovers(dir.path());
     left += stale > 0;
-    // The next write in the folder cleans what the killed one left.
+    // The next write in the folder cleans what the killed one left: every
+    // file it left is one the clean-up knows as the suite's.
+    AgeLeftovers(dir.path());
     write(dir);
     EXPECT_EQ(Leftovers(dir.path()), 0u) << what << " trial " << t;
   }
@@ -115,4 +134,19 @@ TEST(KilledWriter, DeleteLeavesTheOldOrTheNewFile) {
         else DeleteRecords(dir / "r.qcm", {});
       },
       "r.qcm", a, b);
+}
+
+// A spreadsheet export goes through a unique scratch file of its kind: a
+// killed one leaves the old or the new sheet, and a scratch file the next
+// write knows as the suite's.
+TEST(KilledWriter, ExportLeavesTheOldOrTheNewFile) {
+  const std::string a = std::string("PK\x03\x04", 4) + std::string(2 << 20, 'a');
+  const std::string b = std::string("PK\x03\x04", 4) + std::string(2 << 20, 'b');
+  KillTrials(
+      "export", [&](const TempDir& dir) { Put(dir / "resultats.ods", a); },
+      [&](const TempDir& dir) {
+        // Writes the new sheet once, then the same again and again.
+        WriteFileAtomically(dir / "resultats.ods", b);
+      },
+      "resultats.ods", a, b);
 }

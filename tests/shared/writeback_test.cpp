@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <ctime>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <set>
@@ -15,6 +18,8 @@
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
 #include "support/named_records.h"
+#include "support/small_tmpfs.h"
+#include "support/write_targets.h"
 #include "test_util.h"
 
 using namespace quizdata;
@@ -199,29 +204,335 @@ TEST(WriteBack, AFileWithSeveralHardLinksIsRefusedAndLeftAsItWas) {
   }
 }
 
-TEST(WriteBack, ScratchFilesOfKilledWritersGoButNotThoseInUse) {
+// Sets a file's modification time that many seconds back (a link itself, not what it names).
+void ModifiedAgo(const std::filesystem::path& file, int64_t seconds) {
+  struct timespec times[2] {};
+  ::clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= seconds;
+  times[1] = times[0];
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << file;
+}
+
+std::string RecordsBytes(int n) {
+  std::string bytes;
+  for (int i = 0; i < n; ++i) {
+    const ResultRecord r = NamedRecord("N" + std::to_string(i));
+    bytes.append(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
+  }
+  return bytes;
+}
+
+std::set<std::string> NamesInFolder(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) names.insert(e.path().filename().string());
+  return names;
+}
+
+// What is left in a folder after the next write there: only old scratch files
+// the suite made and no live writer holds go.
+TEST(WriteBack, TheCleanUpRemovesOnlyOldScratchFilesOfTheSuite) {
+  constexpr int64_t kOld = 11 * 60, kRecent = 9 * 60;
+  struct Left {
+    const char* Name;
+    std::string Bytes;
+    int64_t Age;
+    bool Removed;
+  };
+  const std::string text = "Nom;Note\r\nDUPONT;12\r\n";
+  const std::vector<Left> files = {
+      // Names a user picks: never removed, whatever they hold and however old.
+      {".bilan.qcm.backup", RecordsBytes(2), kOld, false},
+      {".notes.qcm.sauve1", RecordsBytes(1), kOld, false},
+      {".r.qcm.Ab12Cd", RecordsBytes(1), kOld, false},
+      {".classe.QCM.zzzzzz", "reste", kOld, false},
+      {"r.qcm.Ab12Cd", "reste", kOld, false},
+      // The suite's names: removed when old and holding what their kind writes.
+      {".~qcm~bilan~r.qcm.Ab12Cd", RecordsBytes(2), kOld, true},
+      {".~qcm~bilan~r.qcm.Zero00", std::string(kRecordSize, '\0'), kOld, true},
+      {".~qcm~bilan~r.qcm.Recent", RecordsBytes(2), kRecent, false},
+      {".~qcm~bilan~r.qcm.Cut000", RecordsBytes(1) + "reste", kOld, false},
+      {".~qcm~bilan~r.qcm.Prose0", testsupport::Prose().substr(0, kRecordSize), kOld, false},
+      {".~qcm~ods~out.ods.Ab12Cd", std::string("PK\x03\x04", 4) + std::string(500, 'z'), kOld, true},
+      {".~qcm~ods~out.ods.Cut000", "PK", kOld, true},
+      {".~qcm~ods~out.ods.Empty0", "", kOld, true},
+      {".~qcm~ods~out.ods.NotZip", text, kOld, false},
+      {".~qcm~ods~out.ods.Recent", "PK\x03\x04", kRecent, false},
+      {".~qcm~pdf~x.pdf.Ab12Cd", "%PDF-1.4\n%\xE2\xE3\n1 0 obj", kOld, true},
+      {".~qcm~pdf~x.pdf.NotPdf", "Bonjour", kOld, false},
+      {".~qcm~texte~notes.csv.Ab12Cd", text, kOld, true},
+      {".~qcm~texte~Ovrix.ini.Recent", "[Ovrix]", kRecent, false},
+      {".~qcm~autre~x.qcm.Ab12Cd", "", kOld, false},
+      {".~qcm~bilan~r.qcm.Ab12C", RecordsBytes(1), kOld, false},
+      {".~qcm~bilan~.Ab12Cd", RecordsBytes(1), kOld, false},
+      // The shared scratch file of a killed write-back: its lock says it is abandoned.
+      {"$Bilan.qcm", RecordsBytes(1), 0, true},
+  };
+  struct NextWrite {
+    const char* What;
+    std::function<void(const std::filesystem::path& dir)> Run;
+    const char* Made;  // the file it writes, besides r.qcm
+  };
+  const std::vector<NextWrite> writes = {
+      {"nettoyage", [](const std::filesystem::path& dir) { RemoveStaleScratchFiles(dir / "r.qcm"); }, nullptr},
+      {"sauvegarde",
+       [](const std::filesystem::path& dir) {
+         RewriteRecords(dir / "r.qcm", Reversed(2), dir / "r.qcm", dir / kWriteBackScratchName, 2);
+       },
+       nullptr},
+      {"enregistrer-sous",
+       [](const std::filesystem::path& dir) { RewriteRecords(dir / "r.qcm", Reversed(2), dir / "copie.qcm"); },
+       "copie.qcm"},
+      {"export", [](const std::filesystem::path& dir) { WriteFileAtomically(dir / "export.ods", "PK\x03\x04"); },
+       "export.ods"},
+      {"pdf", [](const std::filesystem::path& dir) { WriteFileAtomically(dir / "notes.pdf", "%PDF-1.4"); },
+       "notes.pdf"},
+  };
+  for (const NextWrite& w : writes) {
+    SCOPED_TRACE(w.What);
+    TempDir dir;
+    WriteNames(dir / "r.qcm", "N", 2);
+    std::set<std::string> expected = {"r.qcm"};
+    if (w.Made) expected.insert(w.Made);
+    for (const Left& f : files) {
+      testsupport::PutBytes(dir / f.Name, f.Bytes);
+      ModifiedAgo(dir / f.Name, f.Age);
+      if (!f.Removed) expected.insert(f.Name);
+    }
+    // Old suite names kept all the same: a live writer's, one of several
+    // names, a symbolic link (to a file that would qualify).
+    testsupport::PutBytes(dir / ".~qcm~bilan~r.qcm.Live00", RecordsBytes(1));
+    ModifiedAgo(dir / ".~qcm~bilan~r.qcm.Live00", kOld);
+    testsupport::PutBytes(dir / "garde.txt", text);
+    std::filesystem::create_hard_link(dir / "garde.txt", dir / ".~qcm~texte~garde.txt.Links2");
+    ModifiedAgo(dir / "garde.txt", kOld);
+    testsupport::PutBytes(dir / "cible.txt", text);
+    ModifiedAgo(dir / "cible.txt", kOld);
+    std::filesystem::create_symlink("cible.txt", dir / ".~qcm~texte~cible.txt.Link00");
+    ModifiedAgo(dir / ".~qcm~texte~cible.txt.Link00", kOld);
+    expected.insert({".~qcm~bilan~r.qcm.Live00", "garde.txt", ".~qcm~texte~garde.txt.Links2", "cible.txt",
+                     ".~qcm~texte~cible.txt.Link00"});
+    {
+      const HeldLock live(dir / ".~qcm~bilan~r.qcm.Live00");
+      w.Run(dir.path());
+    }
+    EXPECT_EQ(NamesInFolder(dir.path()), expected);
+    EXPECT_EQ(ReadAll(dir / "garde.txt"), text);
+    EXPECT_EQ(ReadAll(dir / "cible.txt"), text);
+  }
+
+  // A scratch file another save holds is waited for, not removed under it.
   TempDir dir;
   WriteNames(dir / "r.qcm", "N", 2);
-  for (const char* name : {"$Bilan.qcm", ".r.qcm.Ab12Cd", ".classe.QCM.zzzzzz", ".vivant.qcm.Xy34Zt", ".notes.backup",
-                           ".r.qcm.court", "r.qcm.Ab12Cd"})
-    std::ofstream(dir / name) << "reste";
-  {
-    const HeldLock live(dir / ".vivant.qcm.Xy34Zt");
-    RewriteRecords(dir / "r.qcm", Reversed(2), dir / "r.qcm", dir / kWriteBackScratchName, 2);
-  }
-  std::set<std::string> left;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) left.insert(e.path().filename().string());
-  EXPECT_EQ(left, (std::set<std::string>{"r.qcm", ".vivant.qcm.Xy34Zt", ".notes.backup", ".r.qcm.court", "r.qcm.Ab12Cd"}));
-
-  // A scratch file another save holds is waited for, not reused under it.
-  std::ofstream(dir / kWriteBackScratchName) << "autre sauvegarde";
+  testsupport::PutBytes(dir / kWriteBackScratchName, RecordsBytes(1));
   {
     const HeldLock live(dir / kWriteBackScratchName);
     RemoveStaleScratchFiles(dir / "r.qcm");
-    EXPECT_EQ(ReadAll(dir / kWriteBackScratchName), "autre sauvegarde");
+    EXPECT_EQ(ReadAll(dir / kWriteBackScratchName), RecordsBytes(1));
   }
   RemoveStaleScratchFiles(dir / "r.qcm");
   EXPECT_FALSE(std::filesystem::exists(dir / kWriteBackScratchName));
+}
+
+// Exports and PDFs go through the same scratch files: one killed half-way
+// leaves a file the next write in the folder removes once it is old.
+TEST(WriteBack, KilledExportsAndPdfsLeaveScratchFilesTheNextWriteRemovesOnceOld) {
+  const struct {
+    const char* Target;
+    std::string Bytes;
+    const char* Kind;
+  } outputs[] = {
+      {"resultats.ods", std::string("PK\x03\x04", 4) + std::string(300000, 'z'), "~ods~"},
+      {"resultats.pdf", "%PDF-1.4\n" + std::string(300000, 'z'), "~pdf~"},
+      {"resultats.csv", "\xEF\xBB\xBFNom;Note\r\n" + std::string(300000, 'z'), "~texte~"},
+  };
+  for (const auto& o : outputs) {
+    SCOPED_TRACE(o.Target);
+    TempDir dir;
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      AtomicFile f(dir / o.Target);
+      f.Write(o.Bytes.data(), o.Bytes.size() / 2);
+      ::raise(SIGKILL);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    ASSERT_TRUE(WIFSIGNALED(st));
+    const std::set<std::string> left = NamesInFolder(dir.path());
+    ASSERT_EQ(left.size(), 1u);
+    const std::string scratch = *left.begin();
+    EXPECT_EQ(scratch.rfind(std::string(".~qcm") + o.Kind + o.Target + ".", 0), 0u) << scratch;
+    // Recent: it might be a live writer's that has not locked it yet.
+    WriteFileAtomically(dir / "autre.csv", "x");
+    EXPECT_TRUE(std::filesystem::exists(dir / scratch));
+    ModifiedAgo(dir / scratch, kStaleScratchSeconds + 60);
+    WriteFileAtomically(dir / "autre.csv", "y");
+    EXPECT_EQ(NamesInFolder(dir.path()), std::set<std::string>{"autre.csv"});
+  }
+}
+
+// Something planted at the shared scratch name is never written through nor
+// removed: the write-back is refused with a French message, the folder as it was.
+TEST(WriteBack, APlantedScratchNameIsNeverWrittenThrough) {
+  const struct {
+    const char* What;
+    std::function<bool(const std::filesystem::path& dir)> Plant;  // false: cannot be made here
+    const char* Said;
+  } planted[] = {
+      {"lien physique", [](const std::filesystem::path& dir) {
+         std::filesystem::create_hard_link(dir / "autre.qcm", dir / kWriteBackScratchName);
+         return true;
+       }, "liens physiques"},
+      {"lien symbolique", [](const std::filesystem::path& dir) {
+         std::filesystem::create_symlink("autre.qcm", dir / kWriteBackScratchName);
+         return true;
+       }, "lien symbolique"},
+      {"lien symbolique vers rien", [](const std::filesystem::path& dir) {
+         std::filesystem::create_symlink("nulle-part.qcm", dir / kWriteBackScratchName);
+         return true;
+       }, "lien symbolique"},
+      {"boucle de liens", [](const std::filesystem::path& dir) {
+         std::filesystem::create_symlink(kWriteBackScratchName, dir / kWriteBackScratchName);
+         return true;
+       }, "lien symbolique"},
+      {"tube", [](const std::filesystem::path& dir) {
+         return ::mkfifo((dir / kWriteBackScratchName).c_str(), 0644) == 0;
+       }, "pas un fichier ordinaire"},
+      {"périphérique", [](const std::filesystem::path& dir) {
+         return ::mknod((dir / kWriteBackScratchName).c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+       }, "pas un fichier ordinaire"},
+      {"dossier", [](const std::filesystem::path& dir) {
+         return std::filesystem::create_directory(dir / kWriteBackScratchName);
+       }, "dossier"},
+      {"texte", [](const std::filesystem::path& dir) {
+         testsupport::PutBytes(dir / kWriteBackScratchName, "Mes notes");
+         return true;
+       }, "ne contient pas"},
+  };
+  for (const auto& p : planted) {
+    SCOPED_TRACE(p.What);
+    TempDir dir;
+    WriteNames(dir / "r.qcm", "N", 3);
+    WriteNames(dir / "autre.qcm", "U", 2);
+    if (!p.Plant(dir.path())) {
+      std::printf("%s : impossible à créer ici, ligne sautée\n", p.What);
+      continue;
+    }
+    const testsupport::FolderState before = testsupport::StateOf(dir.path());
+    try {
+      RewriteRecords(dir / "r.qcm", Reversed(3), dir / "r.qcm", dir / kWriteBackScratchName, 3);
+      ADD_FAILURE() << "written";
+    } catch (const WriteRefused& e) {
+      EXPECT_EQ(e.Why(), WriteRefused::Reason::ScratchNotOurs);
+      const std::string said = e.what();
+      EXPECT_NE(said.find(kWriteBackScratchName), std::string::npos) << said;
+      EXPECT_NE(said.find(p.Said), std::string::npos) << said;
+      EXPECT_NE(said.find("n'a pas été modifié"), std::string::npos) << said;
+      EXPECT_EQ(said.find("symbolic"), std::string::npos) << said;
+    }
+    const DeleteOutcome o = DeleteRecords(dir / "r.qcm", {"1"});
+    EXPECT_FALSE(o.Ok);
+    EXPECT_NE(o.Message.find(p.Said), std::string::npos) << o.Message;
+    EXPECT_EQ(testsupport::Changed(before, testsupport::StateOf(dir.path())), std::vector<std::string>{});
+  }
+
+  // What a killed write-back leaves there is its own: removed, and the save goes on.
+  TempDir dir;
+  WriteNames(dir / "r.qcm", "N", 3);
+  testsupport::PutBytes(dir / kWriteBackScratchName, RecordsBytes(2));
+  EXPECT_EQ(RewriteRecords(dir / "r.qcm", Reversed(3), dir / "r.qcm", dir / kWriteBackScratchName, 3), 3u);
+  EXPECT_EQ(NamesIn(dir / "r.qcm"), (std::vector<std::string>{"N2", "N1", "N0"}));
+  EXPECT_EQ(NamesInFolder(dir.path()), std::set<std::string>{"r.qcm"});
+}
+
+// The write-back and qcm delete refuse what appends refuse, before anything is written.
+TEST(WriteBack, AFileThatIsNoResultFileIsNeverRewritten) {
+  const struct {
+    const char* What;
+    std::string Bytes;
+  } files[] = {
+      {"texte", testsupport::Prose()},
+      {"questionnaire", testsupport::QuestionnaireText()},
+      {"plus court qu'un enregistrement", "Mes notes\r\n"},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.What);
+    TempDir dir;
+    const auto file = dir / "notes.txt";
+    testsupport::PutBytes(file, f.Bytes);
+    ASSERT_EQ(InspectAppendTarget(file), AppendTarget::NotResultFile);
+    const std::string expected = CheckResultFile(file).Message;
+    EXPECT_NE(expected.find("n'est pas un fichier de résultats"), std::string::npos) << expected;
+    const DeleteOutcome o = DeleteRecords(file, {"1"});
+    EXPECT_FALSE(o.Ok);
+    EXPECT_EQ(o.Message, expected);
+    try {
+      RewriteRecords(file, std::vector<int32_t>{}, file, dir / kWriteBackScratchName, 0);
+      ADD_FAILURE() << "rewritten";
+    } catch (const WriteRefused& e) {
+      EXPECT_EQ(e.Why(), WriteRefused::Reason::NotResultFile);
+      EXPECT_EQ(std::string(e.what()), expected);
+    }
+    // Nor read as records into another file, nor replaced by records under another name.
+    WriteNames(dir / "r.qcm", "N", 2);
+    EXPECT_THROW(RewriteRecords(file, std::vector<int32_t>{1}, dir / "copie.qcm"), WriteRefused);
+    EXPECT_THROW(RewriteRecords(dir / "r.qcm", Reversed(2), file), WriteRefused);
+    EXPECT_EQ(ReadAll(file), f.Bytes);
+    EXPECT_EQ(NamesInFolder(dir.path()), (std::set<std::string>{"notes.txt", "r.qcm"}));
+  }
+}
+
+// Every writer built on AtomicFile (save-as, exports, PDFs, settings) refuses
+// a name that is not a regular file once its links are followed.
+TEST(WriteBack, AnOutputThatIsNoRegularFileIsRefusedBeforeAnythingIsOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "tube").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "dossier");
+  const bool device = ::mknod((dir / "nul").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  std::filesystem::create_symlink("tube", dir / "lien-vers-tube");
+  std::vector<std::string> names = {"tube", "dossier", "lien-vers-tube"};
+  if (device) names.push_back("nul");
+  WriteNames(dir / "r.qcm", "N", 2);
+  const testsupport::FolderState before = testsupport::StateOf(dir.path());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    try {
+      AtomicFile f(dir / name);
+      ADD_FAILURE() << "opened";
+    } catch (const WriteRefused& e) {
+      EXPECT_EQ(e.Why(), WriteRefused::Reason::NotRegularFile);
+      EXPECT_NE(std::string(e.what()).find("n'est pas un fichier ordinaire"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(WriteFileAtomically(dir / name, "x"), WriteRefused);
+    EXPECT_THROW(RewriteRecords(dir / "r.qcm", Reversed(2), dir / name), WriteRefused);
+  }
+  EXPECT_EQ(testsupport::Changed(before, testsupport::StateOf(dir.path())), std::vector<std::string>{});
+}
+
+// A full disk: the old file whole, a French message, the failure reported.
+TEST(WriteBack, AFullDiskKeepsTheOldFileAndSaysSo) {
+  testsupport::SmallTmpfs fs(2 << 20);  // room for the file and its copy, once emptied
+  if (!fs.Mounted()) GTEST_SKIP() << "monter un tmpfs demande d'être administrateur";
+  WriteNames(fs / "r.qcm", "N", 20);
+  fs.Fill("plein");
+  const std::string before = ReadAll(fs / "r.qcm");
+  const DeleteOutcome o = DeleteRecords(fs / "r.qcm", {"1"});
+  EXPECT_FALSE(o.Ok);
+  EXPECT_NE(o.Message.find("Disque plein"), std::string::npos) << o.Message;
+  EXPECT_NE(o.Message.find("n'a pas été modifié"), std::string::npos) << o.Message;
+  try {
+    RewriteRecords(fs / "r.qcm", Reversed(20), fs / "r.qcm", fs / kWriteBackScratchName, 20);
+    ADD_FAILURE() << "written";
+  } catch (const IoError& e) {
+    EXPECT_NE(std::string(e.what()).find("Disque plein"), std::string::npos) << e.what();
+  }
+  EXPECT_THROW(RewriteRecords(fs / "r.qcm", Reversed(20), fs / "copie.qcm"), IoError);
+  EXPECT_EQ(ReadAll(fs / "r.qcm"), before);
+  EXPECT_EQ(NamesInFolder(fs.path()), (std::set<std::string>{"r.qcm", "plein"}));
+  // Room again: the same write goes through.
+  std::filesystem::remove(fs / "plein");
+  EXPECT_TRUE(DeleteRecords(fs / "r.qcm", {"1"}).Ok);
+  EXPECT_EQ(NamesIn(fs / "r.qcm").size(), 19u);
 }
 
 TEST(DeleteRecords, RemovesTheNumbersGivenOrNothing) {

@@ -8,6 +8,7 @@
 #include "support/named_records.h"
 #include "support/qcm_runner.h"
 #include "support/temp_dir.h"
+#include "support/write_targets.h"
 
 using namespace quizdata;
 using testsupport::RunQcm;
@@ -73,4 +74,57 @@ TEST(QcmDelete, AHardLinkedFileIsRefused) {
   EXPECT_EQ(out.Code, 1);
   EXPECT_TRUE(out.Err.contains(QStringLiteral("liens physiques"))) << out.Err.toStdString();
   EXPECT_EQ(NamesIn(dir / "autre.qcm"), (std::vector<std::string>{"A", "B"}));
+}
+
+// The commands that write result files, on every kind of name: refused at
+// once (a pipe never blocks them) with a French message and the folder as it
+// was, or written where the name leads.
+TEST(QcmDelete, EveryKindOfTargetIsRefusedAtOnceOrWrittenWhereTheNameLeads) {
+  using testsupport::TargetKind;
+  for (const TargetKind kind : testsupport::AllTargetKinds()) {
+    for (const bool merge : {false, true}) {
+      SCOPED_TRACE(std::string(merge ? "qcm merge × " : "qcm delete × ") + testsupport::KindName(kind));
+      testsupport::TempDir dir;
+      const testsupport::WriteTarget t = testsupport::MakeTarget(dir.path(), kind);
+      if (!t.Made) continue;
+      const testsupport::FolderState before = testsupport::StateOf(dir.path());
+      const auto out = merge ? RunQcm({"merge", Q(t.Path), Q(dir / "source.qcm")}) : RunQcm({"delete", Q(t.Path), "1"});
+      const std::string said = out.Err.toStdString();
+      EXPECT_EQ(said.find("symbolic"), std::string::npos) << said;
+      // qcm delete writes through $Bilan.qcm; a merge appends in place.
+      const bool written = kind == TargetKind::SymbolicLink ||
+                           (merge && (kind == TargetKind::HardLink || testsupport::Planted(kind)));
+      if (!written) {
+        EXPECT_EQ(out.Code, 1) << said;
+        EXPECT_TRUE(said.rfind("qcm : ", 0) == 0) << said;
+        const bool text = kind == TargetKind::Prose || kind == TargetKind::Questionnaire;
+        const char* why = text                                                      ? "n'est pas un fichier de résultats"
+                          : kind == TargetKind::Pipe || kind == TargetKind::Device ? "fichier ordinaire"
+                          : kind == TargetKind::HardLink                            ? "liens physiques"
+                                                                                    : "$Bilan.qcm";
+        EXPECT_NE(said.find(why), std::string::npos) << said;
+        EXPECT_EQ(testsupport::Changed(before, testsupport::StateOf(dir.path())), std::vector<std::string>{});
+        continue;
+      }
+      EXPECT_EQ(out.Code, 0) << said;
+      std::vector<std::string> names = t.Names;
+      if (merge) names.insert(names.end(), {"S1", "S2"});
+      else names.erase(names.begin());
+      EXPECT_EQ(NamesIn(t.Resolved), names);
+    }
+  }
+}
+
+// What a careless user typed: prose and a questionnaire are not result files.
+TEST(QcmDelete, AFileThatIsNoResultFileIsLeftByteForByte) {
+  testsupport::TempDir dir;
+  for (const auto& [name, bytes] : {std::pair{"notes.txt", testsupport::Prose()},
+                                    std::pair{"questionnaire.txt", testsupport::QuestionnaireText()}}) {
+    testsupport::PutBytes(dir / name, bytes);
+    const auto out = RunQcm({"delete", Q(dir / name), "1"});
+    EXPECT_EQ(out.Code, 1);
+    EXPECT_TRUE(out.Out.isEmpty()) << out.Out.toStdString();
+    EXPECT_EQ(out.Err.toStdString(), "qcm : " + NotResultFileMessage(dir / name) + "\n");
+    EXPECT_EQ(Bytes(dir / name), bytes);
+  }
 }

@@ -22,7 +22,12 @@ class Fd;
 }
 
 // The scratch file every write-back of a result file goes through, in the
-// result file's folder; writers take turns on it.
+// result file's folder; writers take turns on it. Each writer creates it
+// anew, exclusively, and renames it over its target: an existing one is
+// another writer's, waited for, or a killed writer's, removed first; anything
+// else of that name (a symbolic link, a file of several names, a pipe, a file
+// that is not records) is never written through nor removed: the write-back is
+// refused (WriteRefused::Reason::ScratchNotOurs).
 inline constexpr const char* kWriteBackScratchName = "$Bilan.qcm";
 
 // Nothing was written, for a reason other than a failing system call; the
@@ -30,8 +35,11 @@ inline constexpr const char* kWriteBackScratchName = "$Bilan.qcm";
 class WriteRefused : public IoError {
  public:
   enum class Reason {
-    SeveralLinks,  // the file has other names a new file would split from it
-    ListOutdated,  // the records the list was read from are no longer the same
+    SeveralLinks,    // the file has other names a new file would split from it
+    ListOutdated,    // the records the list was read from are no longer the same
+    NotResultFile,   // result records would replace (or be read from) a file that is not a result file
+    NotRegularFile,  // the target exists and is no regular file (a folder, a pipe, a device)
+    ScratchNotOurs,  // the shared scratch name denotes something no writer of the suite made
   };
   WriteRefused(Reason reason, const std::string& message) : IoError(message), reason_(reason) {}
   Reason Why() const { return reason_; }
@@ -40,18 +48,40 @@ class WriteRefused : public IoError {
   Reason reason_;
 };
 
+// What a unique scratch file holds, written in its name (".~qcm~KIND~NAME.XXXXXX")
+// so that the clean-up after killed writers checks its content before removing it.
+enum class ScratchKind {
+  FromName,  // a unique scratch by the target's extension (.ods, .pdf, anything else Text); a shared one Records
+  Records,   // whole result records (RewriteRecords)
+  Ods,       // starts with "PK\x03\x04"
+  Pdf,       // starts with "%PDF-"
+  Text,      // no content to check: the name and the age decide
+};
+
 class AtomicFile {
  public:
-  // scratch: empty picks a unique name ".NAME.XXXXXX" beside the target;
-  // otherwise the last part of scratch names a file beside the target that
-  // writers share, each waiting for the lock on it in turn. Throws IoError
-  // (French message), WriteRefused when the target has several hard links.
-  explicit AtomicFile(std::filesystem::path target, std::filesystem::path scratch = {});
+  // scratch: empty picks a unique name ".~qcm~KIND~NAME.XXXXXX" beside the
+  // target, made exclusively; otherwise the last part of scratch names a file
+  // beside the target that writers share, each creating it in turn (see
+  // kWriteBackScratchName). Scratch files that killed writers left beside the
+  // target go first (RemoveStaleScratchFiles). Throws IoError (French
+  // message); WriteRefused when the target has several hard links
+  // (SeveralLinks), exists and is no regular file once its symbolic links are
+  // followed (NotRegularFile), or when the shared scratch name is taken by
+  // something no writer made (ScratchNotOurs). Nothing is opened for writing
+  // before these checks.
+  explicit AtomicFile(std::filesystem::path target, std::filesystem::path scratch = {},
+                      ScratchKind kind = ScratchKind::FromName);
   // Removes the scratch file unless committed.
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // Gives the scratch file its final size before it is written, its blocks
+  // reserved where the file system can: a full disk fails here, and a writer
+  // killed half-way leaves a file of that size (whole records, for result
+  // files). Commit cuts what was not written. Throws IoError.
+  void Reserve(uint64_t size);
   void Write(const void* data, size_t size);  // throws IoError
   // Flushes to disk and renames the scratch file over the target; throws IoError.
   void Commit();
@@ -64,6 +94,8 @@ class AtomicFile {
   std::filesystem::path target_;
   std::filesystem::path scratch_;
   std::unique_ptr<posix::Fd> fd_;
+  ScratchKind kind_ = ScratchKind::Text;
+  uint64_t written_ = 0, reserved_ = 0;
   bool committed_ = false;
 };
 
@@ -79,7 +111,9 @@ struct ReadPart {
 
 // Writes the records of source found at the 1-based positions given, in that
 // order, as the new content of target (which may be source itself), through
-// the scratch file. Records beyond the first keep_after ones of source (none
+// the scratch file. Source must be a result file (CheckResultFile), and so
+// must an existing target, else WriteRefused (NotResultFile) before anything
+// is written. Records beyond the first keep_after ones of source (none
 // when keep_after is negative) follow them: runs a player appended since the
 // list was read. Rewriting in place holds the result file's lock until the
 // rename, so no append is lost in between. With read, the first read.Records
@@ -93,8 +127,14 @@ size_t RewriteRecords(const std::filesystem::path& source, std::span<const int32
                       int64_t keep_after = -1, const ReadPart* read = nullptr, uint64_t* written_hash = nullptr);
 
 // Removes what killed writers left beside file (links followed): the shared
-// scratch file and unique ones of result files (".NAME.qcm.XXXXXX"). A file a
-// live writer holds is left alone. Best effort: failures are ignored.
+// scratch file and the unique ones (".~qcm~KIND~NAME.XXXXXX"), and nothing
+// else. Only a regular file of one name, which no live writer holds (its
+// lock), whose content is what its kind starts with (whole records that look
+// like records for the shared one and "bilan"; "PK\x03\x04" for "ods"; "%PDF-"
+// for "pdf"; a write cut before those bytes counts; "texte": anything), and,
+// for a unique one, not modified in the last kStaleScratchSeconds.
+// Best effort: failures are ignored.
+inline constexpr int64_t kStaleScratchSeconds = 10 * 60;
 void RemoveStaleScratchFiles(const std::filesystem::path& file);
 
 // Removes records of a result file by their 1-based numbers, counted in the

@@ -102,7 +102,10 @@ class ResultFileLock {
 // out in one write, so players finishing at once never interleave. A partial
 // tail (a write cut short) is overwritten. Refused, the file left byte for
 // byte: anything but a regular file, a non-empty file shorter than one record,
-// and a file whose first or last whole record cannot be a record.
+// and a file whose first or last whole record cannot be a record. A file
+// renamed over again and again while the append waits for its lock (a bounded
+// number of times, as for a rewrite) fails the append: the records are never
+// written to a file the name may no longer denote.
 AppendOutcome AppendRecords(const std::filesystem::path& file, std::span<const ResultRecord> records);
 
 // What an append would find at a name, seen without writing, creating or waiting.
@@ -114,6 +117,16 @@ enum class AppendTarget {
   Unusable,       // refused: a name with a NUL byte, or a file that cannot be read
 };
 AppendTarget InspectAppendTarget(const std::filesystem::path& file);
+
+// The same look at a name, with the French message (UTF-8) that says why a
+// file is not read or written as a result file; empty for Missing and
+// ResultFile. The one test appends, merges, write-backs and the browser's
+// opening all apply.
+struct ResultFileCheck {
+  AppendTarget Kind = AppendTarget::Missing;
+  std::string Message;
+};
+ResultFileCheck CheckResultFile(const std::filesystem::path& file);
 
 // "Le fichier F n'est pas un fichier de résultats. Il n'a pas été modifié."
 std::string NotResultFileMessage(const std::filesystem::path& file);
