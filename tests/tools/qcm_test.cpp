@@ -273,6 +273,33 @@ TEST(QcmResults, DamagedOrWrongArguments) {
 
 // Help is French, on standard output, and ends well; "--sort=CLÉ" is the
 // same as "--sort CLÉ".
+// A questionnaire or prose given where a result file is expected is refused
+// as such, not listed as no record with a cut last one.
+TEST(QcmResults, WhatIsNoResultFileIsRefusedByEveryReadingCommand) {
+  testsupport::TempDir dir;
+  const std::filesystem::path questionnaire = dir / "long.txt", prose = dir / "notes.txt";
+  {
+    std::ofstream out(questionnaire, std::ios::binary);
+    out << "Long\r\n";
+    const std::string words = "Parmi les propositions suivantes, laquelle décrit le mieux ce que dit le texte étudié en classe "
+                              "la semaine dernière, en tenant compte de la remarque faite à la fin du deuxième paragraphe ?";
+    for (int q = 1; q <= 110; ++q) out << q << ". " << words << "\r\nOui, sans aucun doute possible\r\nNon, pas du tout\r\n\r\n";
+  }
+  std::ofstream(prose, std::ios::binary) << std::string(30000, 'p');
+  ASSERT_GT(std::filesystem::file_size(questionnaire), quizdata::kRecordSize);
+  for (const auto& file : {questionnaire, prose})
+    for (const QStringList& args : {QStringList{"list"}, QStringList{"list", "--sort", "Nom"}, QStringList{"stats"},
+                                    QStringList{"show"}}) {
+      QStringList full = args;
+      full.insert(1, QString::fromStdString(file));
+      if (args.front() == "show") full << "1";
+      const Output o = Qcm(full);
+      EXPECT_EQ(o.Code, 1) << full.join(' ').toStdString();
+      EXPECT_EQ(o.Out, QString());
+      EXPECT_EQ(o.Err, QStringLiteral("qcm : le fichier %1 n'est pas un fichier de résultats\n").arg(QString::fromStdString(file)));
+    }
+}
+
 TEST(QcmTool, FrenchHelpAndOptionForms) {
   for (const char* command : {"check", "list", "show", "merge", "stats"}) {
     const Output o = Qcm({command, "--help"});

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "quizdata/result_file.h"
 #include "reports/date_texts.h"
 
 namespace qcm {
@@ -19,6 +20,18 @@ int Fail(std::string_view message) {
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stderr);
   return 1;
+}
+
+std::optional<std::string> NotResultRecords(const std::string& file) {
+  const quizdata::ResultFileCheck check = quizdata::CheckResultFile(file);
+  switch (check.Kind) {
+    case quizdata::AppendTarget::Missing:
+    case quizdata::AppendTarget::ResultFile: return std::nullopt;
+    case quizdata::AppendTarget::NotResultFile: return "le fichier " + file + " n'est pas un fichier de résultats";
+    case quizdata::AppendTarget::NotRegular:
+    case quizdata::AppendTarget::Unusable: return check.Message;
+  }
+  return std::nullopt;
 }
 
 std::string PartialTailMessage(const std::string& file) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 // What every qcm command shares: its output, French failures, text
 // conversions and the writers of long listings. qcm needs no toolkit: it
 // starts as fast as the file can be read.
@@ -57,6 +58,11 @@ int Fail(std::string_view message);
 
 // Texts from files are Windows-1252; everything printed is UTF-8.
 inline std::string Ansi(quizdata::Cp1252View cp1252) { return quizdata::Cp1252ToUtf8(cp1252); }
+
+// Why a file given to a reading command is not read as result records (a
+// questionnaire, prose, a pipe); nothing when it is a result file or missing
+// (the reader then says so itself).
+std::optional<std::string> NotResultRecords(const std::string& file);
 
 // "Impossible de lire ce fichier:" for a result file whose last record is cut.
 std::string PartialTailMessage(const std::string& file);

@@ -143,6 +143,7 @@ int List(Args args) {
                         : parsed.Args->Has("csv") ? Format::Csv
                                                   : Format::Text;
 
+  if (const auto refused = NotResultRecords(file)) return Fail(*refused);
   std::optional<std::vector<int32_t>> order;
   if (const std::optional<std::string> key = parsed.Args->Value("sort")) {
     std::string error;

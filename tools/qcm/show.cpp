@@ -63,6 +63,7 @@ int Show(Args args) {
     return Fail("« " + parsed.Args->Positionals[1] + " » n'est pas un numéro d'enregistrement (1, 2, 3 ...)");
   const uint64_t n = *number;
 
+  if (const auto refused = NotResultRecords(file)) return Fail(*refused);
   ResultRecord rec;
   try {
     ResultFileReader reader(file);

@@ -237,6 +237,7 @@ int Stats(Args args) {
   const bool json = parsed.Args->Has("json"), names = parsed.Args->Has("names");
   const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
 
+  if (const auto refused = NotResultRecords(file)) return Fail(*refused);
   std::vector<std::string> warnings;
   try {
     ResultFileReader reader(file);
