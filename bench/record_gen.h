@@ -69,6 +69,29 @@ inline quizdata::ResultRecord RandomRecord(std::mt19937& rng) {
   return r;
 }
 
+// A record of 100 open questions, each answered with a typed text as long as
+// a record holds (255 bytes): the largest rows an export can meet. The words
+// carry what a sheet must escape or quote (";", quotes, "&", "<", accents).
+inline quizdata::ResultRecord TypedRecord(std::mt19937& rng) {
+  using namespace quizdata;
+  static const char* kWords[] = {"la", "capitale", "de", "l'Italie", "est", "Rome;", "\"Paris\"", "&", "<Oslo>",
+                                 "r\xE9ponse", "\xE9l\xE8ve", "parce", "que", "fleuve", "2,5", "km", "ou", "bien"};
+  auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  ResultRecord r = RandomRecord(rng);
+  for (int k = 1; k <= kEntryCount; ++k) {
+    std::string text;
+    while (text.size() < capacity::AnswerText) {
+      if (!text.empty()) text += ' ';
+      text += kWords[pick(static_cast<int>(std::size(kWords)))];
+    }
+    text.resize(capacity::AnswerText);
+    r.SetStatus(k, status::OpenAnswer);
+    r.SetAnswerText(k, text);
+  }
+  r.SetQuestionCount(0);
+  return r;
+}
+
 // A result file of random records in a folder of its own, on disk and in
 // the cache before anything is timed; removed with its folder.
 struct BigResultFile {

@@ -1,11 +1,13 @@
 #include "reports/spreadsheet_export.h"
 
-#include <zip.h>
+#include <sys/stat.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <memory>
+#include <ctime>
+#include <functional>
+#include <string_view>
 
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
@@ -37,47 +39,73 @@ std::string CommaNumber(double v) {
   return s;
 }
 
-// Rows go straight into the file's bytes as they come, so an export of
-// thousands of records never holds them as cells.
-class CsvWriter {
+// Where a file's bytes go, in order, as they are made.
+using ByteSink = std::function<void(std::string_view)>;
+
+// Text gathered into writes of a good size: an export of thousands of
+// records goes out as it is made, never held whole.
+class SinkBuffer {
  public:
-  CsvWriter() { out_ = "\xEF\xBB\xBF"; }
-  void Row(std::span<const SheetCell> cells) {
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (i) out_ += ';';
-      const SheetCell& c = cells[i];
-      if (c.Number) out_ += CommaNumber(*c.Number);
-      else Field(c.Text);
-    }
-    out_ += "\r\n";
+  explicit SinkBuffer(ByteSink sink) : sink_(std::move(sink)) { text_.reserve(kFlushAt + kFlushAt / 4); }
+  std::string& Text() { return text_; }
+  // Once a row is complete.
+  void MaybeFlush() {
+    if (text_.size() >= kFlushAt) Flush();
   }
-  std::string Take() { return std::move(out_); }
+  void Flush() {
+    if (text_.empty()) return;
+    sink_(text_);
+    text_.clear();
+  }
 
  private:
-  void Field(const std::string& typed) {
+  static constexpr size_t kFlushAt = 64 * 1024;
+  ByteSink sink_;
+  std::string text_;
+};
+
+class CsvWriter {
+ public:
+  explicit CsvWriter(ByteSink sink) : out_(std::move(sink)) { out_.Text() = "\xEF\xBB\xBF"; }
+  void Row(std::span<const SheetCell> cells) {
+    std::string& out = out_.Text();
+    for (size_t i = 0; i < cells.size(); ++i) {
+      if (i) out += ';';
+      const SheetCell& c = cells[i];
+      if (c.Number) out += CommaNumber(*c.Number);
+      else Field(out, c.Text);
+    }
+    out += "\r\n";
+    out_.MaybeFlush();
+  }
+  void Finish() { out_.Flush(); }
+
+ private:
+  static void Field(std::string& out, const std::string& typed) {
     // A student's typed answer or name must not become a formula in the
     // teacher's spreadsheet: a text that would start one is kept as text.
     const std::string text =
         !typed.empty() && std::string_view("=+-@\t\r").find(typed.front()) != std::string_view::npos ? "'" + typed
                                                                                                        : typed;
     if (text.find_first_of(";\"\r\n") == std::string::npos) {
-      out_ += text;
+      out += text;
       return;
     }
-    out_ += '"';
+    out += '"';
     for (const char ch : text) {
-      if (ch == '"') out_ += '"';
-      out_ += ch;
+      if (ch == '"') out += '"';
+      out += ch;
     }
-    out_ += '"';
+    out += '"';
   }
-  std::string out_;
+  SinkBuffer out_;
 };
 
-class OdsWriter {
+// The spreadsheet's content.xml, row by row.
+class OdsContentWriter {
  public:
-  OdsWriter() {
-    content_ =
+  explicit OdsContentWriter(ByteSink sink) : out_(std::move(sink)) {
+    out_.Text() =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
@@ -85,17 +113,18 @@ class OdsWriter {
         "<office:body><office:spreadsheet><table:table table:name=\"Résultats\">";
   }
   void Row(std::span<const SheetCell> cells) {
+    std::string& out = out_.Text();
     if (!columns_written_) {
-      content_ += "<table:table-column table:number-columns-repeated=\"" +
-                  std::to_string(std::max<size_t>(1, cells.size())) + "\"/>";
+      out += "<table:table-column table:number-columns-repeated=\"" +
+             std::to_string(std::max<size_t>(1, cells.size())) + "\"/>";
       columns_written_ = true;
     }
-    content_ += "<table:table-row>";
+    out += "<table:table-row>";
     size_t empty = 0;  // a run of empty cells goes out as one
     const auto flush_empty = [&] {
-      if (empty == 1) content_ += "<table:table-cell/>";
+      if (empty == 1) out += "<table:table-cell/>";
       else if (empty > 1)
-        content_ += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(empty) + "\"/>";
+        out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(empty) + "\"/>";
       empty = 0;
     };
     for (const SheetCell& c : cells) {
@@ -106,50 +135,287 @@ class OdsWriter {
       flush_empty();
       if (c.Number) {
         // The value alone: a spreadsheet shows it in its own number format.
-        content_ += "<table:table-cell office:value-type=\"float\" office:value=\"";
-        content_ += NumberText(*c.Number);
-        content_ += "\"/>";
+        out += "<table:table-cell office:value-type=\"float\" office:value=\"";
+        out += NumberText(*c.Number);
+        out += "\"/>";
       } else {
-        content_ += "<table:table-cell office:value-type=\"string\"><text:p>";
+        out += "<table:table-cell office:value-type=\"string\"><text:p>";
         // One paragraph a line: a line break inside text:p would be read as a blank.
         for (size_t i = 0; i < c.Text.size(); ++i) {
           const char ch = c.Text[i];
           const auto u = static_cast<unsigned char>(ch);
           if (ch == '\r' && i + 1 < c.Text.size() && c.Text[i + 1] == '\n') continue;
-          if (ch == '\n' || ch == '\r') content_ += "</text:p><text:p>";
-          else if (ch == '&') content_ += "&amp;";
-          else if (ch == '<') content_ += "&lt;";
-          else if (ch == '>') content_ += "&gt;";
-          else if (ch == '"') content_ += "&quot;";
+          if (ch == '\n' || ch == '\r') out += "</text:p><text:p>";
+          else if (ch == '&') out += "&amp;";
+          else if (ch == '<') out += "&lt;";
+          else if (ch == '>') out += "&gt;";
+          else if (ch == '"') out += "&quot;";
           else if (u < 0x20 && ch != '\t') continue;  // not allowed in XML
-          else content_ += ch;
+          else out += ch;
         }
-        content_ += "</text:p></table:table-cell>";
+        out += "</text:p></table:table-cell>";
       }
     }
     flush_empty();
-    content_ += "</table:table-row>";
+    out += "</table:table-row>";
+    out_.MaybeFlush();
   }
-  std::string Take() {
-    if (!columns_written_) content_ += "<table:table-column/><table:table-row><table:table-cell/></table:table-row>";
-    content_ += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
-    return Zip(content_);
+  void Finish() {
+    std::string& out = out_.Text();
+    if (!columns_written_) out += "<table:table-column/><table:table-row><table:table-cell/></table:table-row>";
+    out += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
+    out_.Flush();
   }
 
  private:
-  static std::string Zip(const std::string& content);
-  std::string content_;
+  SinkBuffer out_;
   bool columns_written_ = false;
 };
 
-[[noreturn]] void ZipFailed(zip_error_t* error) {
-  const std::string why = zip_error_strerror(error);
-  zip_error_fini(error);
-  throw quizdata::IoError("Impossible de créer le tableur : " + why);
+[[noreturn]] void ArchiveFailed(const char* why) {
+  throw quizdata::IoError(std::string("Impossible de créer le tableur : ") + why);
 }
 
-std::string OdsWriter::Zip(const std::string& content) {
-  static const std::string kManifest =
+// Raw deflate at the fastest level, as the spreadsheets have always been
+// packed: the cells repeat so much that it still takes off nearly all.
+class Deflater {
+ public:
+  explicit Deflater(const ByteSink& out) : out_(out) {
+    if (deflateInit2(&z_, 1, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+      ArchiveFailed("zlib ne démarre pas");
+  }
+  ~Deflater() { deflateEnd(&z_); }
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  void Add(std::string_view bytes) {
+    crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
+    size_ += bytes.size();
+    while (!bytes.empty()) {
+      const size_t part = std::min<size_t>(bytes.size(), 1u << 30);
+      z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+      z_.avail_in = static_cast<uInt>(part);
+      Run(Z_NO_FLUSH);
+      bytes.remove_prefix(part);
+    }
+  }
+  void Finish() { Run(Z_FINISH); }
+
+  uint32_t Crc() const { return static_cast<uint32_t>(crc_); }
+  uint64_t Size() const { return size_; }
+  uint64_t Compressed() const { return compressed_; }
+
+ private:
+  void Run(int flush) {
+    for (;;) {
+      z_.next_out = chunk_;
+      z_.avail_out = sizeof chunk_;
+      const int rc = deflate(&z_, flush);
+      if (rc == Z_STREAM_ERROR) ArchiveFailed("erreur de compression");
+      const size_t made = sizeof chunk_ - z_.avail_out;
+      if (made) {
+        compressed_ += made;
+        out_(std::string_view(reinterpret_cast<const char*>(chunk_), made));
+      }
+      if (flush == Z_FINISH ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return;
+    }
+  }
+  const ByteSink& out_;
+  z_stream z_{};
+  uLong crc_ = crc32_z(0, nullptr, 0);
+  uint64_t size_ = 0, compressed_ = 0;
+  Bytef chunk_[64 * 1024];
+};
+
+// A zip archive laid out as libzip lays out one it makes from memory, so
+// that spreadsheets keep their bytes: no data descriptors, each local header
+// holding the sizes and CRC, Zip64 fields only where libzip puts them.
+class ZipWriter {
+ public:
+  ZipWriter(ByteSink out, std::time_t when) : out_(std::move(out)) { DosTime(when); }
+
+  void AddStored(std::string_view name, std::string_view bytes) {
+    Entry e = Begin(name, 0, 0);
+    e.Crc = static_cast<uint32_t>(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()),
+                                          bytes.size()));
+    e.Size = e.Compressed = bytes.size();
+    Header(e, true);
+    Put(bytes);
+    entries_.push_back(std::move(e));
+  }
+
+  void AddDeflated(std::string_view name, std::string_view bytes) {
+    AddDeflated(name, [bytes](const ByteSink& sink) { sink(bytes); });
+  }
+
+  // make writes the member's bytes to the sink it is given; it is called
+  // twice and must write the same bytes both times: once to learn the CRC
+  // and sizes the local header carries, once to write them.
+  void AddDeflated(std::string_view name, const std::function<void(const ByteSink&)>& make) {
+    Entry e = Begin(name, 8, 4);  // bit 2: the fastest level
+    {
+      const ByteSink discard = [](std::string_view) {};
+      Deflater measure(discard);
+      make([&measure](std::string_view part) { measure.Add(part); });
+      measure.Finish();
+      e.Crc = measure.Crc();
+      e.Size = measure.Size();
+      e.Compressed = measure.Compressed();
+    }
+    // libzip announces Zip64 for a member that might outgrow 4 GiB once deflated.
+    e.Forced64 = e.Size > 4293656963u;
+    if (e.Forced64 || Needs64(e, false)) e.Version = 45;
+    Header(e, true);
+    const uint64_t data_start = written_;
+    const ByteSink to_archive = [this](std::string_view part) { Put(part); };
+    Deflater pack(to_archive);
+    make([&pack](std::string_view part) { pack.Add(part); });
+    pack.Finish();
+    // The records are read again for the second making: a file changed
+    // in between would leave a header that lies about its member.
+    if (pack.Crc() != e.Crc || pack.Size() != e.Size || written_ - data_start != e.Compressed)
+      throw quizdata::IoError(
+          "Les résultats ont changé pendant l'export : le tableur n'a pas été écrit. Recommencez l'export.");
+    entries_.push_back(std::move(e));
+  }
+
+  void Finish() {
+    const uint64_t directory_start = written_;
+    bool zip64 = false;
+    for (const Entry& e : entries_) zip64 = Header(e, false) || zip64;
+    const uint64_t directory_size = written_ - directory_start;
+    const uint64_t count = entries_.size();
+    std::string end;
+    if (zip64 || directory_start > UINT32_MAX || count > UINT16_MAX) {
+      Le(end, 0x06064b50u, 4);
+      Le(end, 44, 8);
+      Le(end, 45, 2);
+      Le(end, 45, 2);
+      Le(end, 0, 4);
+      Le(end, 0, 4);
+      Le(end, count, 8);
+      Le(end, count, 8);
+      Le(end, directory_size, 8);
+      Le(end, directory_start, 8);
+      Le(end, 0x07064b50u, 4);
+      Le(end, 0, 4);
+      Le(end, directory_start + directory_size, 8);
+      Le(end, 1, 4);
+    }
+    Le(end, 0x06054b50u, 4);
+    Le(end, 0, 4);
+    Le(end, std::min<uint64_t>(count, UINT16_MAX), 2);
+    Le(end, std::min<uint64_t>(count, UINT16_MAX), 2);
+    Le(end, std::min<uint64_t>(directory_size, UINT32_MAX), 4);
+    Le(end, std::min<uint64_t>(directory_start, UINT32_MAX), 4);
+    Le(end, 0, 2);
+    Put(end);
+  }
+
+ private:
+  struct Entry {
+    std::string Name;
+    uint16_t Method = 0, Flags = 0, Version = 10;
+    uint32_t Crc = 0;
+    uint64_t Size = 0, Compressed = 0, Offset = 0;
+    bool Forced64 = false;
+  };
+
+  static void Le(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+  }
+
+  Entry Begin(std::string_view name, uint16_t method, uint16_t flags) const {
+    Entry e;
+    e.Name = name;
+    e.Method = method;
+    e.Flags = flags;
+    e.Version = method == 0 ? 10 : 20;
+    e.Offset = written_;
+    return e;
+  }
+
+  static bool Needs64(const Entry& e, bool central) {
+    return e.Size >= UINT32_MAX || e.Compressed >= UINT32_MAX || (central && e.Offset >= UINT32_MAX);
+  }
+
+  // The local header or the central directory's entry; true when it holds a Zip64 field.
+  bool Header(const Entry& e, bool local) {
+    const bool really64 = Needs64(e, !local);
+    const bool zip64 = (local && e.Forced64) || really64;
+    std::string extra;
+    if (zip64) {
+      std::string field;
+      if (local) {
+        if (e.Forced64 || e.Compressed > UINT32_MAX || e.Size > UINT32_MAX) {
+          Le(field, e.Size, 8);
+          Le(field, e.Compressed, 8);
+        }
+      } else if (e.Compressed > UINT32_MAX || e.Size > UINT32_MAX || e.Offset > UINT32_MAX) {
+        if (e.Size >= UINT32_MAX) Le(field, e.Size, 8);
+        if (e.Compressed >= UINT32_MAX) Le(field, e.Compressed, 8);
+        if (e.Offset >= UINT32_MAX) Le(field, e.Offset, 8);
+      }
+      Le(extra, 1, 2);
+      Le(extra, field.size(), 2);
+      extra += field;
+    }
+    std::string h;
+    Le(h, local ? 0x04034b50u : 0x02014b50u, 4);
+    if (!local) Le(h, 0x033F, 2);  // made on Unix by a zip 6.3 writer
+    Le(h, std::max<uint16_t>(really64 ? 45 : 0, e.Version), 2);
+    Le(h, e.Flags, 2);
+    Le(h, e.Method, 2);
+    Le(h, dos_time_, 2);
+    Le(h, dos_date_, 2);
+    Le(h, e.Crc, 4);
+    if (local && (e.Compressed >= UINT32_MAX || e.Size >= UINT32_MAX)) {
+      Le(h, UINT32_MAX, 4);
+      Le(h, UINT32_MAX, 4);
+    } else {
+      Le(h, std::min<uint64_t>(e.Compressed, UINT32_MAX), 4);
+      Le(h, std::min<uint64_t>(e.Size, UINT32_MAX), 4);
+    }
+    Le(h, e.Name.size(), 2);
+    Le(h, extra.size(), 2);
+    if (!local) {
+      Le(h, 0, 2);                  // comment
+      Le(h, 0, 2);                  // disk
+      Le(h, 0, 2);                  // internal attributes
+      Le(h, 0100666u << 16, 4);     // a regular file, readable and writable by all
+      Le(h, std::min<uint64_t>(e.Offset, UINT32_MAX), 4);
+    }
+    h += e.Name;
+    h += extra;
+    Put(h);
+    return zip64;
+  }
+
+  void DosTime(std::time_t when) {
+    std::tm tm{};
+    if (!localtime_r(&when, &tm)) {
+      dos_date_ = (1 << 5) + 1;
+      dos_time_ = 0;
+      return;
+    }
+    if (tm.tm_year < 80) tm.tm_year = 80;
+    dos_date_ = static_cast<uint16_t>(((tm.tm_year + 1900 - 1980) << 9) + ((tm.tm_mon + 1) << 5) + tm.tm_mday);
+    dos_time_ = static_cast<uint16_t>((tm.tm_hour << 11) + (tm.tm_min << 5) + (tm.tm_sec >> 1));
+  }
+
+  void Put(std::string_view bytes) {
+    out_(bytes);
+    written_ += bytes.size();
+  }
+
+  ByteSink out_;
+  std::vector<Entry> entries_;
+  uint64_t written_ = 0;
+  uint16_t dos_time_ = 0, dos_date_ = 0;
+};
+
+const std::string& OdsManifest() {
+  static const std::string manifest =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
       "manifest:version=\"1.2\">\n"
@@ -160,88 +426,79 @@ std::string OdsWriter::Zip(const std::string& content) {
       " <manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>\n"
       " <manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>\n"
       "</manifest:manifest>\n";
-  static const std::string kStyles =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "office:version=\"1.2\"><office:styles/></office:document-styles>\n";
-  static const std::string kMeta =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "office:version=\"1.2\"><office:meta/></office:document-meta>\n";
-  const std::string mime = kOdsMime;
+  return manifest;
+}
 
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* buffer = zip_source_buffer_create(nullptr, 0, 0, &error);
-  if (!buffer) ZipFailed(&error);
-  zip_t* archive = zip_open_from_source(buffer, ZIP_TRUNCATE, &error);
-  if (!archive) {
-    zip_source_free(buffer);
-    ZipFailed(&error);
-  }
-  // The archive is written into buffer, which must outlive zip_close.
-  zip_source_keep(buffer);
-  auto fail = [&]() {
-    zip_error_set(&error, zip_error_code_zip(zip_get_error(archive)), zip_error_code_system(zip_get_error(archive)));
-    zip_discard(archive);
-    zip_source_free(buffer);
-    ZipFailed(&error);
-  };
+constexpr std::string_view kOdsStyles =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "office:version=\"1.2\"><office:styles/></office:document-styles>\n";
+constexpr std::string_view kOdsMeta =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+    "office:version=\"1.2\"><office:meta/></office:document-meta>\n";
+
+// Calls visit with each row of the sheet, header first.
+using EachRow = std::function<void(const std::function<void(std::span<const SheetCell>)>& visit)>;
+
+void WriteCsv(const EachRow& rows, const ByteSink& out) {
+  CsvWriter w(out);
+  rows([&w](std::span<const SheetCell> cells) { w.Row(cells); });
+  w.Finish();
+}
+
+// The content is made twice (see ZipWriter), so rows must give the same rows each time.
+void WriteOds(const EachRow& rows, const ByteSink& out) {
+  ZipWriter zip(out, std::time(nullptr));
   // The mimetype comes first and stored, so a reader finds it at a fixed place.
-  const std::pair<const char*, const std::string*> members[] = {
-      {"mimetype", &mime}, {"META-INF/manifest.xml", &kManifest}, {"content.xml", &content},
-      {"styles.xml", &kStyles}, {"meta.xml", &kMeta}};
-  for (const auto& [name, data] : members) {
-    zip_source_t* s = zip_source_buffer(archive, data->data(), data->size(), 0);
-    if (!s) fail();
-    const zip_int64_t index = zip_file_add(archive, name, s, ZIP_FL_ENC_UTF_8);
-    if (index < 0) {
-      zip_source_free(s);
-      fail();
-    }
-    const bool stored = std::string_view(name) == "mimetype";
-    // The fastest deflate: the cells repeat so much that it still takes off nearly all.
-    if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
-                                 stored ? 0 : 1) != 0)
-      fail();
-  }
-  if (zip_close(archive) != 0) fail();
+  zip.AddStored("mimetype", kOdsMime);
+  zip.AddDeflated("META-INF/manifest.xml", OdsManifest());
+  zip.AddDeflated("content.xml", [&rows](const ByteSink& sink) {
+    OdsContentWriter w(sink);
+    rows([&w](std::span<const SheetCell> cells) { w.Row(cells); });
+    w.Finish();
+  });
+  zip.AddDeflated("styles.xml", kOdsStyles);
+  zip.AddDeflated("meta.xml", kOdsMeta);
+  zip.Finish();
+}
 
+void WriteSheet(SheetFormat format, const EachRow& rows, const ByteSink& out) {
+  if (format == SheetFormat::Csv) WriteCsv(rows, out);
+  else WriteOds(rows, out);
+}
+
+// A pass over the records finds how many questions the columns need; the
+// rows are then made from the records, read again at each making.
+template <class EachRecord>
+EachRow SheetOf(EachRecord each, const DateTimeTexts& texts) {
+  int questions = 0;
+  each([&](const quizdata::ResultRecord& r) { questions = std::max(questions, LastQuestion(r)); });
+  return [each, questions, &texts](const std::function<void(std::span<const SheetCell>)>& visit) {
+    visit(SheetHeader(questions));
+    each([&](const quizdata::ResultRecord& r) { visit(SheetRow(r, questions, texts)); });
+  };
+}
+
+EachRow RowsOf(std::span<const std::vector<SheetCell>> rows) {
+  return [rows](const std::function<void(std::span<const SheetCell>)>& visit) {
+    for (const auto& r : rows) visit(r);
+  };
+}
+
+std::string BytesOf(SheetFormat format, const EachRow& rows) {
   std::string bytes;
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_source_stat(buffer, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) != 0) {
-    zip_error_set(&error, ZIP_ER_READ, 0);
-    zip_source_free(buffer);
-    ZipFailed(&error);
-  }
-  bytes.resize(static_cast<size_t>(stat.size));
-  const zip_int64_t got = zip_source_read(buffer, bytes.data(), stat.size);
-  zip_source_close(buffer);
-  zip_source_free(buffer);
-  if (got < 0 || static_cast<zip_uint64_t>(got) != stat.size) {
-    zip_error_set(&error, ZIP_ER_READ, 0);
-    ZipFailed(&error);
-  }
-  zip_error_fini(&error);
+  WriteSheet(format, rows, [&bytes](std::string_view part) { bytes.append(part); });
   return bytes;
 }
 
-// Two passes over the records: the first finds how many questions the
-// columns need, the second writes the rows.
-template <class Writer, class EachRecord>
-std::string Build(EachRecord each, const DateTimeTexts& texts) {
-  int questions = 0;
-  each([&](const quizdata::ResultRecord& r) { questions = std::max(questions, LastQuestion(r)); });
-  Writer w;
-  w.Row(SheetHeader(questions));
-  each([&](const quizdata::ResultRecord& r) { w.Row(SheetRow(r, questions, texts)); });
-  return w.Take();
-}
-
-template <class EachRecord>
-std::string Build(SheetFormat format, EachRecord each, const DateTimeTexts& texts) {
-  return format == SheetFormat::Csv ? Build<CsvWriter>(each, texts) : Build<OdsWriter>(each, texts);
+// An output that exists and is not a regular file (a pipe, a device) would be
+// replaced by one: it is refused before anything is opened.
+void RefuseUnlessRegular(const std::filesystem::path& out) {
+  struct stat st {};
+  if (::stat(out.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+    throw quizdata::IoError("Le fichier " + out.string() +
+                            " n'est pas un fichier ordinaire : il ne sera pas remplacé.");
 }
 
 }  // namespace
@@ -327,38 +584,34 @@ std::vector<SheetCell> SheetRow(const quizdata::ResultRecord& record, int questi
   return row;
 }
 
-std::string CsvBytes(std::span<const std::vector<SheetCell>> rows) {
-  CsvWriter w;
-  for (const auto& r : rows) w.Row(r);
-  return w.Take();
-}
+std::string CsvBytes(std::span<const std::vector<SheetCell>> rows) { return BytesOf(SheetFormat::Csv, RowsOf(rows)); }
 
-std::string OdsBytes(std::span<const std::vector<SheetCell>> rows) {
-  OdsWriter w;
-  for (const auto& r : rows) w.Row(r);
-  return w.Take();
-}
+std::string OdsBytes(std::span<const std::vector<SheetCell>> rows) { return BytesOf(SheetFormat::Ods, RowsOf(rows)); }
 
 std::string SpreadsheetBytes(std::span<const quizdata::ResultRecord> records, SheetFormat format,
                              const DateTimeTexts& texts) {
-  return Build(
-      format,
-      [&](const auto& visit) {
-        for (const auto& r : records) visit(r);
-      },
-      texts);
+  const auto each = [records](const auto& visit) {
+    for (const auto& r : records) visit(r);
+  };
+  return BytesOf(format, SheetOf(each, texts));
 }
 
 void ExportSpreadsheet(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                        SheetFormat format, const std::filesystem::path& out, const DateTimeTexts& texts) {
-  const std::string bytes = Build(
-      format,
-      [&](const auto& visit) {
-        quizdata::ReadRecordsAt(result_file, positions,
-                                [&](int32_t, const quizdata::ResultRecord& r) { visit(r); });
-      },
-      texts);
-  quizdata::WriteFileAtomically(out, bytes);
+  RefuseUnlessRegular(out);
+  std::error_code ec;
+  if (std::filesystem::equivalent(result_file, out, ec))
+    throw quizdata::IoError("Le fichier " + out.string() +
+                            " est le fichier de résultats exporté : il ne sera pas remplacé.");
+  const auto each = [&result_file, positions](const auto& visit) {
+    quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& r) { visit(r); });
+  };
+  const EachRow rows = SheetOf(each, texts);
+  // What killed exports left beside the output goes first.
+  quizdata::RemoveStaleScratchFiles(out);
+  quizdata::AtomicFile file(out);
+  WriteSheet(format, rows, [&file](std::string_view part) { file.Write(part.data(), part.size()); });
+  file.Commit();
 }
 
 }  // namespace reports

@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <map>
 
@@ -324,6 +327,116 @@ TEST(SpreadsheetExport, ExportWritesTheChosenRowsOrLeavesTheOldFileWhole) {
   // A folder that does not exist.
   EXPECT_THROW(ExportSpreadsheet(dir / "r.qcm", second_only, SheetFormat::Csv, dir / "absent" / "x.csv", kTexts),
                quizdata::IoError);
+}
+
+// The browser's export and qcm export write through ExportSpreadsheet: an
+// output that is a pipe, a device or the results themselves is refused and
+// left as it was; a link is written through, as by every writer of the suite.
+TEST(SpreadsheetExport, ExportRefusesWhatIsNotARegularFileAndWritesThroughALink) {
+  enum class Outcome { Written, WrittenThroughLink, Refused };
+  struct Case {
+    const char* What;
+    Outcome Expect;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {"a text in prose", Outcome::Written, ""},
+      {"a named pipe", Outcome::Refused, "n'est pas un fichier ordinaire : il ne sera pas remplacé."},
+      {"a character device", Outcome::Refused, "n'est pas un fichier ordinaire : il ne sera pas remplacé."},
+      {"a link to a text elsewhere", Outcome::WrittenThroughLink, ""},
+      {"a link to a named pipe", Outcome::Refused, "n'est pas un fichier ordinaire : il ne sera pas remplacé."},
+      {"the result file exported", Outcome::Refused, "est le fichier de résultats exporté : il ne sera pas remplacé."},
+  };
+  const std::vector<int32_t> both = {1, 2};
+  for (const SheetFormat format : {SheetFormat::Csv, SheetFormat::Ods}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.What) + (format == SheetFormat::Csv ? " (CSV)" : " (ODS)"));
+      testsupport::TempDir dir, elsewhere;
+      testsupport::Write(dir / "r.qcm", Records());
+      const std::string prose = "Des notes, pas un tableur.\n";
+      std::ofstream(elsewhere / "notes.txt", std::ios::binary) << prose;
+      std::filesystem::path out = dir / "sortie";
+      const std::string what = c.What;
+      if (what == "a text in prose") {
+        std::ofstream(out, std::ios::binary) << prose;
+      } else if (what == "a named pipe") {
+        ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
+      } else if (what == "a character device") {
+        // The null device's numbers on a node of the test's own.
+        if (::mknod(out.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) continue;
+      } else if (what == "a link to a text elsewhere") {
+        std::filesystem::create_symlink(elsewhere / "notes.txt", out);
+      } else if (what == "a link to a named pipe") {
+        ASSERT_EQ(::mkfifo((elsewhere / "tube").c_str(), 0600), 0);
+        std::filesystem::create_symlink(elsewhere / "tube", out);
+      } else {
+        out = dir / "r.qcm";
+      }
+      const auto kind = [](const std::filesystem::path& p) { return std::filesystem::symlink_status(p).type(); };
+      const auto kind_before = kind(out);
+      const std::string results = testsupport::Bytes(dir / "r.qcm");
+      const std::string magic = format == SheetFormat::Csv ? "\xEF\xBB\xBF" : "PK\x03\x04";
+      try {
+        ExportSpreadsheet(dir / "r.qcm", both, format, out, kTexts);
+        EXPECT_NE(c.Expect, Outcome::Refused);
+      } catch (const quizdata::IoError& e) {
+        EXPECT_EQ(c.Expect, Outcome::Refused) << e.what();
+        EXPECT_EQ(e.what(), "Le fichier " + out.string() + " " + c.Says);
+      }
+      EXPECT_TRUE(testsupport::Bytes(dir / "r.qcm") == results);
+      if (c.Expect == Outcome::Refused) {
+        EXPECT_EQ(kind(out), kind_before);
+      }
+      if (c.Expect == Outcome::Written) {
+        EXPECT_TRUE(testsupport::Bytes(out).starts_with(magic));
+      }
+      if (c.Expect == Outcome::WrittenThroughLink) {
+        EXPECT_EQ(kind(out), std::filesystem::file_type::symlink);
+        EXPECT_TRUE(testsupport::Bytes(elsewhere / "notes.txt").starts_with(magic));
+      } else {
+        EXPECT_EQ(testsupport::Bytes(elsewhere / "notes.txt"), prose);
+      }
+      size_t files = 0;  // nothing left beside the output
+      for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++files;
+      EXPECT_EQ(files, out == dir / "r.qcm" ? 1u : 2u);
+    }
+  }
+}
+
+// Written as it is made, in writes of many rows, the sheet in the file is the
+// one its bytes give: the CSV byte for byte, the ODS member for member.
+TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
+  testsupport::TempDir dir;
+  std::vector<ResultRecord> many;
+  for (int i = 0; i < 300; ++i) {
+    ResultRecord r = Records()[0];
+    r.SetStudentName("ELEVE " + std::to_string(i));
+    for (int k = 7; k <= 60 + i % 7; ++k) {
+      r.SetStatus(k, st::OpenAnswer);
+      r.SetAnswerText(k, "r\xE9ponse " + std::to_string(i * 100 + k) + " ; \"cit\xE9" "e\" & <b>");
+    }
+    many.push_back(r);
+  }
+  testsupport::Write(dir / "r.qcm", many);
+  std::vector<int32_t> positions;
+  for (int32_t p = 300; p >= 1; --p) positions.push_back(p);
+  std::vector<ResultRecord> chosen(many.rbegin(), many.rend());
+
+  ExportSpreadsheet(dir / "r.qcm", positions, SheetFormat::Csv, dir / "out.csv", kTexts);
+  const std::string csv = SpreadsheetBytes(chosen, SheetFormat::Csv, kTexts);
+  EXPECT_GT(csv.size(), 500000u);  // many writes
+  EXPECT_TRUE(testsupport::Bytes(dir / "out.csv") == csv);
+
+  ExportSpreadsheet(dir / "r.qcm", positions, SheetFormat::Ods, dir / "out.ods", kTexts);
+  const auto written = Unzip(testsupport::Bytes(dir / "out.ods"));
+  const auto made = Unzip(SpreadsheetBytes(chosen, SheetFormat::Ods, kTexts));
+  ASSERT_EQ(written.size(), made.size());
+  for (const auto& [name, member] : made) {
+    ASSERT_TRUE(written.count(name)) << name;
+    EXPECT_EQ(written.at(name).Index, member.Index) << name;
+    EXPECT_EQ(written.at(name).Method, member.Method) << name;
+    EXPECT_TRUE(written.at(name).Bytes == member.Bytes) << name;
+  }
 }
 
 TEST(SpreadsheetExport, FormatOfAFileName) {

@@ -37,6 +37,12 @@ int Export(Args args) {
     return Fail("usage : " + std::string(spec.Usage));
   }
   const std::string& file = parsed.Args->Positionals[0];
+  // A device or a pipe would be replaced by a plain file, the results by the sheet.
+  std::error_code ec;
+  if (std::filesystem::exists(*out, ec) && !std::filesystem::is_regular_file(*out, ec))
+    return Fail("la sortie " + *out + " n'est pas un fichier ordinaire : elle ne sera pas remplacée");
+  if (std::filesystem::equivalent(file, *out, ec))
+    return Fail("la sortie " + *out + " est le fichier lu : il ne sera pas remplacé");
 
   std::vector<std::string> warnings;
   try {

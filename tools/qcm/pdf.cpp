@@ -46,6 +46,13 @@ int Pdf(Args args) {
     if (!IsRecordNumber(pos[i]))
       return Fail("« " + pos[i] + " » n'est pas un numéro d'enregistrement (1, 2, 3 ...)");
 
+  // A device or a pipe would be replaced by a plain file, the results by the copies.
+  std::error_code ec;
+  if (std::filesystem::exists(*out, ec) && !std::filesystem::is_regular_file(*out, ec))
+    return Fail("la sortie " + *out + " n'est pas un fichier ordinaire : elle ne sera pas remplacée");
+  if (std::filesystem::equivalent(pos[0], *out, ec))
+    return Fail("la sortie " + *out + " est le fichier lu : il ne sera pas remplacé");
+
   const std::filesystem::path companion = Companion();
   std::vector<std::string> words = {companion.string(), pos[0], *out};
   words.insert(words.end(), pos.begin() + 1, pos.end());

@@ -1,14 +1,18 @@
 #include "platform/qt/qt_printer.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include <sys/stat.h>
+
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
+#include <QPrinterInfo>
 
 #include <filesystem>
-#include <QPrinterInfo>
+
+#include "platform/qt/atomic_file_device.h"
+#include "quizdata/atomic_file.h"
+#include "quizdata/errors.h"
 
 namespace platform::qt {
 
@@ -38,19 +42,32 @@ void QtPrinter::KeepDrawingSetup() {
 
 QtPrinter::~QtPrinter() {
   if (painter_.isActive()) painter_.end();
+  // Unfinished: the scratch file goes with the device.
+  pdf_writer_.reset();
+  pdf_file_.reset();
 }
 
-int QtPrinter::PageWidth() { return printer_.width(); }
-int QtPrinter::PageHeight() { return printer_.height(); }
-int QtPrinter::DotsPerInch() { return printer_.resolution(); }
+QPagedPaintDevice& QtPrinter::Drawn() {
+  if (pdf_writer_) return *pdf_writer_;
+  return printer_;
+}
+
+int QtPrinter::PageWidth() { return Drawn().width(); }
+int QtPrinter::PageHeight() { return Drawn().height(); }
+int QtPrinter::DotsPerInch() { return pdf_writer_ ? pdf_writer_->resolution() : printer_.resolution(); }
 
 void QtPrinter::SetupChosen() {
   pdf_each_print_ = printer_.outputFormat() == QPrinter::PdfFormat;
   KeepDrawingSetup();
 }
 
+void QtPrinter::Report(const std::string& message) {
+  if (ReportError) ReportError(message);
+}
+
 bool QtPrinter::BeginDoc(const std::string& title) {
   const bool to_named_file = printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty();
+  if (to_named_file && !pdf_each_print_) return BeginPdf(printer_.outputFileName().toStdString(), title);
   const bool no_printer = !to_named_file && QPrinterInfo::availablePrinterNames().isEmpty();
   if (pdf_each_print_ || no_printer) {
     // Named after what is printed: "bilan.qcm" proposes "bilan.pdf".
@@ -64,55 +81,66 @@ bool QtPrinter::BeginDoc(const std::string& title) {
 }
 
 bool QtPrinter::BeginPdf(const std::string& file, const std::string& title) {
-  restore_ = std::make_pair(printer_.outputFormat(), printer_.outputFileName());
-  pdf_target_ = QString::fromStdString(file);
-  const QFileInfo target(pdf_target_);
-  pdf_scratch_ = target.dir().filePath(QStringLiteral(".%1.%2.tmp").arg(target.fileName()).arg(QCoreApplication::applicationPid()));
-  printer_.setOutputFormat(QPrinter::PdfFormat);
-  printer_.setOutputFileName(pdf_scratch_);
-  KeepDrawingSetup();
-  if (Begin(title)) return true;
-  EndDoc();
-  return false;
-}
-
-bool QtPrinter::Begin(const std::string& title) {
-  printer_.setDocName(QString::fromStdString(title));
-  if (!painter_.begin(&printer_)) {
-    if (ReportError)
-      ReportError("L'impression n'a pas pu commencer (" +
-                  (!pdf_target_.isEmpty()                  ? pdf_target_
-                   : printer_.outputFileName().isEmpty() ? printer_.printerName()
-                                                         : printer_.outputFileName())
-                      .toStdString() +
-                  ").");
+  // A pipe or a device would be replaced by a plain file: refused before anything is opened.
+  if (struct stat st {}; ::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    Report("Le fichier " + file + " n'est pas un fichier ordinaire : l'impression n'y sera pas enregistrée.");
+    return false;
+  }
+  // What killed prints left beside the file goes first.
+  quizdata::RemoveStaleScratchFiles(file);
+  try {
+    pdf_file_ = std::make_unique<AtomicFileDevice>(file);
+  } catch (const quizdata::IoError& e) {
+    Report(std::string(e.what()) + "\nLe fichier " + file + " n'a pas été écrit.");
+    return false;
+  }
+  pdf_target_ = file;
+  // The printer's page set-up: its paper, its margins, drawn from the printable area's corner.
+  pdf_writer_ = std::make_unique<QPdfWriter>(pdf_file_.get());
+  QPageLayout layout = printer_.pageLayout();
+  layout.setMode(QPageLayout::StandardMode);
+  pdf_writer_->setPageLayout(layout);
+  pdf_writer_->setResolution(600);
+  pdf_writer_->setTitle(QString::fromStdString(title));
+  if (!painter_.begin(pdf_writer_.get())) {
+    Report("L'impression n'a pas pu commencer (" + file + ").");
+    pdf_writer_.reset();
+    pdf_file_.reset();
+    pdf_target_.clear();
     return false;
   }
   canvas_.SetPainter(&painter_);
   return true;
 }
 
-void QtPrinter::NewPage() { printer_.newPage(); }
+bool QtPrinter::Begin(const std::string& title) {
+  printer_.setDocName(QString::fromStdString(title));
+  if (!painter_.begin(&printer_)) {
+    Report("L'impression n'a pas pu commencer (" +
+           (printer_.outputFileName().isEmpty() ? printer_.printerName() : printer_.outputFileName()).toStdString() +
+           ").");
+    return false;
+  }
+  canvas_.SetPainter(&painter_);
+  return true;
+}
+
+void QtPrinter::NewPage() {
+  if (pdf_writer_) pdf_writer_->newPage();
+  else printer_.newPage();
+}
 
 void QtPrinter::EndDoc() {
   const bool ended = painter_.isActive() && painter_.end();
   canvas_.SetPainter(nullptr);
-  if (!pdf_scratch_.isEmpty()) {
-    std::error_code ec;
-    if (ended) std::filesystem::rename(pdf_scratch_.toStdString(), pdf_target_.toStdString(), ec);
-    if (!ended || ec) {
-      std::filesystem::remove(pdf_scratch_.toStdString(), ec);
-      if (ReportError && ended) ReportError("Le fichier " + pdf_target_.toStdString() + " n'a pas pu être écrit.");
-    }
-    pdf_scratch_.clear();
-    pdf_target_.clear();
-  }
-  if (restore_) {
-    printer_.setOutputFormat(restore_->first);
-    printer_.setOutputFileName(restore_->second);
-    restore_.reset();
-    KeepDrawingSetup();
-  }
+  if (!pdf_file_) return;
+  // The writer has handed over its last bytes once the painter ended.
+  pdf_writer_.reset();
+  if (!ended) Report("Le fichier " + pdf_target_ + " n'a pas pu être écrit.");
+  else if (!pdf_file_->Commit()) Report(pdf_file_->Failure() + "\nLe fichier " + pdf_target_ + " n'a pas été écrit.");
+  // Uncommitted, the scratch file is removed with the device.
+  pdf_file_.reset();
+  pdf_target_.clear();
 }
 
 }  // namespace platform::qt

@@ -67,7 +67,10 @@ std::string SpreadsheetBytes(std::span<const quizdata::ResultRecord> records, Sh
 // Exports the records at positions (1-based, in that order: the listed or
 // selected rows) of result_file to out, through a scratch file renamed into
 // place, so a failed export leaves no half-written file and an existing
-// file whole. Throws quizdata::IoError (French message).
+// file whole. The sheet is written as it is made, whatever the number of
+// records. An out that exists and is not a regular file (a pipe, a device)
+// or that is result_file itself is refused before anything is written.
+// Throws quizdata::IoError (French message).
 void ExportSpreadsheet(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                        SheetFormat format, const std::filesystem::path& out, const DateTimeTexts& texts);
 
