@@ -16,7 +16,7 @@
 #include <string>
 
 #include "fakes/fakes.h"
-#include "support/mounted_tmpfs.h"
+#include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
 #include "ui/browser_printer.h"
 
@@ -143,7 +143,7 @@ TEST(PdfPrintTargets, EachFileIsRefusedUntouchedOrWrittenWhole) {
 // browser says why the file was not written.
 TEST(PdfPrintTargets, AFullDiskKeepsTheOldFileAndSaysSo) {
   testsupport::TempDir dir;
-  const testsupport::MountedTmpfs disk(dir / "plein", 8);
+  const testsupport::SmallTmpfs disk(8 * 1024);
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   const fs::path out = disk.path() / "bilan.pdf";
   const std::string old = "%PDF-1.4 l'impression d'hier\n";

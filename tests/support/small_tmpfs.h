@@ -6,6 +6,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -17,7 +19,8 @@ class SmallTmpfs {
  public:
   explicit SmallTmpfs(size_t bytes) {
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
-    mounted_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", 0, options.c_str()) == 0;
+    mounted_ = ::mount("tmpfs", dir_.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0;
+    if (!mounted_) why_ = std::strerror(errno);
   }
   ~SmallTmpfs() {
     if (mounted_) ::umount2(dir_.path().c_str(), MNT_DETACH);
@@ -26,6 +29,8 @@ class SmallTmpfs {
   SmallTmpfs& operator=(const SmallTmpfs&) = delete;
 
   bool Mounted() const { return mounted_; }
+  // Why mounting failed, for the skip message.
+  std::string Why() const { return "a tmpfs cannot be mounted here (" + why_ + ")"; }
   const std::filesystem::path& path() const { return dir_.path(); }
   std::filesystem::path operator/(const std::string& name) const { return dir_.path() / name; }
 
@@ -44,6 +49,7 @@ class SmallTmpfs {
  private:
   TempDir dir_;
   bool mounted_ = false;
+  std::string why_;
 };
 
 }  // namespace testsupport

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "quizdata/result_file.h"
-#include "support/mounted_tmpfs.h"
+#include "support/small_tmpfs.h"
 #include "support/qcm_runner.h"
 #include "support/temp_dir.h"
 
@@ -227,7 +227,7 @@ TEST(QcmOutputTargets, AFullDiskKeepsTheOldFileAndFails) {
     SCOPED_TRACE(w.Name);
     testsupport::TempDir dir;
     // Two pages: the old file takes one, the new one does not fit in the other.
-    const testsupport::MountedTmpfs disk(dir / "plein", 8);
+    const testsupport::SmallTmpfs disk(8 * 1024);
     if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
     const fs::path out = disk.path() / (std::string("sortie") + w.Extension);
     std::ofstream(out, std::ios::binary) << old;
