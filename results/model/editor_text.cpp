@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <optional>
+#include <unordered_set>
 
 #include "quizdata/errors.h"
+#include "quizdata/nearest_cp1252.h"
 #include "quizdata/questionnaire.h"
 #include "quizdata/questionnaire_check.h"
 #include "reports/question_list.h"
@@ -48,6 +51,13 @@ std::string Named(char32_t c, int line) {
   return s + CodePoint(c) + ", ligne " + std::to_string(line) + ")";
 }
 
+
+// A stand-in as the message names it: the spaces by name, since they do not show.
+std::string StandInNamed(char32_t c) {
+  if (c == U' ') return "une espace";
+  if (c == 0xA0) return "une espace insécable";
+  return "« " + Utf8(c) + " »";
+}
 
 // The number after word at the start of the warning ("Ligne 12 : ..."), or 0.
 int NumberAfter(std::string_view text, std::string_view word) {
@@ -106,16 +116,23 @@ EditorFileBytes FileBytesFromEditor(std::string_view text) {
   EditorFileBytes out;
   if (text.empty()) return out;
   out.Bytes.reserve(text.size() + text.size() / 16);
+  // Each character once: a set keeps a text of many distinct ones linear.
+  std::unordered_set<char32_t> unmappable_seen, replaced_seen;
   int number = 0;
   ForEachLine(text, false, [&](std::string_view line) {
     ++number;
-    quizdata::Cp1252Conversion c = quizdata::Utf8ToCp1252(line);
-    for (char32_t u : c.Unmappable) {
-      if (std::find(out.Unmappable.begin(), out.Unmappable.end(), u) != out.Unmappable.end()) continue;
-      out.Unmappable.push_back(u);
-      out.UnmappableLines.push_back(number);
-    }
-    out.Bytes += c.Bytes;
+    const quizdata::Cp1252Fit fit = quizdata::FitToCp1252(line);
+    for (char32_t u : fit.Dropped)
+      if (unmappable_seen.insert(u).second) {
+        out.Unmappable.push_back(u);
+        out.UnmappableLines.push_back(number);
+      }
+    for (char32_t u : fit.Replaced)
+      if (replaced_seen.insert(u).second) {
+        out.Replaced.push_back(u);
+        out.ReplacedLines.push_back(number);
+      }
+    out.Bytes += quizdata::Utf8ToCp1252(fit.Text).Bytes;
     out.Bytes += "\r\n";
   });
   return out;
@@ -132,6 +149,21 @@ std::string UnmappableMessage(const EditorFileBytes& bytes) {
   return s + ". Remplacez-les, puis enregistrez de nouveau.";
 }
 
+std::string ReplacedMessage(const EditorFileBytes& bytes) {
+  if (bytes.Replaced.empty()) return {};
+  constexpr size_t kNamed = 12;
+  std::string s = "Caractères remplacés à l'enregistrement : ";
+  for (size_t i = 0; i < bytes.Replaced.size() && i < kNamed; ++i) {
+    const char32_t c = bytes.Replaced[i];
+    s += (i ? ", " : "") + Named(c, bytes.ReplacedLines[i]);
+    // A combining accent has no stand-in of its own: it joins the letter before it.
+    if (const std::optional<char32_t> near = quizdata::NearestCp1252Character(c)) s += " par " + StandInNamed(*near);
+    else s += " joint à la lettre qui le précède";
+  }
+  if (bytes.Replaced.size() > kNamed) s += " … et " + std::to_string(bytes.Replaced.size() - kNamed) + " autre(s)";
+  return s + ".";
+}
+
 std::vector<CheckLine> CheckEditorText(std::string_view text, const std::filesystem::path& located) {
   const EditorFileBytes file = FileBytesFromEditor(text);
   std::vector<CheckLine> out;
@@ -142,6 +174,7 @@ std::vector<CheckLine> CheckEditorText(std::string_view text, const std::filesys
       w += (i ? ", " : "") + Named(file.Unmappable[i], file.UnmappableLines[i]);
     warnings.push_back({w + ".", file.UnmappableLines.front()});
   }
+  if (!file.Replaced.empty()) warnings.push_back({ReplacedMessage(file), file.ReplacedLines.front()});
   try {
     const quizdata::QuestionnaireReport r = quizdata::CheckQuestionnaireText(file.Bytes, located);
     out.push_back({"« " + quizdata::Cp1252ToUtf8(quizdata::Trim(r.Title)) + " » : " +
@@ -178,8 +211,16 @@ BankImport ImportBankForEditor(quizdata::Cp1252View bank, const std::string& fil
                             " importée" + (imported.Converted > 1 ? "s" : "");
   out.Text = EditorTextFromFile(imported.Text);
   out.Status = count + " (" + format + ")";
-  if (!imported.Report.empty())
-    out.Report = count + " de " + file + " (format " + format + "). Ne l'ont pas été :\n" + imported.Report;
+  if (imported.Report.empty()) return out;
+  // The lines that say what they are about first, then the questions left out.
+  std::string said;
+  for (const std::string& note : imported.Notes) said += note + "\n";
+  for (const quizdata::ShortenedQuestion& q : imported.Shortened) said += quizdata::ReportLine(q);
+  out.Report = count + " de " + file + " (format " + format + ").";
+  if (!said.empty()) out.Report += "\n" + said;
+  if (imported.Refused.empty()) return out;
+  out.Report += said.empty() ? " Ne l'ont pas été :\n" : "Ne l'ont pas été :\n";
+  for (const quizdata::RefusedQuestion& q : imported.Refused) out.Report += quizdata::ReportLine(q);
   return out;
 }
 

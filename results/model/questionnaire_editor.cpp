@@ -254,6 +254,8 @@ bool QuestionnaireEditor::SaveTo(const std::string& path) {
     return false;
   }
   SetState(EditorState::Unchanged);
+  // Saved as the file holds it: what differs from the text shown is said.
+  frame_.SetStatusText(3, ReplacedMessage(file));
   return true;
 }
 

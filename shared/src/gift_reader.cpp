@@ -1,6 +1,9 @@
 // GIFT banks: blocks separated by blank lines, each a question with its
 // answers in braces, read into the questions both formats give.
 #include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <iterator>
 
 #include "question_bank_parts.h"
 
@@ -41,13 +44,33 @@ std::string GiftUnescape(std::string_view s) {
   return out;
 }
 
+// The named entities a bank written by hand may hold: those of the Latin-1
+// letters and signs, by code from U+00A0, then the typographic ones.
+constexpr std::string_view kLatin1Entities[] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",
+    "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave",
+    "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",
+    "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",
+    "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute",
+    "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave",
+    "iacute", "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide",
+    "oslash", "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+static_assert(std::size(kLatin1Entities) == 96);
+constexpr std::pair<std::string_view, char32_t> kOtherEntities[] = {
+    {"amp", U'&'},         {"lt", U'<'},          {"gt", U'>'},          {"quot", U'"'},        {"apos", U'\''},
+    {"OElig", 0x0152},     {"oelig", 0x0153},     {"Scaron", 0x0160},    {"scaron", 0x0161},    {"Yuml", 0x0178},
+    {"fnof", 0x0192},      {"circ", 0x02C6},      {"tilde", 0x02DC},     {"ensp", 0x2002},      {"emsp", 0x2003},
+    {"thinsp", 0x2009},    {"hyphen", 0x2010},    {"ndash", 0x2013},     {"mdash", 0x2014},     {"lsquo", 0x2018},
+    {"rsquo", 0x2019},     {"sbquo", 0x201A},     {"ldquo", 0x201C},     {"rdquo", 0x201D},     {"bdquo", 0x201E},
+    {"dagger", 0x2020},    {"Dagger", 0x2021},    {"bull", 0x2022},      {"hellip", 0x2026},    {"permil", 0x2030},
+    {"lsaquo", 0x2039},    {"rsaquo", 0x203A},    {"euro", 0x20AC},      {"trade", 0x2122},     {"minus", 0x2212}};
+
 std::optional<char32_t> HtmlEntity(std::string_view name) {
-  if (name == "amp") return U'&';
-  if (name == "lt") return U'<';
-  if (name == "gt") return U'>';
-  if (name == "quot") return U'"';
-  if (name == "apos") return U'\'';
-  if (name == "nbsp") return U'\u00A0';
+  for (size_t k = 0; k < std::size(kLatin1Entities); ++k)
+    if (kLatin1Entities[k] == name) return static_cast<char32_t>(0xA0 + k);
+  for (const auto& [entity, c] : kOtherEntities)
+    if (entity == name) return c;
   if (name.size() < 2 || name[0] != '#') return std::nullopt;
   const bool hex = name[1] == 'x' || name[1] == 'X';
   const std::string_view digits = name.substr(hex ? 2 : 1);
@@ -65,8 +88,8 @@ std::optional<char32_t> HtmlEntity(std::string_view name) {
   return c;
 }
 
-// Text of an "[html]" question: tags dropped (those that break a line leave a
-// space), the usual entities decoded.
+// Text of an HTML piece: tags dropped (those that break a line leave a
+// space), entities decoded.
 std::string HtmlToText(std::string_view s) {
   std::string out;
   for (size_t i = 0; i < s.size(); ++i) {
@@ -101,11 +124,99 @@ std::string HtmlToText(std::string_view s) {
   return out;
 }
 
+bool IsMarkdownSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+// A byte of a word: a letter or digit, or part of a character beyond ASCII.
+bool IsWordByte(char c) { return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80; }
+
+// Text of a Markdown piece with its emphasis dropped: "*x*", "**x**", "_x_"
+// and "__x__" give x. A run opens when a non-space follows it and closes when
+// one precedes it ("_" only at a word's edge, so snake_case stays); each kind
+// waits with one opener at most, so the text is read once. "\*" is a star.
+std::string MarkdownToText(std::string_view s) {
+  struct Run {
+    size_t At = 0, Length = 0;
+    bool Dropped = false;
+  };
+  std::string out;
+  std::vector<Run> runs;
+  std::optional<size_t> waiting[2][2];  // ["*" or "_"][single or double]
+  for (size_t i = 0; i < s.size();) {
+    const char c = s[i];
+    if (c == '\\' && i + 1 < s.size() && (s[i + 1] == '*' || s[i + 1] == '_' || s[i + 1] == '\\')) {
+      out += s[i + 1];
+      i += 2;
+      continue;
+    }
+    if (c != '*' && c != '_') {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < s.size() && s[end] == c) ++end;
+    const size_t length = end - i;
+    out.append(length, c);
+    if (length <= 2) {
+      const char before = i > 0 ? s[i - 1] : ' ', after = end < s.size() ? s[end] : ' ';
+      bool opens = !IsMarkdownSpace(after), closes = !IsMarkdownSpace(before);
+      if (c == '_') {
+        opens = opens && !IsWordByte(before);
+        closes = closes && !IsWordByte(after);
+      }
+      std::optional<size_t>& opener = waiting[c == '_'][length - 1];
+      runs.push_back({out.size() - length, length});
+      if (closes && opener) {
+        runs[*opener].Dropped = runs.back().Dropped = true;
+        opener.reset();
+      } else if (opens) {
+        opener = runs.size() - 1;
+      }
+    }
+    i = end;
+  }
+  std::string text;
+  text.reserve(out.size());
+  size_t from = 0;
+  for (const Run& r : runs) {
+    if (!r.Dropped) continue;
+    text.append(out, from, r.At - from);
+    from = r.At + r.Length;
+  }
+  text.append(out, from);
+  return text;
+}
+
+enum class TextFormat { Plain, Html, Markdown };
+
+// A "[html]", "[markdown]" or "[plain]" marker at the start of s (spaces
+// before it allowed): its format, and s moved past it.
+std::optional<TextFormat> TakeFormatMarker(std::string_view& s) {
+  const std::string_view t = TrimView(s);
+  if (!t.starts_with('[')) return std::nullopt;
+  const size_t close = t.substr(0, 10).find(']');
+  if (close == npos) return std::nullopt;
+  const std::string name = UpperAscii(t.substr(1, close - 1));
+  std::optional<TextFormat> format;
+  if (name == "PLAIN") format = TextFormat::Plain;
+  else if (name == "HTML") format = TextFormat::Html;
+  else if (name == "MARKDOWN") format = TextFormat::Markdown;
+  if (format) s = t.substr(close + 1);
+  return format;
+}
+
+// A piece of GIFT text (question, answer, feedback) as one line of plain
+// text: in its own format when a marker starts it, else in the question's.
 struct GiftText {
-  bool Html = false;
+  TextFormat Format = TextFormat::Plain;
   std::string operator()(std::string_view raw) const {
+    const TextFormat format = TakeFormatMarker(raw).value_or(Format);
     const std::string text = GiftUnescape(raw);
-    return OneLine(Html ? HtmlToText(text) : text);
+    switch (format) {
+      case TextFormat::Html: return OneLine(HtmlToText(text));
+      case TextFormat::Markdown: return OneLine(MarkdownToText(text));
+      case TextFormat::Plain: break;
+    }
+    return OneLine(text);
   }
 };
 
@@ -136,15 +247,28 @@ std::vector<GiftBlock> GiftBlocks(const std::vector<std::string>& lines) {
   return blocks;
 }
 
-// A "%50%" weight: whether it gives credit.
-bool PositiveWeight(std::string_view w) {
-  const std::string_view t = TrimView(w);
-  if (t.starts_with('-')) return false;
-  return std::any_of(t.begin(), t.end(), [](char c) { return c >= '1' && c <= '9'; });
+// The credit a "%50%" weight gives, in percent: 100 for the whole of it, 0
+// or less for none. A weight that is no number counts whole when it has a
+// digit other than 0 and no minus sign.
+double GiftWeight(std::string_view w) {
+  std::string t = Trim(w);
+  std::replace(t.begin(), t.end(), ',', '.');
+  double percent = 0;
+  const char* first = t.data() + (t.starts_with('+') ? 1 : 0);
+  const auto [end, ec] = std::from_chars(first, t.data() + t.size(), percent);
+  if (ec == std::errc() && end == t.data() + t.size()) return percent;
+  if (t.starts_with('-')) return 0;
+  return std::any_of(t.begin(), t.end(), [](char c) { return c >= '1' && c <= '9'; }) ? 100 : 0;
 }
 
 void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& q) {
-  const std::string_view b = TrimView(body);
+  std::string_view b = TrimView(body);
+  // "####" starts the general feedback, shown whatever the answer: the
+  // questionnaire has comments on answers only.
+  if (const size_t general = FindUnescaped(b, "####"); general != npos) {
+    if (!text(b.substr(general + 4)).empty()) q.LeftOut.push_back("son commentaire général (après « #### »)");
+    b = TrimView(b.substr(0, general));
+  }
   if (b.empty()) {  // an essay: answered by typing
     q.Open = true;
     return;
@@ -170,9 +294,7 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
     return;
   }
 
-  // Answers start at each "=" or "~" that is not escaped; "####" starts the
-  // general feedback, which has no place in a questionnaire.
-  const std::string_view answers = b.substr(0, FindUnescaped(b, "####"));
+  // Answers start at each "=" or "~" that is not escaped.
   struct Raw {
     char Mark;
     std::string_view Body;
@@ -180,20 +302,20 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
   std::vector<Raw> raw;
   size_t start = npos;
   for (size_t i = 0;;) {
-    const bool end = i >= answers.size();
-    if (!end && answers[i] == '\\') {
+    const bool end = i >= b.size();
+    if (!end && b[i] == '\\') {
       i += 2;
       continue;
     }
-    if (end || answers[i] == '=' || answers[i] == '~') {
-      const size_t at = std::min(i, answers.size());
+    if (end || b[i] == '=' || b[i] == '~') {
+      const size_t at = std::min(i, b.size());
       if (start == npos) {
-        if (!TrimView(answers.substr(0, at)).empty()) {
+        if (!TrimView(b.substr(0, at)).empty()) {
           q.Refusal = "réponses illisibles (ni « = » ni « ~ » devant la première)";
           return;
         }
       } else {
-        raw.push_back({answers[start], answers.substr(start + 1, at - start - 1)});
+        raw.push_back({b[start], b.substr(start + 1, at - start - 1)});
       }
       if (end) break;
       start = i;
@@ -202,19 +324,21 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
   }
 
   struct Parsed {
-    bool Right;
+    double Credit;  // percent
     BankAnswer Answer;
   };
   std::vector<Parsed> parsed;
   bool any_wrong_mark = false;
+  std::string partial_weight;  // the first weight that gives part of the credit, as written
   for (const Raw& r : raw) {
     std::string_view a = TrimView(r.Body);
-    bool right = r.Mark == '=';
+    double credit = r.Mark == '=' ? 100 : 0;
     if (r.Mark == '~') any_wrong_mark = true;
     if (a.starts_with('%')) {
       const size_t close = a.find('%', 1);
       if (close != npos) {
-        right = PositiveWeight(a.substr(1, close - 1));
+        credit = GiftWeight(a.substr(1, close - 1));
+        if (credit > 0 && credit < 100 && partial_weight.empty()) partial_weight = a.substr(0, close + 1);
         a = a.substr(close + 1);
       }
     }
@@ -224,19 +348,23 @@ void ReadGiftAnswers(std::string_view body, const GiftText& text, BankQuestion& 
       q.Refusal = "appariement";
       return;
     }
-    parsed.push_back({right, {text(answer), hash == npos ? std::string() : text(a.substr(hash + 1))}});
+    parsed.push_back({credit, {text(answer), hash == npos ? std::string() : text(a.substr(hash + 1))}});
   }
   if (!any_wrong_mark) {  // only accepted answers: a short answer, typed by the student
     q.Open = true;
     return;
   }
-  const auto rights = std::count_if(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Right; });
-  if (rights > 1) q.Refusal = "plusieurs bonnes réponses";
-  else if (rights == 0) q.Refusal = "aucune bonne réponse";
+  const auto whole = std::count_if(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Credit >= 100; });
+  const auto part = std::count_if(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Credit > 0 && p.Credit < 100; });
+  // Several answers sharing the credit are several right ones; one right
+  // answer beside answers worth part of it is a grading the reader has not.
+  if (whole > 1 || (whole == 0 && part > 1)) q.Refusal = "plusieurs bonnes réponses";
+  else if (part > 0) q.Refusal = "réponse à crédit partiel (« " + partial_weight + " »)";
+  else if (whole == 0) q.Refusal = "aucune bonne réponse";
   else if (parsed.size() > 3) q.Refusal = "plus de trois réponses";
   else if (parsed.size() < 2) q.Refusal = "une seule réponse";
   if (!q.Refusal.empty()) return;
-  std::stable_partition(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Right; });
+  std::stable_partition(parsed.begin(), parsed.end(), [](const Parsed& p) { return p.Credit >= 100; });
   for (Parsed& p : parsed) q.Answers.push_back(std::move(p.Answer));
 }
 
@@ -252,14 +380,7 @@ BankQuestion ReadGiftQuestion(const GiftBlock& block) {
     }
   }
   GiftText text;
-  if (v.starts_with('[')) {
-    const size_t close = v.find(']');
-    const std::string tag = close == npos ? std::string() : UpperAscii(v.substr(1, close - 1));
-    if (tag == "HTML" || tag == "MARKDOWN" || tag == "PLAIN") {
-      text.Html = tag == "HTML";
-      v = v.substr(close + 1);
-    }
-  }
+  if (const auto format = TakeFormatMarker(v)) text.Format = *format;
   const size_t open = FindUnescaped(v, "{");
   if (open == npos) {
     q.Text = text(v);
@@ -273,13 +394,15 @@ BankQuestion ReadGiftQuestion(const GiftBlock& block) {
     return q;
   }
   q.Text = text(v.substr(0, open));
+  const std::string_view answers = v.substr(open + 1, close - open - 1);
   const std::string_view after = v.substr(close + 1);
   if (!TrimView(after).empty()) {
     q.Text = OneLine(q.Text + " _____ " + text(after));
-    q.Refusal = "texte à trous";
+    // A number to type in the middle of the text is a numerical question still.
+    q.Refusal = TrimView(answers).starts_with('#') ? "question numérique" : "texte à trous";
     return q;
   }
-  ReadGiftAnswers(v.substr(open + 1, close - open - 1), text, q);
+  ReadGiftAnswers(answers, text, q);
   return q;
 }
 

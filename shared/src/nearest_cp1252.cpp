@@ -69,8 +69,8 @@ constexpr StandIn kKin[] = {
     {0x03BC, 0x00B5},                                        // Greek mu: the micro sign
     {0x1680, U' '},                                          // Ogham space
     {0x2000, U' '},    {0x2001, U' '},    {0x2002, U' '},    {0x2003, U' '},  {0x2004, U' '},
-    {0x2005, U' '},    {0x2006, U' '},    {0x2007, 0x00A0},  {0x2008, U' '},  {0x2009, U' '},
-    {0x200A, U' '},                                          // spaces; the figure space does not break
+    {0x2005, U' '},    {0x2006, U' '},    {0x2007, 0x00A0},  {0x2008, U' '},  {0x2009, 0x00A0},
+    {0x200A, U' '},  // spaces; the figure space and the thin space (French: before « ; ! ? ») do not break
     {0x2010, U'-'},    {0x2011, U'-'},    {0x2012, 0x2013},  {0x2015, 0x2014},  // ‐ ‑ ‒ ―
     {0x201B, 0x2018},  {0x201F, 0x201C},  {0x2023, 0x2022},  {0x2024, U'.'},    // ‛ ‟ ‣ ․
     {0x2027, 0x00B7},  {0x202F, 0x00A0},  {0x2032, U'\''},   {0x2033, U'"'},    // ‧, narrow no-break space, ′ ″
@@ -163,6 +163,7 @@ Cp1252Fit FitToCp1252(std::string_view utf8) {
       continue;
     }
     if (IsCombiningAccent(*c) && letter != 0) {
+      fit.Replaced.push_back(*c);
       // An accent Windows-1252 lacks on the letter leaves it as it is.
       if (IsAsciiLetter(letter))
         if (const auto with = WithAccent(letter, *c)) {
@@ -178,6 +179,7 @@ Cp1252Fit FitToCp1252(std::string_view utf8) {
       letter = 0;
       continue;
     }
+    if (*near != *c) fit.Replaced.push_back(*c);
     letter_at = fit.Text.size();
     AppendUtf8(fit.Text, *near);
     letter = IsCp1252Letter(*near) ? *near : 0;

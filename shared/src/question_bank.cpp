@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "quizdata/errors.h"
+#include "quizdata/nearest_cp1252.h"
 #include "quizdata/options.h"
 #include "quizdata/questionnaire.h"
 #include "question_bank_parts.h"
@@ -94,11 +95,15 @@ class Writer {
   void Title(std::string_view utf8) {
     std::string title = OneLine(utf8);
     if (title.empty()) title = kDefaultImportTitle;
-    Cp1252Conversion c = Utf8ToCp1252(title);
-    Cp1252String line = TitleLine(c.Bytes);
-    if (!c.Ok()) {
-      r_.Notes.push_back("Titre : caractères impossibles en Windows-1252 : " + CharacterList(c.Unmappable) +
+    const Cp1252Fit fit = FitToCp1252(title);
+    Cp1252String line = TitleLine(Utf8ToCp1252(fit.Text).Bytes);
+    if (!fit.Dropped.empty()) {
+      r_.Notes.push_back("Titre : caractères impossibles en Windows-1252 : " + CharacterList(fit.Dropped) +
                          " ; il est remplacé par « " + kDefaultImportTitle + " ».");
+      line = Utf8ToCp1252(kDefaultImportTitle).Bytes;
+    } else if (fit.InvalidUtf8) {
+      r_.Notes.push_back(std::string("Titre : octets illisibles en UTF-8 ; il est remplacé par « ") +
+                         kDefaultImportTitle + " ».");
       line = Utf8ToCp1252(kDefaultImportTitle).Bytes;
     } else if (line.size() > kMaxLineBytes) {
       r_.Notes.push_back("Titre : plus de " + std::to_string(kMaxLineBytes) +
@@ -114,11 +119,14 @@ class Writer {
     if (r_.Converted >= kMaxQuestions)
       return Refuse(position, q, label, "au-delà de " + std::to_string(kMaxQuestions) + " questions");
 
+    // A character Windows-1252 lacks is written as its stand-in (a narrow
+    // no-break space as a no-break space, a minus sign as a hyphen); one
+    // with none keeps the question out, never written as "?".
     std::vector<char32_t> unmappable;
     const auto convert = [&](const std::string& utf8) {
-      Cp1252Conversion c = Utf8ToCp1252(utf8);
-      unmappable.insert(unmappable.end(), c.Unmappable.begin(), c.Unmappable.end());
-      return c.Bytes;
+      Cp1252Fit fit = FitToCp1252(utf8);
+      unmappable.insert(unmappable.end(), fit.Dropped.begin(), fit.Dropped.end());
+      return Utf8ToCp1252(fit.Text).Bytes;
     };
     Cp1252String text = convert(!q.Text.empty() ? q.Text : q.Title);
     std::vector<Answer> answers;
@@ -154,6 +162,7 @@ class Writer {
         return Refuse(position, q, label, "ligne de plus de " + std::to_string(kMaxLineBytes) + " caractères");
     for (const Cp1252String& line : lines) text_ += line + std::string(kCrLf);
     ++r_.Converted;
+    for (const std::string& part : q.LeftOut) r_.Shortened.push_back({position, q.Line, label, part});
   }
 
   Cp1252String Text() const { return text_; }
@@ -172,10 +181,9 @@ class Writer {
   Cp1252String text_;
 };
 
-std::string ReportLine(const RefusedQuestion& q) {
-  std::string line = "Question " + std::to_string(q.Position) + " (ligne " + std::to_string(q.Line) + ")";
-  if (!q.Label.empty()) line += " « " + q.Label + " »";
-  return line + " : " + q.Reason + "\n";
+std::string QuestionNamed(int position, int line, const std::string& label) {
+  std::string named = "Question " + std::to_string(position) + " (ligne " + std::to_string(line) + ")";
+  return label.empty() ? named : named + " « " + label + " »";
 }
 
 BankFormat DetectFromLines(const std::vector<std::string>& lines) {
@@ -209,8 +217,21 @@ ImportResult ImportQuestionBank(std::string_view bytes, BankFormat format, std::
   for (size_t i = 0; i < questions.size(); ++i) writer.Add(static_cast<int>(i) + 1, questions[i]);
   result.Text = writer.Text();
   for (const std::string& note : result.Notes) result.Report += note + "\n";
-  for (const RefusedQuestion& q : result.Refused) result.Report += ReportLine(q);
+  // Both lists in bank order, merged.
+  auto shortened = result.Shortened.begin();
+  for (const RefusedQuestion& q : result.Refused) {
+    for (; shortened != result.Shortened.end() && shortened->Position < q.Position; ++shortened)
+      result.Report += ReportLine(*shortened);
+    result.Report += ReportLine(q);
+  }
+  for (; shortened != result.Shortened.end(); ++shortened) result.Report += ReportLine(*shortened);
   return result;
+}
+
+std::string ReportLine(const RefusedQuestion& q) { return QuestionNamed(q.Position, q.Line, q.Label) + " : " + q.Reason + "\n"; }
+
+std::string ReportLine(const ShortenedQuestion& q) {
+  return QuestionNamed(q.Position, q.Line, q.Label) + " : importée sans " + q.LeftOut + "\n";
 }
 
 }  // namespace quizdata

@@ -46,6 +46,9 @@ struct BankQuestion {
   bool Open = false;
   std::vector<BankAnswer> Answers;  // the right one first
   std::string Refusal;              // why it cannot be written; empty when it can
+  // What the questionnaire has no place for, left out when it is written
+  // (French, a phrase that follows "sans": "son commentaire général ...").
+  std::vector<std::string> LeftOut;
 };
 
 // ---------------------------------------------------------------- the readers

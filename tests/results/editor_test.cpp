@@ -313,6 +313,32 @@ TEST_F(Editor, ATextWindows1252CannotHoldIsNotSavedAndItsCharactersAreNamed) {
   EXPECT_EQ(State(), EditorState::Modified);
 }
 
+// What Windows-1252 lacks but has a kin for (French narrow spaces, the minus
+// sign) is saved as that kin; only a character with none stops the save.
+TEST_F(Editor, TypographyIsSavedAsItsWindows1252KinAndOnlyWhatHasNoneIsRefused) {
+  Open(q);
+  const std::string before = Bytes(q);
+  const std::string added = "\n\n2. Combien font 3 \u2212 1\u202F?\nDeux\nQuatre";
+  view.Type(added + " → non");
+  EXPECT_FALSE(browser.Editor().Save());
+  EXPECT_EQ(dialogs.TextsOf("error"),
+            std::vector<std::string>{"Le questionnaire n'a pas été enregistré : ces caractères ne peuvent pas "
+                                     "s'écrire dans un fichier de questionnaire (Windows-1252) : « → » (U+2192, "
+                                     "ligne 8). Remplacez-les, puis enregistrez de nouveau."});
+  EXPECT_EQ(Bytes(q), before);
+  EXPECT_EQ(State(), EditorState::Modified);
+
+  view.Text = "Les capitales\n1. Capitale de l'Italie ?\nRome\nMilan" + added;
+  browser.Editor().TextChanged();
+  EXPECT_TRUE(browser.Editor().Save());
+  EXPECT_EQ(dialogs.TextsOf("error").size(), 1u);
+  EXPECT_EQ(Bytes(q), before + "\r\n2. Combien font 3 - 1\xA0?\r\nDeux\r\nQuatre\r\n");
+  EXPECT_EQ(State(), EditorState::Unchanged);
+  EXPECT_EQ(view.Status[3],
+            "Caractères remplacés à l'enregistrement : « − » (U+2212, ligne 6) par « - », (U+202F, ligne 6) par "
+            "une espace insécable.");
+}
+
 TEST_F(Editor, AFileThatCannotBeWrittenKeepsTheTextModified) {
   Open(q);
   view.Type(".");
@@ -384,6 +410,10 @@ TEST(EditorText, TheCheckerPointsAtTheLinesOfItsWarnings) {
       "\n"
       "3. Ciel → ?\n"
       "oui\n"
+      "non\n"
+      "\n"
+      "4. Il fait \u22125\u2009°C ?\n"
+      "oui\n"
       "non\n";
   const std::vector<results::CheckLine> report = results::CheckEditorText(text, dir / "couleurs.txt");
   ASSERT_GE(report.size(), 3u);
@@ -394,12 +424,35 @@ TEST(EditorText, TheCheckerPointsAtTheLinesOfItsWarnings) {
     return it == report.end() ? -1 : it->Line;
   };
   EXPECT_EQ(at("U+2192"), 8);
+  EXPECT_EQ(at("Caractères remplacés à l'enregistrement : « − » (U+2212, ligne 12) par « - », (U+2009, ligne 12) par "
+               "une espace insécable."),
+            12);
+  for (const results::CheckLine& l : report) {  // replaced, not impossible
+    if (l.Text.starts_with("Caractères impossibles")) {
+      EXPECT_EQ(l.Text.find("U+2212"), std::string::npos) << l.Text;
+    }
+  }
   EXPECT_EQ(at("devient une troisième réponse"), 2);
 
   const std::vector<results::CheckLine> clean =
       results::CheckEditorText("Titre\n1. Oui ou non ?\noui\nnon\n", dir / "propre.txt");
   ASSERT_EQ(clean.size(), 2u);
   EXPECT_EQ(clean[1].Text, "Aucun avertissement.");
+}
+
+TEST(EditorText, AnImportSaysWhichQuestionsLostAPartBeforeThoseLeftOut) {
+  const results::BankImport imported =
+      results::ImportBankForEditor("Côtés ?{=3 ~4 ####Trois.}\n\nDeux ?{=a =b ~c}\n\nOui ?{=Oui ~Non}", "essai.gift");
+  EXPECT_EQ(imported.Status, "2 questions importées (GIFT)");
+  EXPECT_EQ(imported.Report,
+            "2 questions importées de essai.gift (format GIFT).\n"
+            "Question 1 (ligne 1) « Côtés ? » : importée sans son commentaire général (après « #### »)\n"
+            "Ne l'ont pas été :\n"
+            "Question 2 (ligne 3) « Deux ? » : plusieurs bonnes réponses\n");
+  // Without a shortened question, the report reads as it always has.
+  EXPECT_EQ(results::ImportBankForEditor("Deux ?{=a =b ~c}\n\nOui ?{=Oui ~Non}", "essai.gift").Report,
+            "1 question importée de essai.gift (format GIFT). Ne l'ont pas été :\n"
+            "Question 1 (ligne 1) « Deux ? » : plusieurs bonnes réponses\n");
 }
 
 TEST_F(Editor, TheCheckCommandReportsOnTheTextAsItStands) {

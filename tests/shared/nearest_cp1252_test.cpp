@@ -15,8 +15,6 @@ std::string Utf8(char32_t c) {
   return s;
 }
 
-}  // namespace
-
 TEST(NearestCp1252, TextsTakeTheNearestLettersAndDropTheRest) {
   const struct {
     const char* name;
@@ -32,7 +30,7 @@ TEST(NearestCp1252, TextsTakeTheNearestLettersAndDropTheRest) {
       {"accent of a Vietnamese letter", "ớ Ắ ự ầ", "ó Á u â", U""},
       {"caron letters Windows-1252 has, and capital sharp s", "ẞ š ǎ", "ß š a", U""},
       {"Greek mu is the micro sign", "μm", "µm", U""},
-      {"other spaces", "a\u202Fb\u2009c\u3000d\u2007e", "a\u00A0b c d\u00A0e", U""},
+      {"other spaces", "a\u202Fb\u2009c\u3000d\u2007e\u2002f", "a\u00A0b\u00A0c d\u00A0e f", U""},
       {"other dashes and quotes", "a‐b−c‒dʼe′", "a-b-c–d’e'", U""},
       {"full-width forms", "Ａｂ０", "Ab0", U""},
       {"combining accents", "e\u0301te\u0301 c\u0327a n\u0303 e\u0300", "été ça ñ è", U""},
@@ -94,3 +92,35 @@ TEST(NearestCp1252, UpperCaseKeepsLettersWithoutAWindows1252Capital) {
     EXPECT_TRUE(InCp1252(UpperInCp1252(*NextCodePoint(utf8, i)))) << b;
   }
 }
+
+// French typography writes its narrow spaces and its hyphens with
+// characters Windows-1252 lacks; each has a kin that keeps the text as read.
+TEST(NearestCp1252, FrenchTypographyTakesItsWindows1252Kin) {
+  const struct {
+    const char* name;
+    std::string in;
+    std::string text;
+    std::u32string replaced;
+  } cases[] = {
+      {"narrow no-break space before the high signs", "Quoi\u202F? Oui\u202F! Ainsi\u202F: a\u202F; b",
+       "Quoi\u00A0? Oui\u00A0! Ainsi\u00A0: a\u00A0; b", U"\u202F\u202F\u202F\u202F"},
+      {"narrow no-break space inside quotation marks", "«\u202Fmot\u202F»", "«\u00A0mot\u00A0»", U"\u202F\u202F"},
+      {"thin space, before a sign or between thousands", "10\u2009000 ?\u2009", "10\u00A0000 ?\u00A0", U"\u2009\u2009"},
+      {"hyphen and non-breaking hyphen", "porte\u2010fenêtre peut\u2011être", "porte-fenêtre peut-être",
+       U"\u2010\u2011"},
+      {"minus sign", "\u221230 °C", "-30 °C", U"\u2212"},
+      {"what Windows-1252 has stays", "« l’été » — 3 € … 1\u00A0000", "« l’été » — 3 € … 1\u00A0000", U""},
+      {"a combining accent joins its letter", "e\u0301te\u0301", "été", U"\u0301\u0301"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Cp1252Fit fit = FitToCp1252(c.in);
+    EXPECT_EQ(fit.Text, c.text);
+    EXPECT_EQ(std::u32string(fit.Replaced.begin(), fit.Replaced.end()), c.replaced);
+    EXPECT_TRUE(fit.Dropped.empty());
+    EXPECT_TRUE(Utf8ToCp1252(fit.Text).Ok());
+  }
+  EXPECT_EQ(Utf8ToCp1252(FitToCp1252("Quoi\u202F?").Text).Bytes, "Quoi\xA0?");
+}
+
+}  // namespace

@@ -26,6 +26,7 @@ struct Expected {
   QuestionKind Kind;
   std::vector<std::string> Answers = {};
   std::vector<std::string> Comments = {};
+  std::string Text = {};  // after its number; unchecked when empty
 };
 
 // Reads the questionnaire as a newly started player would: it must hold the
@@ -57,6 +58,9 @@ void ExpectQuestions(const QuestionnaireReport& report, const std::vector<Expect
     EXPECT_EQ(answers, expected[i].Answers) << name << " question " << i + 1;
     if (!expected[i].Comments.empty()) {
       EXPECT_EQ(comments, expected[i].Comments) << name << " question " << i + 1;
+    }
+    if (!expected[i].Text.empty()) {
+      EXPECT_EQ(q.Text, std::to_string(i + 1) + ". " + expected[i].Text) << name;
     }
   }
 }
@@ -101,6 +105,29 @@ const std::vector<Case>& Cases() {
        {{two, {"Le second", "Le premier"}}, {two, {"Oui", "Non"}}}, {}},
       {"un énoncé vide prend le titre", BankFormat::Gift, "::Le ciel est bleu.::{T}",
        {{two, {"Vrai", "Faux"}}}, {}},
+      {"marqueurs de format devant l'énoncé, les réponses et les commentaires", BankFormat::Gift,
+       "[html]<p>Capitale de l'<b>Italie</b>&nbsp;?</p>{=[html]<i>Rome</i>#[html]Oui&nbsp;: <b>Rome</b>. "
+       "~[plain]<Milan>#[markdown]Non, *Milan*.}\n\n"
+       "::T:: [plain] Texte *brut* ?{=[markdown]**Oui**#  [html]&lt;bien&gt; ~%0%[html]Non&\\#33;}\n\n"
+       "[markdown]Vrai _ou_ faux ?{T#[html]&Eacute;h non.#[plain]*Oui*}\n\n"
+       "[HTML]Sans marqueur, la r&eacute;ponse suit l'&eacute;nonc&eacute; ?{=l&\\#39;un ~l&rsquo;autre}",
+       {{two, {"Rome", "<Milan>"}, {"Oui\xA0: Rome.", "Non, Milan."}, "Capitale de l'Italie\xA0?"},
+        {two, {"Oui", "Non!"}, {"<bien>", ""}, "Texte *brut* ?"},
+        {two, {"Vrai", "Faux"}, {"*Oui*", "\xC9h non."}, "Vrai ou faux ?"},
+        {two, {"l'un", "l\x92" "autre"}, {}, "Sans marqueur, la r\xE9ponse suit l'\xE9nonc\xE9 ?"}},
+       {}},
+      {"emphase Markdown", BankFormat::Gift,
+       "[markdown]Un *mot*, **deux** mots, _trois_ et __quatre__ ?{=nom_de_fichier ~2*3*4 ~a * b}\n\n"
+       "[markdown]Un \\*astérisque\\* et *un seul ?{=**ouvert ~fermé** ~***trois***}",
+       {{three, {"nom_de_fichier", std::string(kNbsp) + "234", "a * b"}, {}, "Un mot, deux mots, trois et quatre ?"},
+        {three, {"**ouvert", "ferm\xE9**", "***trois***"}, {}, "Un *ast\xE9risque* et *un seul ?"}},
+       {}},
+      {"typographie française", BankFormat::Gift,
+       "Quoi\u202F?{=«\u202FOui\u202F»#Bien\u202F! ~10\u2009000 ~peut\u2011être}\n\n"
+       "Combien font 2 \u2212 3\u202F?{=\u22121 ~porte\u2010fenêtre}",
+       {{three, {"\xAB\xA0Oui\xA0\xBB", std::string(kNbsp) + "10\xA0" "000", "peut-\xEAtre"}, {"Bien\xA0!", "", ""}, "Quoi\xA0?"},
+        {two, {"-1", "porte-fen\xEAtre"}, {}, "Combien font 2 - 3\xA0?"}},
+       {}},
       // GIFT, what is refused.
       {"GIFT refusées", BankFormat::Gift,
        "Planète ?{=Mercure ~Vénus ~Terre ~Mars}\n\n"
@@ -124,6 +151,18 @@ const std::vector<Case>& Cases() {
         "pas de réponses (simple description)",
         "réponses illisibles (ni « = » ni « ~ » devant la première)",
         "réponse vide", "énoncé vide"}},
+      {"GIFT refusées, chacune pour ce qui ne va pas", BankFormat::Gift,
+       "Capitale de l'Australie ?{=Canberra ~%50%Sydney ~Melbourne}\n\n"
+       "Moitié ?{~%33,5%Un tiers ~Rien ~%-50%Moins}\n\n"
+       "Tout ou partie ?{~%100%Tout ~%50%Moitié ~Rien}\n\n"
+       "Deux entières ?{~%100%Oui =Aussi ~Non}\n\n"
+       "Un triangle a {#3} côtés.\n\n"
+       "Un carré a {#4####Quatre, bien sûr.} côtés.\n\n"
+       "Un carré a {=quatre ~trois} côtés.",
+       {},
+       {"réponse à crédit partiel (« %50% »)", "réponse à crédit partiel (« %33,5% »)",
+        "réponse à crédit partiel (« %50% »)", "plusieurs bonnes réponses", "question numérique",
+        "question numérique", "texte à trous"}},
       {"ce que le questionnaire ne peut pas écrire", BankFormat::Gift,
        "Que vaut π ?{=3,14 ~3,41}\n\nBon ?{=Oui#✓ ~Non}\n\nPrix en £ ?{=Dix ~Cinq}\n\n"
        "Adresse ?{=prof@ecole.fr ~prof.ecole.fr}\n\nDéjà vu ?{=Oui ~Non}",
@@ -150,7 +189,25 @@ const std::vector<Case>& Cases() {
        {"plus de trois réponses", "plusieurs bonnes réponses",
         "la bonne réponse « D » n'est pas une des propositions",
         "ligne « ANSWER: » manquante", "une seule réponse", "réponse vide",
-        "aucune bonne réponse", "ligne « ANSWER: » manquante"}},
+        "aucune lettre après « ANSWER: »", "ligne « ANSWER: » manquante"}},
+      {"Aiken sans espace après la lettre", BankFormat::Aiken,
+       "Juste ?\nA)Incorrect\nB)Correct\nANSWER: B\n\nFleuve ?\nA.La Seine\nB.La Loire\nC.\tLe Rhône\nANSWER: a\n",
+       {{two, {"Correct", "Incorrect"}, {}, "Juste ?"}, {three, {"La Seine", "La Loire", "Le Rh\xF4ne"}, {}, "Fleuve ?"}},
+       {}},
+      {"Aiken : ce qui n'est pas une question", BankFormat::Aiken,
+       "Banque de géographie\n\nCapitale ?\nA. Rome\nB. Milan\nANSWER: A\n\n"
+       "Consigne : une seule réponse par question.\nANSWER: voir chaque question\n\n"
+       "Espagne ?\nA. Madrid\nB. Barcelone\nANSWER: Madrid\n\n"
+       "Chiffre ?\nA. Un\nB. Deux\nANSWER: 2\n\n"
+       "Vide ?\nA. Oui\nB. Non\nANSWER: -\n\n"
+       "Sur deux\nlignes ?\nA. Oui\nB. Non\nANSWER: B\n\n"
+       "Fin de la banque.\n",
+       {{two, {"Rome", "Milan"}, {}, "Capitale ?"}, {two, {"Non", "Oui"}, {}, "Sur deux lignes ?"}},
+       {"ni propositions « A. », « B. »… ni ligne « ANSWER: »",
+        "pas de propositions « A. », « B. »… avant la ligne « ANSWER: »",
+        "« Madrid » après « ANSWER: » n'est pas la lettre d'une proposition",
+        "« 2 » après « ANSWER: » n'est pas la lettre d'une proposition", "aucune lettre après « ANSWER: »",
+        "ni propositions « A. », « B. »… ni ligne « ANSWER: »"}},
       // Lines the questionnaire reader would take for something else.
       {"réponses qui ressemblent à un numéro ou à une affirmation", BankFormat::Gift,
        "Un avion ?{=F-16 ~Cessna}\n\nUne affirmation ?{=v- oui ~f- non}\n\n"
@@ -167,8 +224,6 @@ const std::vector<Case>& Cases() {
   };
   return cases;
 }
-
-}  // namespace
 
 TEST(QuestionBank, EachKindConvertedOrRefusedWithItsReason) {
   for (const Case& c : Cases()) {
@@ -206,6 +261,33 @@ TEST(QuestionBank, ReportNamesEachRefusedQuestionByPositionLineAndTitle) {
             "Question 2 (ligne 5) « Planètes » : plus de trois réponses\n"
             "Question 3 (ligne 7) « Une question sans titre dont le texte… » : "
             "question numérique\n");
+}
+
+// The questionnaire has comments on answers only: a general feedback is left
+// out, and said so among the questions left out, in bank order.
+TEST(QuestionBank, GeneralFeedbackIsReportedAsLeftOut) {
+  const ImportResult r = ImportQuestionBank(
+      "::Planètes::Laquelle ?{=a ~b ~c ~d}\n\n"
+      "::Triangle::Côtés ?{=3 ~4 ####Trois, comme son nom.}\n\n"
+      "::Rédaction::Décrivez Paris.{####[html]<p>Pensez aux monuments.</p>}\n\n"
+      "::Vrai::Paris est en France.{T####Bien sûr.}\n\n"
+      "::Vide::Sans commentaire ?{=Oui ~Non ####  [html]<p></p>}\n\n"
+      "::Racine::Racine de 4 ?{#2####Deux.}",
+      BankFormat::Gift, "Essai");
+  EXPECT_EQ(r.Report,
+            "Question 1 (ligne 1) « Planètes » : plus de trois réponses\n"
+            "Question 2 (ligne 3) « Triangle » : importée sans son commentaire général (après « #### »)\n"
+            "Question 3 (ligne 5) « Rédaction » : importée sans son commentaire général (après « #### »)\n"
+            "Question 4 (ligne 7) « Vrai » : importée sans son commentaire général (après « #### »)\n"
+            "Question 6 (ligne 11) « Racine » : question numérique\n");
+  ASSERT_EQ(r.Shortened.size(), 3u);
+  EXPECT_EQ(r.Shortened[0].Position, 2);
+  EXPECT_EQ(r.Shortened[0].Line, 3);
+  const auto two = QuestionKind::TwoChoice;
+  ExpectQuestions(Checked(r),
+                  {{two, {"3", "4"}, {"", ""}}, {QuestionKind::Open}, {two, {"Vrai", "Faux"}, {"", ""}},
+                   {two, {"Oui", "Non"}, {"", ""}}},
+                  "commentaire général");
 }
 
 // A title is the first line: the reader also takes it for a header option,
@@ -386,7 +468,8 @@ TEST(QuestionBank, AnyBankGivesAQuestionnaireReadWithoutWarning) {
   static const char* const pieces[] = {
       "\\{", "\\}", "\\=", "\\~", "\\#", "\\\\", "\\:", "->", " ", "T", "F", "1", "2", "3", "4", "5", "12",
       "99999999999", "V-", "F-", "v-", "@", "£", "é", "π", "A. ", "B) ", "Correction", "Bilan",
-      "Nom", "<b>", "&amp;", "\t", "\xC2\xA0", "a", "Paris", "\n", "1.", " 2) ", "Note", "%"};
+      "Nom", "<b>", "&amp;", "\t", "\xC2\xA0", "a", "Paris", "\n", "1.", " 2) ", "Note", "%",
+      "[html]", "[markdown]", "*", "__", "####", "%50%", "\u202F", "\u2212", "A)"};
   std::mt19937 rng(2026);
   const auto draw = [&](size_t n) { return static_cast<unsigned>(rng() % n); };
   const auto text = [&](unsigned most, bool one_line = false) {
@@ -426,3 +509,5 @@ TEST(QuestionBank, AnyBankGivesAQuestionnaireReadWithoutWarning) {
   }
   EXPECT_GT(converted, 500) << "the banks should reach the writer";
 }
+
+}  // namespace

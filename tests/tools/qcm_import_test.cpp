@@ -83,6 +83,34 @@ TEST(QcmImport, BanksOfBothFormatsBecomeQuestionnairesCheckReadsWithoutWarning) 
   }
 }
 
+// Banks as teachers and the formats' documentation write them, each beside
+// the questionnaire it gives ("nom.attendu.txt") and what qcm says on
+// standard error of the questions it leaves out or shortens ("nom.rapport.txt").
+TEST(QcmImport, EachBankGivesTheQuestionnaireWrittenBesideIt) {
+  testsupport::TempDir dir;
+  const struct {
+    const char* bank;
+    const char* summary;  // standard output, before " dans SORTIE"
+  } cases[] = {
+      {"banque.gift", "10 question(s) importée(s) (format GIFT)"},
+      {"aiken.txt", "3 question(s) importée(s) (format Aiken)"},
+      {"typographie.gift", "5 question(s) importée(s) (format GIFT)"},
+      {"formats.gift", "6 question(s) importée(s) (format GIFT)"},
+      {"aiken-serre.txt", "2 question(s) importée(s) (format Aiken)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bank);
+    const std::string stem = std::filesystem::path(c.bank).stem().string();
+    const auto out = dir / (stem + ".txt");
+    const auto run = RunQcm({"import", Q(Fixture(c.bank)), "-o", Q(out)});
+    ASSERT_EQ(run.Code, 0) << run.Err.toStdString();
+    EXPECT_TRUE(run.Out.startsWith(QString::fromUtf8(c.summary) + " dans " + Q(out))) << run.Out.toStdString();
+    EXPECT_EQ(Bytes(out), Bytes(Fixture((stem + ".attendu.txt").c_str())));
+    EXPECT_EQ(run.Err.toStdString(), Bytes(Fixture((stem + ".rapport.txt").c_str())));
+    CheckedWithoutWarning(out);
+  }
+}
+
 TEST(QcmImport, ReportNamesEachQuestionLeftOutOnStandardError) {
   testsupport::TempDir dir;
   const auto run = RunQcm({"import", Q(Fixture("banque.gift")), "-o", Q(dir / "q.txt")});

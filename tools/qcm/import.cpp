@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -68,11 +69,21 @@ int Import(Args args) {
   const ImportResult r = ImportQuestionBank(bytes, format, title);
 
   for (const std::string& note : r.Notes) Fail(note);
+  const auto named = [](int position, int line, const std::string& label) {
+    std::string s = "question " + std::to_string(position) + " (ligne " + std::to_string(line) + ")";
+    return label.empty() ? s : s + " « " + label + " »";
+  };
+  // Questions left out and questions shortened, merged in bank order.
+  auto shortened = r.Shortened.begin();
+  const auto say_shortened = [&](int before) {
+    for (; shortened != r.Shortened.end() && shortened->Position < before; ++shortened)
+      Fail(named(shortened->Position, shortened->Line, shortened->Label) + " importée sans " + shortened->LeftOut);
+  };
   for (const RefusedQuestion& q : r.Refused) {
-    std::string line = "question " + std::to_string(q.Position) + " (ligne " + std::to_string(q.Line) + ")";
-    if (!q.Label.empty()) line += " « " + q.Label + " »";
-    Fail(line + " non importée : " + q.Reason);
+    say_shortened(q.Position);
+    Fail(named(q.Position, q.Line, q.Label) + " non importée : " + q.Reason);
   }
+  say_shortened(INT32_MAX);
   if (r.Converted == 0)
     return Fail(std::string("aucune question importée (format ") + FormatName(r.Format) + ") : " + *output +
                 " n'est pas écrit");

@@ -21,6 +21,10 @@ std::optional<char32_t> NearestCp1252Character(char32_t c);
 struct Cp1252Fit {
   std::string Text;               // UTF-8 that Utf8ToCp1252 converts without a "?"
   std::vector<char32_t> Dropped;  // characters with no stand-in, in order
+  // Characters written as their stand-in, and combining accents joined to
+  // the letter before them (or left out when Windows-1252 lacks that accent
+  // on it), in order.
+  std::vector<char32_t> Replaced;
   bool InvalidUtf8 = false;       // broken sequences were found, and dropped
 };
 // Every character replaced by NearestCp1252Character. A letter followed by

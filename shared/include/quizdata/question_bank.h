@@ -27,19 +27,34 @@ struct RefusedQuestion {
   std::string Reason;  // French, UTF-8: "plus de trois réponses", "question numérique"...
 };
 
+// A question of the bank that is in the questionnaire without some part of
+// it, which the questionnaire has no place for.
+struct ShortenedQuestion {
+  int Position = 0;
+  int Line = 0;
+  std::string Label;
+  std::string LeftOut;  // French, UTF-8, a phrase after "sans": "son commentaire général (après « #### »)"
+};
+
 struct ImportResult {
   BankFormat Format = BankFormat::Gift;  // the one read (detected when Auto was asked)
   // The questionnaire: the title line, then questions 1, 2, ... in Windows-1252
   // with CR LF; only the title when nothing was converted.
   Cp1252String Text;
   int Converted = 0;
-  std::vector<RefusedQuestion> Refused;  // in bank order
+  std::vector<RefusedQuestion> Refused;     // in bank order
+  std::vector<ShortenedQuestion> Shortened;  // in bank order
   // Remarks that concern no question (a title that could not be kept), French, UTF-8.
   std::vector<std::string> Notes;
-  // Notes and refused questions, one French line each ("Question 3 (ligne 12)
-  // « ... » : plus de trois réponses"), UTF-8, each ending with "\n".
+  // Notes, then the refused and the shortened questions in bank order, one
+  // French line each (ReportLine), UTF-8, each ending with "\n".
   std::string Report;
 };
+
+// "Question 3 (ligne 12) « ... » : plus de trois réponses\n" and
+// "Question 4 (ligne 15) « ... » : importée sans son commentaire général (après « #### »)\n".
+std::string ReportLine(const RefusedQuestion& q);
+std::string ReportLine(const ShortenedQuestion& q);
 
 // Title used when none is given or the one given cannot be written.
 inline constexpr const char* kDefaultImportTitle = "Questionnaire importé";
