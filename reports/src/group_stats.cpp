@@ -141,7 +141,9 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
   }
   ++Records;
   const quizdata::GradeResult grade = quizdata::GradeRecord(record, quizdata::kBrowserEntryLimit, record.QuestionCount());
-  MarkSum += std::strtod(grade.MarkText.c_str(), nullptr);
+  const double mark = std::strtod(grade.MarkText.c_str(), nullptr);
+  MarkSum += mark;
+  ++MarkCounts[static_cast<size_t>(std::clamp(static_cast<int>(mark), 0, 20))];
   PercentSum += grade.Percent;
 }
 
@@ -187,6 +189,21 @@ std::vector<TopAnswer> TopAnswers(const QuestionStats& question) {
 }
 
 double AverageMark(const GroupStats& stats) { return stats.Records > 0 ? stats.MarkSum / stats.Records : 0; }
+
+std::optional<double> MedianMark(const GroupStats& stats) {
+  int32_t n = 0;
+  for (const int32_t c : stats.MarkCounts) n += c;
+  if (n == 0) return std::nullopt;
+  // The marks of ranks k (from 0) in increasing order.
+  const auto at = [&stats](int32_t k) {
+    for (size_t mark = 0; mark < stats.MarkCounts.size(); ++mark) {
+      if (k < stats.MarkCounts[mark]) return static_cast<double>(mark);
+      k -= stats.MarkCounts[mark];
+    }
+    return 20.0;
+  };
+  return n % 2 == 1 ? at(n / 2) : (at(n / 2 - 1) + at(n / 2)) / 2;
+}
 
 int32_t AveragePercent(const GroupStats& stats) {
   return stats.Records > 0 ? RoundEven(static_cast<double>(stats.PercentSum) / stats.Records) : 0;

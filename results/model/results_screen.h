@@ -1,5 +1,8 @@
 #pragma once
 // Everything the results panel shows, as one value the window renders.
+#include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,10 @@ struct ResultsScreen {
   bool AnalysisShown = false;  // "Anal&yse" checked: the item analysis instead of both
   AnalysisScreen Analysis;
   int TableColumns = 2;     // StringGrid2: 2 individual, 3 group
+  // A group's marks at a glance: records by mark as shown (0..20), the mean and median.
+  std::array<int32_t, 21> MarkCounts{};
+  double MarkMean = 0;
+  std::optional<double> MarkMedian;
   bool operator==(const ResultsScreen&) const = default;
 };
 

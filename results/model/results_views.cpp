@@ -155,6 +155,9 @@ void ResultsViews::ShowGroupOf(int top, int bottom) {
   screen_.Header.clear();
   screen_.HeaderShown = false;
   screen_.Analysis = {};
+  screen_.MarkCounts = {};
+  screen_.MarkMean = 0;
+  screen_.MarkMedian.reset();
   if (bottom < top) top = bottom;
   selection_top_ = top;
   selection_bottom_ = bottom;
@@ -205,6 +208,9 @@ void ResultsViews::ShowGroup(int index) {
       dialogs_.Error(e.what());
     }
     screen_.Header = reports::GroupHeader(stats_, decimal_separator_);
+    screen_.MarkCounts = stats_.MarkCounts;
+    screen_.MarkMean = reports::AverageMark(stats_);
+    screen_.MarkMedian = reports::MedianMark(stats_);
     ShowQuestion(questions_.Questions.empty() ? -1 : 0);
   }
 }

@@ -1,8 +1,10 @@
 #include "ui/results_panel.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QListWidget>
 #include <QScrollBar>
 #include <QSplitter>
@@ -12,6 +14,7 @@
 #include "ui/analysis_pane.h"
 #include "ui/answer_graph_widget.h"
 #include "ui/mark_column.h"
+#include "ui/mark_histogram.h"
 #include "ui/results_grids.h"
 #include "ui/utf8_text.h"
 
@@ -105,6 +108,8 @@ ResultsPanel::ResultsPanel(QWidget* parent) : QWidget(parent) {
   header_->setColumnCount(2);
   header_->setShowGrid(true);
   header_->setMinimumHeight(10);
+  marks_ = new MarkHistogram(splitter3_);
+  marks_->hide();
   files_box_->hide();
 
   // Right pane: the questions above the answer lines or the graph.
@@ -186,6 +191,8 @@ void ResultsPanel::Show(const ResultsScreen& s) {
   SetItems(files_, s.Files, s.FileIndex);
   header_->setVisible(s.HeaderShown);
   FillHeader(s.Header);
+  marks_->setVisible(s.Group && s.HeaderShown);
+  marks_->SetMarks(s.MarkCounts, s.MarkMean, s.MarkMedian, QLocale().decimalPoint());
   SetItems(questions_, s.Questions, s.QuestionIndex);
   answers_->setVisible(!s.GraphShown && !s.AnalysisShown);
   graph_->setVisible(s.GraphShown && !s.AnalysisShown);
@@ -266,7 +273,14 @@ void ResultsPanel::KeepProportions() {
   splitter1_->setSizes({left, std::max(w - left - splitter1_->handleWidth(), 10)});
   if (files_box_->isVisible()) {
     const int top = PaneSize(h, ratios_.Splitter3) + panel3_->height();
-    splitter3_->setSizes({top, std::max(h - top, 10)});
+    const int rest = std::max(h - top, 10);
+    if (marks_->isVisible()) {
+      // The figures take the rows they show; the marks below take what is left.
+      const int figures = std::min(header_->verticalHeader()->length() + 2 * header_->frameWidth() + 4, rest / 2);
+      splitter3_->setSizes({top, figures, std::max(rest - figures - splitter3_->handleWidth(), 10)});
+    } else {
+      splitter3_->setSizes({top, rest, 0});
+    }
   }
   const int top = PaneSize(h, ratios_.Splitter4) + panel1_->height();
   splitter4_->setSizes({top, std::max(h - top, 10)});

@@ -21,6 +21,7 @@ namespace results::ui {
 class AnalysisPane;
 class AnswerGraphWidget;
 class MarkColumn;
+class MarkHistogram;
 
 class ResultsPanel : public QWidget {
   Q_OBJECT
@@ -55,6 +56,7 @@ class ResultsPanel : public QWidget {
   QLabel* panel3_ = nullptr;
   QListWidget* files_ = nullptr;
   QTableWidget* header_ = nullptr;
+  MarkHistogram* marks_ = nullptr;  // a group's marks, under its figures
   QLabel* panel1_ = nullptr;
   QListWidget* questions_ = nullptr;
   QWidget* answers_ = nullptr;  // lesReponses

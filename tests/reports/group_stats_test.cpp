@@ -131,6 +131,41 @@ TEST_F(Group, CountsNamesReachedQuestionsAndAverages) {
   EXPECT_EQ(reports::CollectGroupStats(file, Positions(1), "q.txt", "").Records, 0);
 }
 
+// Marks at a glance: each record under its mark as shown, the median of those
+// marks (odd and even counts), a mark beyond 20 under 20.
+TEST(MarkDistribution, EachRecordUnderItsMarkAndTheMedian) {
+  const struct {
+    std::vector<int> rights;  // of 20 questions: the mark
+    std::vector<std::pair<int, int>> counts;  // mark, records
+    std::optional<double> median;
+  } cases[] = {
+      {{0, 5, 5, 12, 20, 20, 20}, {{0, 1}, {5, 2}, {12, 1}, {20, 3}}, 12},
+      {{0, 5, 5, 12, 20, 20}, {{0, 1}, {5, 2}, {12, 1}, {20, 2}}, 8.5},
+      {{7}, {{7, 1}}, 7},
+      {{}, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    GroupStats stats;
+    for (const int right : c.rights) {
+      testsupport::Rec r;
+      r.Right = right;
+      r.Count = 20;
+      stats.Add(testsupport::Make(r));
+    }
+    std::array<int32_t, 21> expected{};
+    for (const auto& [mark, n] : c.counts) expected[static_cast<size_t>(mark)] = n;
+    EXPECT_EQ(stats.MarkCounts, expected);
+    EXPECT_EQ(reports::MedianMark(stats), c.median);
+  }
+  // A questionnaire counted wrong gives more than 20: its record stays in sight, under 20.
+  GroupStats beyond;
+  testsupport::Rec r;
+  r.Right = 4;
+  r.Count = 2;
+  beyond.Add(testsupport::Make(r));
+  EXPECT_EQ(beyond.MarkCounts[20], 1);
+}
+
 TEST_F(Group, ThreeHundredRecordsAreCountedInFull) {
   std::vector<quizdata::ResultRecord> records;
   for (int i = 0; i < 300; ++i) records.push_back(Answered("E" + std::to_string(i), "q.txt", {{st::RightChoice}}));

@@ -2,9 +2,12 @@
 // questions asked when a questionnaire is missing, the literal/graph switch.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "fakes/fakes.h"
 #include "helpers.h"
 #include "model/browser.h"
+#include "quizdata/grading.h"
 
 using namespace testing_results;
 using platform::Choice;
@@ -177,6 +180,44 @@ TEST_F(ResultsViews, ASelectionMixingTwoQuestionnaires) {
   EXPECT_EQ(view.Status[3], "Seules les 10 réponses les plus fréquentes apparaissent ici.");
   EXPECT_EQ(Screen().Question.Rows[0].Count, "2");
   EXPECT_EQ(Screen().Question.Rows[0].Text, "Lyon");
+}
+
+// The group view's marks at a glance follow the group shown, each record
+// under the mark the list shows for it.
+TEST_F(ResultsViews, AGroupsMarksFollowTheGroupShown) {
+  const std::vector<quizdata::ResultRecord> on_q = {
+      Answered("ANNE", q, {{st::RightChoice}, {6, {}, "Lyon"}, {st::RightChoice}}),
+      Answered("BOB", q, {{st::RightChoice}, {6, {}, "Lyon"}, {st::WrongChoice2}}),
+      Answered("CLO", q, {{st::WrongChoice2}, {6, {}, "Lyon"}, {st::WrongChoice2}})};
+  std::vector<quizdata::ResultRecord> all = on_q;
+  all.push_back(Answered("DAN", r, {{st::RightChoice}}));
+  Open(all);
+  std::array<int32_t, 21> expected{};
+  double sum = 0;
+  for (const auto& rec : on_q) {
+    const int mark = std::stoi(quizdata::GradeRecord(rec, quizdata::kBrowserEntryLimit, rec.QuestionCount()).MarkText);
+    ++expected[static_cast<size_t>(mark)];
+    sum += mark;
+  }
+  browser.ShowResults(1, 4);
+  ASSERT_TRUE(Screen().Group);
+  browser.Views().SelectGroupFile(0);  // q.txt's three
+  EXPECT_EQ(Screen().MarkCounts, expected);
+  EXPECT_DOUBLE_EQ(Screen().MarkMean, sum / 3);
+  ASSERT_TRUE(Screen().MarkMedian);
+  browser.Views().SelectGroupFile(1);  // DAN alone, on r.txt
+  int32_t records = 0;
+  for (const int32_t n : Screen().MarkCounts) records += n;
+  EXPECT_EQ(records, 1);
+  // A selection with nothing to show keeps no figure of the previous one.
+  const std::string gone = (dir / "parti.txt").string();
+  Write(file, {Answered("EVE", gone, {{st::RightChoice}}), Answered("FLO", gone, {{st::RightChoice}})});
+  int row = results::kOpenRow;
+  browser.Pane().Load(row, file);
+  dialogs.QuestionAnswers = {Choice::Non};
+  browser.ShowResults(1, 2);
+  EXPECT_EQ(Screen().MarkCounts, (std::array<int32_t, 21>{}));
+  EXPECT_FALSE(Screen().MarkMedian);
 }
 
 TEST_F(ResultsViews, MissingQuestionnairesInAGroupAskedOncePerPath) {

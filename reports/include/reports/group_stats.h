@@ -85,6 +85,9 @@ struct GroupStats {
   int32_t Records = 0;
   double MarkSum = 0;
   int64_t PercentSum = 0;
+  // Records by their mark as shown, 0 to 20 (one beyond 20, from a
+  // questionnaire whose count is wrong, under 20).
+  std::array<int32_t, 21> MarkCounts{};
   std::array<QuestionStats, quizdata::kEntryCount> Questions;  // by number - 1
   bool KeepNames = true;  // false: names are not kept (memory independent of the records)
   // The name of each record counted, as stored, when KeepNames.
@@ -125,6 +128,9 @@ std::vector<HeaderRow> GroupHeader(const GroupStats& stats, const std::string& d
 std::string OneDecimal(double v, const std::string& separator);
 
 double AverageMark(const GroupStats& stats);    // 0 without records
+// The median of the marks as shown (the mean of the two middle ones for an
+// even number of records); nothing without a record.
+std::optional<double> MedianMark(const GroupStats& stats);
 int32_t AveragePercent(const GroupStats& stats);  // rounded, halves to even
 
 inline constexpr const char* kTopAnswersNote = "Seules les 10 réponses les plus fréquentes apparaissent ici.";
