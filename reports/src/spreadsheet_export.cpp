@@ -12,6 +12,7 @@
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
+#include "reports/csv_writer.h"
 #include "reports/item_analysis.h"
 #include "reports/result_rows.h"
 
@@ -64,41 +65,23 @@ class SinkBuffer {
   std::string text_;
 };
 
-class CsvWriter {
+// The export's rows through the suite's one CSV writer.
+class SheetCsvWriter {
  public:
-  explicit CsvWriter(ByteSink sink) : out_(std::move(sink)) { out_.Text() = "\xEF\xBB\xBF"; }
+  explicit SheetCsvWriter(ByteSink sink) : out_(std::move(sink)), csv_(kFrenchSpreadsheetCsv, out_.Text()) {}
   void Row(std::span<const SheetCell> cells) {
-    std::string& out = out_.Text();
-    for (size_t i = 0; i < cells.size(); ++i) {
-      if (i) out += ';';
-      const SheetCell& c = cells[i];
-      if (c.Number) out += CommaNumber(*c.Number);
-      else Field(out, c.Text);
+    for (const SheetCell& c : cells) {
+      if (c.Number) csv_.Value(CommaNumber(*c.Number));
+      else csv_.Text(c.Text);
     }
-    out += "\r\n";
+    csv_.EndRow();
     out_.MaybeFlush();
   }
   void Finish() { out_.Flush(); }
 
  private:
-  static void Field(std::string& out, const std::string& typed) {
-    // A student's typed answer or name must not become a formula in the
-    // teacher's spreadsheet: a text that would start one is kept as text.
-    const std::string text =
-        !typed.empty() && std::string_view("=+-@\t\r").find(typed.front()) != std::string_view::npos ? "'" + typed
-                                                                                                       : typed;
-    if (text.find_first_of(";\"\r\n") == std::string::npos) {
-      out += text;
-      return;
-    }
-    out += '"';
-    for (const char ch : text) {
-      if (ch == '"') out += '"';
-      out += ch;
-    }
-    out += '"';
-  }
   SinkBuffer out_;
+  CsvWriter csv_;
 };
 
 // The spreadsheet's content.xml, row by row.
@@ -442,7 +425,7 @@ constexpr std::string_view kOdsMeta =
 using EachRow = std::function<void(const std::function<void(std::span<const SheetCell>)>& visit)>;
 
 void WriteCsv(const EachRow& rows, const ByteSink& out) {
-  CsvWriter w(out);
+  SheetCsvWriter w(out);
   rows([&w](std::span<const SheetCell> cells) { w.Row(cells); });
   w.Finish();
 }
