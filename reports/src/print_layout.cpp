@@ -31,7 +31,7 @@ struct Frame {
   int PrintableRight() const { return X(1 - M.MarginRight()); }
 };
 
-std::string Utf8(Cp1252View s) { return quizdata::Cp1252ToUtf8(s); }
+std::string Utf8Text(Cp1252View s) { return quizdata::Cp1252ToUtf8(s); }
 
 // A list cell as the print cuts it: dates to the day, durations to minutes
 // and seconds, marks right-aligned.
@@ -151,11 +151,11 @@ void ListLayout(platform::Canvas& canvas, const PageMetrics& m, const PrintSurfa
       const int b = band(j);
       if (j == 0) {
         canvas.SetFont(kPrintFont, f.Font(), true);
-        canvas.TextOut(text_x, f.TextTop(b), Utf8(CellText(column, list.Titles[i], true)));
+        canvas.TextOut(text_x, f.TextTop(b), Utf8Text(CellText(column, list.Titles[i], true)));
         canvas.SetFont(kPrintFont, f.Font(), false);
         if (i == 0) canvas.Line(left, f.BandTop(b), right, f.BandTop(b));
       } else {
-        canvas.TextOut(text_x, f.TextTop(b), Utf8(CellText(column, list.Rows[static_cast<size_t>(j - 1)][i], false)));
+        canvas.TextOut(text_x, f.TextTop(b), Utf8Text(CellText(column, list.Rows[static_cast<size_t>(j - 1)][i], false)));
       }
       if (i + 1 == list.Titles.size()) canvas.Line(left, f.BandTop(b), right, f.BandTop(b));
     }
@@ -197,7 +197,7 @@ void IndividualLayout(platform::Canvas& canvas, const PageMetrics& m, const Prin
   const int expected_x = f.X(m.MarginLeft() + m.MarkWidth()), ticked_x = f.PrintableLeft();
   DocumentPages(canvas, f, doc, last, first, new_page, draw_header, [&](const PrintLine& line, int band) {
     const int y = f.TextTop(band);
-    canvas.TextOut(text_x, y, Utf8(FitLine(line.Text)));
+    canvas.TextOut(text_x, y, Utf8Text(FitLine(line.Text)));
     if (line.Red) {
       canvas.SetPen(kRed, pen);
       Cross(canvas, expected_x, y, w, h);
@@ -228,7 +228,7 @@ void GroupLayout(platform::Canvas& canvas, const PageMetrics& m, const PrintSurf
   const int bar_height = RoundEven(s.LineHeight - 2 * m.LineGap() * f.H());
   DocumentPages(canvas, f, doc, last, first, new_page, draw_header, [&](const PrintLine& line, int band) {
     const int y = f.TextTop(band);
-    canvas.TextOut(text_x, y, Utf8(FitLine(line.Text)));
+    canvas.TextOut(text_x, y, Utf8Text(FitLine(line.Text)));
     if (!line.Green && !line.Red && !line.Black) return;
     const platform::Color colour = line.Green ? kGreen : line.Red ? kRed : kBlack;
     const int width = records > 0 ? RoundEven(f.W() * 2 * m.MarkWidth() * line.Count / records) : 0;

@@ -9,6 +9,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -121,12 +122,18 @@ TEST(SpreadsheetExport, CsvKeepsFormulaLikeTextsAsText) {
       {"+33 6", "'+33 6"},
       {"-", "'-"},
       {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t1", "'\t1"},
+      {"\r=1", "\"'\r=1\""},
       {"Oslo", "Oslo"},
       {"a=b", "a=b"},
   };
+  // The numbers, dates and durations the suite writes are never guarded.
+  const std::vector<SheetCell> values = {SheetCell{"", -2.5}, SheetCell{"-01/01/2026", 46023.0, SheetValue::DateTime},
+                                         SheetCell{"-00:00:01", -1.0 / 86400, SheetValue::Duration}};
   for (const Case& c : cases) {
-    const std::vector<std::vector<SheetCell>> rows = {{SheetCell{c.Typed, std::nullopt}, SheetCell{"", -2.5}}};
-    EXPECT_EQ(CsvBytes(rows), "\xEF\xBB\xBF" + c.Written + ";-2,5\r\n") << c.Typed;
+    std::vector<std::vector<SheetCell>> rows = {{SheetCell{c.Typed, std::nullopt}}};
+    rows[0].insert(rows[0].end(), values.begin(), values.end());
+    EXPECT_EQ(CsvBytes(rows), "\xEF\xBB\xBF" + c.Written + ";-2,5;-01/01/2026;-00:00:01\r\n") << c.Typed;
   }
 }
 
@@ -205,7 +212,8 @@ std::string Unescape(const std::string& s) {
 }
 
 struct OdsCell {
-  std::string Type, Value, Text;  // Text: paragraphs joined with "\n"
+  std::string Type, Value, Text;  // Value: of a number, a date or a time; Text: paragraphs joined with "\n"
+  std::string Style;
 };
 
 std::string Attribute(const std::string& tag, const std::string& name) {
@@ -226,7 +234,11 @@ std::vector<std::vector<OdsCell>> ReadTable(const std::string& xml) {
     while ((c = xml.find("<table:table-cell", c)) != std::string::npos && c < row_end) {
       const size_t tag_end = xml.find('>', c);
       const std::string tag = xml.substr(c, tag_end - c + 1);
-      OdsCell cell{Attribute(tag, "office:value-type"), Attribute(tag, "office:value"), {}};
+      OdsCell cell{Attribute(tag, "office:value-type"),
+                   Attribute(tag, "office:value") + Attribute(tag, "office:date-value") +
+                       Attribute(tag, "office:time-value"),
+                   {},
+                   Attribute(tag, "table:style-name")};
       if (tag.ends_with("/>")) {
         const std::string repeated = Attribute(tag, "table:number-columns-repeated");
         row.insert(row.end(), repeated.empty() ? 1 : std::stoul(repeated), cell);
@@ -285,10 +297,15 @@ TEST(SpreadsheetExport, OdsReadsBackCellByCell) {
         EXPECT_EQ(got.Type, "");
         continue;
       }
-      // Every numeric cell of the sheet, and only those, is a float.
+      // Every numeric cell of the sheet, and only those, is a float; the
+      // start is a date and the duration a time, their text as in the list.
       const bool number = r > 0 && (c == 6 || c == 7 || (c >= 8 && c % 2 == 1) ||
                                     ((c == 8 || c == 14) && r == 1));
-      if (number) {
+      if (r > 0 && c <= 1) {
+        EXPECT_EQ(got.Type, c == 0 ? "date" : "time");
+        EXPECT_EQ(got.Value, c == 0 ? "2026-12-15T12:00:00" : "PT00H10M00S");
+        EXPECT_EQ(got.Text, text);
+      } else if (number) {
         EXPECT_EQ(got.Type, "float");
         std::string point = text;
         std::replace(point.begin(), point.end(), ',', '.');
@@ -301,6 +318,191 @@ TEST(SpreadsheetExport, OdsReadsBackCellByCell) {
       }
     }
   }
+}
+
+// The elements named tag ("<number:date-style", ...) of xml, whole.
+std::vector<std::string> Elements(const std::string& xml, const std::string& tag) {
+  std::vector<std::string> found;
+  const std::string close = "</" + tag.substr(1) + ">";
+  for (size_t at = xml.find(tag + " "); at != std::string::npos; at = xml.find(tag + " ", at + 1)) {
+    const size_t tag_end = xml.find('>', at);
+    const size_t end = xml[tag_end - 1] == '/' ? tag_end + 1 : xml.find(close, at) + close.size();
+    found.push_back(xml.substr(at, end - at));
+  }
+  return found;
+}
+
+// The form a data style shows, in the letters of the README: "JJ/MM/AAAA hh:mm:ss".
+std::string ShownForm(const std::string& style) {
+  static const std::map<std::string, std::string> letters = {
+      {"number:day", "JJ"},     {"number:month", "MM"},   {"number:year", "AAAA"},
+      {"number:hours", "hh"},   {"number:minutes", "mm"}, {"number:seconds", "ss"}};
+  std::string form;
+  for (size_t at = style.find('<', 1); at != std::string::npos; at = style.find('<', at + 1)) {
+    const size_t tag_end = style.find('>', at);
+    const std::string tag = style.substr(at, tag_end - at + 1);
+    const std::string name = tag.substr(1, tag.find_first_of(" />") - 1);
+    if (name == "number:text") form += style.substr(tag_end + 1, style.find('<', tag_end) - tag_end - 1);
+    else if (letters.count(name)) form += Attribute(tag, "number:style") == "long" ? letters.at(name) : "?";
+  }
+  return form;
+}
+
+// The config items of the table's entry in settings.xml.
+std::map<std::string, std::string> TableViewSettings(const std::string& settings) {
+  std::map<std::string, std::string> items;
+  const size_t entry = settings.find("<config:config-item-map-entry config:name=\"Résultats\">");
+  if (entry == std::string::npos) return items;
+  const size_t end = settings.find("</config:config-item-map-entry>", entry);
+  for (const std::string& item : Elements(settings.substr(entry, end - entry), "<config:config-item")) {
+    const size_t value = item.find('>') + 1;
+    items[Attribute(item, "config:name")] = item.substr(value, item.find('<', value) - value);
+  }
+  return items;
+}
+
+// The start a date, the duration a time, both shown in the list's form; each
+// column as wide as its content; the column titles frozen in sight.
+TEST(SpreadsheetExport, OdsTypesDatesAndDurationsSizesColumnsAndFreezesTheTitles) {
+  const auto members = Unzip(SpreadsheetBytes(Records(), SheetFormat::Ods, kTexts));
+  ASSERT_TRUE(members.count("content.xml") && members.count("settings.xml"));
+  const std::string& content = members.at("content.xml").Bytes;
+  const auto table = ReadTable(content);
+  ASSERT_GE(table.size(), 2u);
+  ASSERT_GE(table[1].size(), 2u);
+
+  std::map<std::string, std::string> cell_styles;  // cell style: its data style
+  for (const std::string& s : Elements(content, "<style:style"))
+    if (Attribute(s, "style:family") == "table-cell")
+      cell_styles[Attribute(s, "style:name")] = Attribute(s, "style:data-style-name");
+  std::map<std::string, std::string> data_styles;  // name: form shown
+  for (const char* kind : {"<number:date-style", "<number:time-style"})
+    for (const std::string& s : Elements(content, kind)) data_styles[Attribute(s, "style:name")] = ShownForm(s);
+
+  const OdsCell& date = table[1][0];
+  EXPECT_EQ(date.Type, "date");
+  EXPECT_EQ(date.Value, "2026-12-15T12:00:00");
+  EXPECT_EQ(date.Text, "15/12/2026 12:00:00");
+  EXPECT_EQ(data_styles[cell_styles[date.Style]], "JJ/MM/AAAA hh:mm:ss");
+  const OdsCell& duration = table[1][1];
+  EXPECT_EQ(duration.Type, "time");
+  EXPECT_EQ(duration.Value, "PT00H10M00S");
+  EXPECT_EQ(duration.Text, "00:10:00");
+  EXPECT_EQ(data_styles[cell_styles[duration.Style]], "hh:mm:ss");
+  for (const size_t c : {6u, 7u, 9u}) EXPECT_EQ(table[1][c].Type, "float") << c;
+
+  // A width for every column, enough for its widest line (about 0.2 cm a
+  // character of a 10-point font), within bounds.
+  std::map<std::string, double> widths;
+  for (const std::string& s : Elements(content, "<style:style"))
+    if (Attribute(s, "style:family") == "table-column") {
+      const std::string w = Attribute(s, "style:column-width");
+      ASSERT_TRUE(w.ends_with("cm")) << s;
+      widths[Attribute(s, "style:name")] = std::stod(w);
+    }
+  std::vector<double> column_cm;
+  for (const std::string& c : Elements(content, "<table:table-column")) {
+    ASSERT_TRUE(widths.count(Attribute(c, "table:style-name"))) << c;
+    const std::string repeated = Attribute(c, "table:number-columns-repeated");
+    column_cm.insert(column_cm.end(), repeated.empty() ? 1 : std::stoul(repeated),
+                     widths[Attribute(c, "table:style-name")]);
+  }
+  ASSERT_EQ(column_cm.size(), Expected()[0].size());
+  for (size_t c = 0; c < column_cm.size(); ++c) {
+    size_t widest = 0;
+    for (const auto& row : Expected()) {
+      size_t line = 0;
+      for (const char ch : row[c]) {
+        if (ch == '\r' || ch == '\n') line = 0;
+        else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) widest = std::max(widest, ++line);
+      }
+    }
+    EXPECT_GE(column_cm[c], 0.2 * static_cast<double>(widest)) << "column " << c;
+    EXPECT_GE(column_cm[c], 1.0) << "column " << c;
+    EXPECT_LE(column_cm[c], 12.0) << "column " << c;
+  }
+  EXPECT_GT(column_cm[0], column_cm[9]);  // the date beside a score
+
+  EXPECT_NE(members.at("META-INF/manifest.xml").Bytes.find("manifest:full-path=\"settings.xml\""), std::string::npos);
+  const std::map<std::string, std::string> view = TableViewSettings(members.at("settings.xml").Bytes);
+  const std::map<std::string, std::string> frozen_first_row = {
+      {"HorizontalSplitMode", "0"}, {"VerticalSplitMode", "2"},     {"HorizontalSplitPosition", "0"},
+      {"VerticalSplitPosition", "1"}, {"ActiveSplitRange", "2"},    {"PositionLeft", "0"},
+      {"PositionRight", "0"},       {"PositionTop", "0"},           {"PositionBottom", "1"}};
+  EXPECT_EQ(view, frozen_first_row);
+}
+
+// A field of LibreOffice's CSV, and whether it came quoted (its texts do;
+// its numbers and dates do not).
+struct ReadField {
+  std::string Text;
+  bool Quoted = false;
+};
+
+std::vector<std::vector<ReadField>> ReadOfficeCsv(const std::string& text) {
+  std::vector<std::vector<ReadField>> rows(1);
+  ReadField field;
+  bool quoted = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field.Text += '"', ++i;
+      else if (c == '"') quoted = false;
+      else field.Text += c;
+    } else if (c == '"') {
+      quoted = field.Quoted = true;
+    } else if (c == ',' || c == '\n') {
+      rows.back().push_back(std::move(field));
+      field = {};
+      if (c == '\n') rows.emplace_back();
+    } else if (c != '\r') {
+      field.Text += c;
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();
+  return rows;
+}
+
+// The ODS opened by LibreOffice itself, when it is installed: its cells
+// read back as the types written, and a pupil's formula-like text as text.
+TEST(SpreadsheetExport, OdsOpensInLibreOfficeWithTypedCells) {
+  if (std::system("command -v soffice >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "soffice (LibreOffice) is not installed: the ODS is not opened by a spreadsheet program";
+  testsupport::TempDir dir;
+  std::vector<ResultRecord> records = Records();
+  ResultRecord hostile = records[0];
+  hostile.SetStudentName("=1+2");
+  hostile.SetAnswerText(3, "=SOMME(A1:A9)");
+  records.push_back(hostile);
+  testsupport::Write(dir / "r.qcm", records);
+  const std::vector<int32_t> all = {1, 2, 3};
+  ExportSpreadsheet(dir / "r.qcm", all, SheetFormat::Ods, dir / "out.ods", kTexts);
+
+  // Comma, quote, UTF-8; every text quoted, values as shown, no formula.
+  const std::string filter = "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,false,true,false";
+  const std::string command = "cd '" + dir.path().string() + "' && HOME='" + dir.path().string() +
+                              "' soffice -env:UserInstallation=file://" + (dir / "profil").string() +
+                              " --headless --convert-to '" + filter + "' out.ods >log 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << testsupport::Bytes(dir / "log");
+  const auto rows = ReadOfficeCsv(testsupport::Bytes(dir / "out.csv"));
+  ASSERT_EQ(rows.size(), 4u) << testsupport::Bytes(dir / "out.csv");
+  for (const size_t r : {1u, 3u}) {
+    SCOPED_TRACE("row " + std::to_string(r));
+    ASSERT_GE(rows[r].size(), 14u);
+    EXPECT_EQ(rows[r][0].Text, "15/12/2026 12:00:00");
+    EXPECT_FALSE(rows[r][0].Quoted);
+    EXPECT_EQ(rows[r][1].Text, "00:10:00");
+    EXPECT_FALSE(rows[r][1].Quoted);
+    EXPECT_TRUE(rows[r][2].Quoted);
+    EXPECT_EQ(rows[r][2].Text, "Les capitales");
+    for (const size_t c : {6u, 7u, 8u, 9u, 11u}) EXPECT_FALSE(rows[r][c].Quoted) << c;
+    EXPECT_EQ(rows[r][7].Text, "30");
+    EXPECT_TRUE(rows[r][11].Text == "0.5" || rows[r][11].Text == "0,5") << rows[r][11].Text;
+  }
+  EXPECT_EQ(rows[3][4].Text, "=1+2");
+  EXPECT_TRUE(rows[3][4].Quoted);
+  EXPECT_EQ(rows[3][12].Text, "=SOMME(A1:A9)");
+  EXPECT_TRUE(rows[3][12].Quoted);
 }
 
 TEST(SpreadsheetExport, ExportWritesTheChosenRowsOrLeavesTheOldFileWhole) {

@@ -65,8 +65,6 @@ ResultRecord WorkedExampleRecord() {
   return r;
 }
 
-}  // namespace
-
 TEST(QcmCheck, WorkedExample) {
   const Output o = Qcm({"check", Sample("capitales.txt"), "--json"});
   ASSERT_EQ(o.Code, 0) << o.Err.toStdString();
@@ -406,3 +404,5 @@ TEST(QcmStats, GroupsCountsNamesAndTypedAnswers) {
   EXPECT_TRUE(text.Out.contains("Les capitales")) << text.Out.toStdString();
   EXPECT_TRUE(text.Out.contains("(introuvable)")) << text.Out.toStdString();
 }
+
+}  // namespace

@@ -111,17 +111,6 @@ std::string JsonString(std::string_view utf8) {
   return out;
 }
 
-std::string CsvField(std::string_view utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
-  std::string out = "\"";
-  for (const char c : utf8) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  out += '"';
-  return out;
-}
-
 size_t Utf8Length(std::string_view utf8) {
   size_t n = 0;
   for (const char c : utf8)

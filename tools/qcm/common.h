@@ -71,8 +71,6 @@ std::string FrenchDateTime(double ole);
 
 // A JSON string literal of UTF-8 text, quotes included.
 std::string JsonString(std::string_view utf8);
-// A CSV field (RFC 4180): quoted when it holds a comma, a quote or a line end.
-std::string CsvField(std::string_view utf8);
 // Number of characters of UTF-8 text, for padding columns.
 size_t Utf8Length(std::string_view utf8);
 

@@ -10,6 +10,7 @@
 #include "quizdata/errors.h"
 #include "quizdata/oledate.h"
 #include "quizdata/result_file.h"
+#include "reports/csv_writer.h"
 #include "reports/result_rows.h"
 
 using namespace quizdata;
@@ -55,7 +56,12 @@ class RowWriter {
   explicit RowWriter(Format format) : format_(format) {}
 
   void Begin(const std::string& file) {
-    if (format_ == Format::Csv) out_ << "index,debut,duree,titre,groupe,nom,etat,note,pourcentage,questions\n";
+    if (format_ == Format::Csv) {
+      for (const char* title : {"index", "debut", "duree", "titre", "groupe", "nom", "etat", "note", "pourcentage",
+                                "questions"})
+        csv_.Text(title);
+      EndCsvRow();
+    }
     if (format_ == Format::Json) out_ << "{\n    \"file\": " << JsonString(file) << ",\n    \"records\": [";
   }
 
@@ -81,9 +87,10 @@ class RowWriter {
              << ",\n            \"question_count\": " << rec.QuestionCount() << "\n        }";
         break;
       case Format::Csv:
-        out_ << index << ',' << u(Date) << ',' << u(Duration) << ',' << CsvField(u(Title)) << ','
-             << CsvField(u(Group)) << ',' << CsvField(u(Name)) << ',' << u(Status) << ',' << u(Mark) << ','
-             << u(Percent) << ',' << rec.QuestionCount() << '\n';
+        // What pupils and teachers typed is a text; the rest the suite wrote.
+        csv_.Integer(index).Value(u(Date)).Value(u(Duration)).Text(u(Title)).Text(u(Group)).Text(u(Name));
+        csv_.Value(u(Status)).Value(u(Mark)).Value(u(Percent)).Integer(rec.QuestionCount());
+        EndCsvRow();
         break;
       case Format::Text: {
         char number[16];
@@ -116,10 +123,18 @@ class RowWriter {
     return n >= width ? s : std::string(width - n, ' ') + s;
   }
 
+  void EndCsvRow() {
+    csv_.EndRow();
+    out_ << csv_row_;
+    csv_row_.clear();
+  }
+
   Format format_;
   // The documented date form: the time written even at midnight.
   const reports::DateTimeTexts texts_ = reports::DateTimeTexts::FrenchNumeric().WithTimeAtMidnight();
   FastOut& out_ = Out();
+  std::string csv_row_;
+  reports::CsvWriter csv_{reports::kPlainCsv, csv_row_};
   bool first_ = true;
 };
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "quizdata/record.h"
@@ -23,11 +24,22 @@ std::optional<SheetFormat> SheetFormatOfName(const std::filesystem::path& file);
 // For a save dialog: the ODS first, as it keeps numbers typed.
 inline constexpr const char* kSpreadsheetFilter = "Classeur OpenDocument|*.ods|CSV (point-virgule)|*.csv";
 
-// One cell: a number (written typed in ODS, with a decimal comma in CSV) or a
-// text (UTF-8); neither: an empty cell.
+// What a cell's Number holds: a plain number, or a start date-time or a
+// duration in days (as the records store them), which the ODS types as a
+// date or a time and the CSV writes as its Text.
+enum class SheetValue { Number, DateTime, Duration };
+
+// One cell: a number (written typed in ODS, with a decimal comma in CSV), a
+// date or a duration (typed in ODS, Text as the list shows it) or a text
+// (UTF-8); none: an empty cell.
 struct SheetCell {
+  SheetCell() = default;
+  SheetCell(std::string text, std::optional<double> number, SheetValue kind = SheetValue::Number)
+      : Text(std::move(text)), Number(number), Kind(kind) {}
+
   std::string Text;
   std::optional<double> Number;
+  SheetValue Kind = SheetValue::Number;
   bool Empty() const { return !Number && Text.empty(); }
   bool operator==(const SheetCell&) const = default;
 };
@@ -50,13 +62,16 @@ std::string ScoreTitle(int number);
 
 // The header row: the list's column titles, then two per question 1..questions.
 std::vector<SheetCell> SheetHeader(int questions);
-// A record's row: the list's cells (the mark and percentage as numbers), then
-// per question its answer given and item score.
+// A record's row: the list's cells (the start a date, the duration a
+// duration, the mark and percentage numbers), then per question its answer
+// given and item score.
 std::vector<SheetCell> SheetRow(const quizdata::ResultRecord& record, int questions, const DateTimeTexts& texts);
 
-// Rows to file bytes. CSV: fields with ";", '"', CR or LF quoted (quotes
-// doubled); numbers with a decimal comma. ODS: the zip archive. Throws
-// quizdata::IoError when the archive cannot be made.
+// Rows to file bytes. CSV (through reports::CsvWriter): fields with ";",
+// '"', CR or LF quoted (quotes doubled), texts that would start a formula
+// kept as text; numbers with a decimal comma. ODS: the zip archive, dates
+// and durations typed, each column as wide as its content, the first row
+// frozen. Throws quizdata::IoError when the archive cannot be made.
 std::string CsvBytes(std::span<const std::vector<SheetCell>> rows);
 std::string OdsBytes(std::span<const std::vector<SheetCell>> rows);
 
