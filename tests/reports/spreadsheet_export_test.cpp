@@ -17,6 +17,7 @@
 
 #include "quizdata/errors.h"
 #include "support/records.h"
+#include "support/write_targets.h"
 
 using namespace reports;
 using quizdata::ResultRecord;
@@ -559,13 +560,10 @@ TEST(SpreadsheetExport, ExportRefusesWhatIsNotARegularFileAndWritesThroughALink)
       std::ofstream(elsewhere / "notes.txt", std::ios::binary) << prose;
       std::filesystem::path out = dir / "sortie";
       const std::string what = c.What;
-      if (what == "a text in prose") {
-        std::ofstream(out, std::ios::binary) << prose;
-      } else if (what == "a named pipe") {
-        ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
-      } else if (what == "a character device") {
-        // The null device's numbers on a node of the test's own.
-        if (::mknod(out.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) continue;
+      if (const std::optional<bool> planted = testsupport::PlantNonOutput(out, what, prose)) {
+        // Only a device node may be beyond this machine's rights: that row is skipped.
+        if (!*planted && what == "a character device") continue;
+        ASSERT_TRUE(*planted) << what;
       } else if (what == "a link to a text elsewhere") {
         std::filesystem::create_symlink(elsewhere / "notes.txt", out);
       } else if (what == "a link to a named pipe") {

@@ -18,6 +18,7 @@
 #include "fakes/fakes.h"
 #include "support/small_tmpfs.h"
 #include "support/temp_dir.h"
+#include "support/write_targets.h"
 #include "ui/browser_printer.h"
 
 namespace {
@@ -87,13 +88,10 @@ TEST(PdfPrintTargets, EachFileIsRefusedUntouchedOrWrittenWhole) {
       const fs::path out = dir / "bilan.pdf", victim = elsewhere / "autre.txt";
       std::ofstream(victim, std::ios::binary) << prose;
       const std::string what = t.What;
-      if (what == "a text in prose") {
-        std::ofstream(out, std::ios::binary) << prose;
-      } else if (what == "a named pipe") {
-        ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
-      } else if (what == "a character device") {
-        // The null device's numbers on a node of the test's own.
-        if (::mknod(out.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) continue;
+      if (const std::optional<bool> planted = testsupport::PlantNonOutput(out, what, prose)) {
+        // Only a device node may be beyond this machine's rights: that row is skipped.
+        if (!*planted && what == "a character device") continue;
+        ASSERT_TRUE(*planted) << what;
       } else if (what == "a link planted at the name the scratch file used to get") {
         fs::create_symlink(victim, dir / (".bilan.pdf." + std::to_string(::getpid()) + ".tmp"));
       } else if (what == "a link to a text in another folder") {

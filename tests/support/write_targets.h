@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/named_records.h"
@@ -72,6 +74,22 @@ inline std::string QuestionnaireText() {
   }
   while (text.size() < 30444) text += "\r\n";
   return text;
+}
+
+// Puts at out one of the things no output may replace, by the name a table
+// row gives it: "a text in prose" (prose), "a named pipe", "a character
+// device" (the null device's numbers, on a node of the test's own: nothing of
+// the system's is at stake). Nothing for another name; false when the thing
+// cannot be made here (a device node needs the right to make one).
+inline std::optional<bool> PlantNonOutput(const std::filesystem::path& out, std::string_view what,
+                                          const std::string& prose) {
+  if (what == "a text in prose") {
+    std::ofstream(out, std::ios::binary) << prose;
+    return true;
+  }
+  if (what == "a named pipe") return ::mkfifo(out.c_str(), 0600) == 0;
+  if (what == "a character device") return ::mknod(out.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+  return std::nullopt;
 }
 
 inline void PutBytes(const std::filesystem::path& file, const std::string& bytes) {

@@ -24,6 +24,7 @@
 #include "support/small_tmpfs.h"
 #include "support/qcm_runner.h"
 #include "support/temp_dir.h"
+#include "support/write_targets.h"
 
 namespace {
 
@@ -154,16 +155,10 @@ TEST(QcmOutputTargets, EachOutputIsRefusedUntouchedOrWrittenWhole) {
       const fs::path victim = elsewhere / "autre.txt";
       std::ofstream(victim, std::ios::binary) << prose;
       const std::string what = t.What;
-      if (what == "a text in prose") {
-        std::ofstream(out, std::ios::binary) << prose;
-      } else if (what == "a named pipe") {
-        ASSERT_EQ(::mkfifo(out.c_str(), 0600), 0);
-      } else if (what == "a character device") {
-        // The null device's numbers, on a node of the test's own: nothing of the system's is at stake.
-        if (::mknod(out.c_str(), S_IFCHR | 0600, ::makedev(1, 3)) != 0) {
-          std::cerr << "no device node can be made here: row skipped\n";
-          continue;
-        }
+      if (const std::optional<bool> planted = testsupport::PlantNonOutput(out, what, prose)) {
+        // Only a device node may be beyond this machine's rights: that row is skipped.
+        if (!*planted && what == "a character device") continue;
+        ASSERT_TRUE(*planted) << what;
       } else if (what == "links planted at the names a scratch file used to get") {
         std::ofstream(out, std::ios::binary) << prose;
         const int last = LastProcessId();
