@@ -16,6 +16,7 @@
 #include <map>
 
 #include "quizdata/errors.h"
+#include "support/csv_split.h"
 #include "support/records.h"
 #include "support/write_targets.h"
 
@@ -73,36 +74,9 @@ const std::vector<std::vector<std::string>>& Expected() {
   return rows;
 }
 
-// Splits CSV text as a spreadsheet reads it: ";" between fields, CR LF
-// between rows, quoted fields with doubled quotes.
+// The export's CSV as a French spreadsheet splits it.
 std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
-  std::vector<std::vector<std::string>> rows(1);
-  std::string field;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == ';') {
-      rows.back().push_back(std::move(field));
-      field.clear();
-    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      rows.back().push_back(std::move(field));
-      field.clear();
-      rows.emplace_back();
-      ++i;
-    } else {
-      EXPECT_NE(c, '\n') << "a bare line feed outside quotes";
-      field += c;
-    }
-  }
-  EXPECT_TRUE(field.empty() && rows.back().empty()) << "the last row ends with CR LF";
-  rows.pop_back();
-  return rows;
+  return testsupport::SplitCsv(text, ';', "\r\n");
 }
 
 TEST(SpreadsheetExport, CsvReadsBackWithItsMarkSemicolonsCommasAndQuotes) {

@@ -16,6 +16,7 @@
 #include "quizdata/result_file.h"
 #include "support/qcm_runner.h"
 #include "support/temp_dir.h"
+#include "support/csv_split.h"
 
 namespace {
 
@@ -66,36 +67,7 @@ std::string ExportedCsv(const fs::path& results, const fs::path& out) {
   return FileBytes(out);
 }
 
-// Fields as a spreadsheet splits them: separator between fields, row_end
-// between rows, quoted fields with doubled quotes.
-std::vector<std::vector<std::string>> SplitCsv(const std::string& text, char separator, const std::string& row_end) {
-  std::vector<std::vector<std::string>> rows(1);
-  std::string field;
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quoted) {
-      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') field += '"', ++i;
-      else if (c == '"') quoted = false;
-      else field += c;
-    } else if (c == '"') {
-      quoted = true;
-    } else if (c == separator) {
-      rows.back().push_back(std::move(field));
-      field.clear();
-    } else if (text.compare(i, row_end.size(), row_end) == 0) {
-      rows.back().push_back(std::move(field));
-      field.clear();
-      rows.emplace_back();
-      i += row_end.size() - 1;
-    } else {
-      field += c;
-    }
-  }
-  EXPECT_TRUE(field.empty() && rows.back().empty()) << "the last row is ended";
-  rows.pop_back();
-  return rows;
-}
+using testsupport::SplitCsv;
 
 // Texts a pupil may type, as a spreadsheet must show them, and as each CSV
 // writes them.
