@@ -262,6 +262,9 @@ long PeakMemoryOfQcm(const std::vector<std::string>& words, const fs::path& log)
 // 2,000 records of typed answers make a 54 MB sheet: written as it is made,
 // it never sits whole in memory.
 TEST(QcmExportMemory, StaysSmallWhateverTheNumberOfRecords) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "under AddressSanitizer a process's memory is mostly the sanitizer's own";
+#endif
   const OutputInputs in(2000);
   for (const char* format : {"--csv", "--ods"}) {
     SCOPED_TRACE(format);
