@@ -1,7 +1,6 @@
 #include "reports/spreadsheet_export.h"
 
 #include <sys/stat.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
@@ -16,6 +15,7 @@
 #include "reports/csv_writer.h"
 #include "reports/item_analysis.h"
 #include "reports/result_rows.h"
+#include "zip_writer.h"
 
 namespace reports {
 namespace {
@@ -42,7 +42,7 @@ std::string CommaNumber(double v) {
 }
 
 // Where a file's bytes go, in order, as they are made.
-using ByteSink = std::function<void(std::string_view)>;
+using zip::ByteSink;
 
 // Text gathered into writes of a good size: an export of thousands of
 // records goes out as it is made, never held whole.
@@ -256,247 +256,6 @@ class OdsContentWriter {
   bool rows_written_ = false;
 };
 
-[[noreturn]] void ArchiveFailed(const char* why) {
-  throw quizdata::IoError(std::string("Impossible de créer le tableur : ") + why);
-}
-
-// Raw deflate at the fastest level, as the spreadsheets have always been
-// packed: the cells repeat so much that it still takes off nearly all.
-class Deflater {
- public:
-  explicit Deflater(const ByteSink& out) : out_(out) {
-    if (deflateInit2(&z_, 1, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-      ArchiveFailed("zlib ne démarre pas");
-  }
-  ~Deflater() { deflateEnd(&z_); }
-  Deflater(const Deflater&) = delete;
-  Deflater& operator=(const Deflater&) = delete;
-
-  void Add(std::string_view bytes) {
-    crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
-    size_ += bytes.size();
-    while (!bytes.empty()) {
-      const size_t part = std::min<size_t>(bytes.size(), 1u << 30);
-      z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-      z_.avail_in = static_cast<uInt>(part);
-      Run(Z_NO_FLUSH);
-      bytes.remove_prefix(part);
-    }
-  }
-  void Finish() { Run(Z_FINISH); }
-
-  uint32_t Crc() const { return static_cast<uint32_t>(crc_); }
-  uint64_t Size() const { return size_; }
-  uint64_t Compressed() const { return compressed_; }
-
- private:
-  void Run(int flush) {
-    for (;;) {
-      z_.next_out = chunk_;
-      z_.avail_out = sizeof chunk_;
-      const int rc = deflate(&z_, flush);
-      if (rc == Z_STREAM_ERROR) ArchiveFailed("erreur de compression");
-      const size_t made = sizeof chunk_ - z_.avail_out;
-      if (made) {
-        compressed_ += made;
-        out_(std::string_view(reinterpret_cast<const char*>(chunk_), made));
-      }
-      if (flush == Z_FINISH ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return;
-    }
-  }
-  const ByteSink& out_;
-  z_stream z_{};
-  uLong crc_ = crc32_z(0, nullptr, 0);
-  uint64_t size_ = 0, compressed_ = 0;
-  Bytef chunk_[64 * 1024];
-};
-
-// A zip archive laid out as libzip lays out one it makes from memory, so
-// that spreadsheets keep their bytes: no data descriptors, each local header
-// holding the sizes and CRC, Zip64 fields only where libzip puts them.
-class ZipWriter {
- public:
-  ZipWriter(ByteSink out, std::time_t when) : out_(std::move(out)) { DosTime(when); }
-
-  void AddStored(std::string_view name, std::string_view bytes) {
-    Entry e = Begin(name, 0, 0);
-    e.Crc = static_cast<uint32_t>(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()),
-                                          bytes.size()));
-    e.Size = e.Compressed = bytes.size();
-    Header(e, true);
-    Put(bytes);
-    entries_.push_back(std::move(e));
-  }
-
-  void AddDeflated(std::string_view name, std::string_view bytes) {
-    AddDeflated(name, [bytes](const ByteSink& sink) { sink(bytes); });
-  }
-
-  // make writes the member's bytes to the sink it is given; it is called
-  // twice and must write the same bytes both times: once to learn the CRC
-  // and sizes the local header carries, once to write them.
-  void AddDeflated(std::string_view name, const std::function<void(const ByteSink&)>& make) {
-    Entry e = Begin(name, 8, 4);  // bit 2: the fastest level
-    {
-      const ByteSink discard = [](std::string_view) {};
-      Deflater measure(discard);
-      make([&measure](std::string_view part) { measure.Add(part); });
-      measure.Finish();
-      e.Crc = measure.Crc();
-      e.Size = measure.Size();
-      e.Compressed = measure.Compressed();
-    }
-    // libzip announces Zip64 for a member that might outgrow 4 GiB once deflated.
-    e.Forced64 = e.Size > 4293656963u;
-    if (e.Forced64 || Needs64(e, false)) e.Version = 45;
-    Header(e, true);
-    const uint64_t data_start = written_;
-    const ByteSink to_archive = [this](std::string_view part) { Put(part); };
-    Deflater pack(to_archive);
-    make([&pack](std::string_view part) { pack.Add(part); });
-    pack.Finish();
-    // The records are read again for the second making: a file changed
-    // in between would leave a header that lies about its member.
-    if (pack.Crc() != e.Crc || pack.Size() != e.Size || written_ - data_start != e.Compressed)
-      throw quizdata::IoError(
-          "Les résultats ont changé pendant l'export : le tableur n'a pas été écrit. Recommencez l'export.");
-    entries_.push_back(std::move(e));
-  }
-
-  void Finish() {
-    const uint64_t directory_start = written_;
-    bool zip64 = false;
-    for (const Entry& e : entries_) zip64 = Header(e, false) || zip64;
-    const uint64_t directory_size = written_ - directory_start;
-    const uint64_t count = entries_.size();
-    std::string end;
-    if (zip64 || directory_start > UINT32_MAX || count > UINT16_MAX) {
-      Le(end, 0x06064b50u, 4);
-      Le(end, 44, 8);
-      Le(end, 45, 2);
-      Le(end, 45, 2);
-      Le(end, 0, 4);
-      Le(end, 0, 4);
-      Le(end, count, 8);
-      Le(end, count, 8);
-      Le(end, directory_size, 8);
-      Le(end, directory_start, 8);
-      Le(end, 0x07064b50u, 4);
-      Le(end, 0, 4);
-      Le(end, directory_start + directory_size, 8);
-      Le(end, 1, 4);
-    }
-    Le(end, 0x06054b50u, 4);
-    Le(end, 0, 4);
-    Le(end, std::min<uint64_t>(count, UINT16_MAX), 2);
-    Le(end, std::min<uint64_t>(count, UINT16_MAX), 2);
-    Le(end, std::min<uint64_t>(directory_size, UINT32_MAX), 4);
-    Le(end, std::min<uint64_t>(directory_start, UINT32_MAX), 4);
-    Le(end, 0, 2);
-    Put(end);
-  }
-
- private:
-  struct Entry {
-    std::string Name;
-    uint16_t Method = 0, Flags = 0, Version = 10;
-    uint32_t Crc = 0;
-    uint64_t Size = 0, Compressed = 0, Offset = 0;
-    bool Forced64 = false;
-  };
-
-  static void Le(std::string& out, uint64_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
-  }
-
-  Entry Begin(std::string_view name, uint16_t method, uint16_t flags) const {
-    Entry e;
-    e.Name = name;
-    e.Method = method;
-    e.Flags = flags;
-    e.Version = method == 0 ? 10 : 20;
-    e.Offset = written_;
-    return e;
-  }
-
-  static bool Needs64(const Entry& e, bool central) {
-    return e.Size >= UINT32_MAX || e.Compressed >= UINT32_MAX || (central && e.Offset >= UINT32_MAX);
-  }
-
-  // The local header or the central directory's entry; true when it holds a Zip64 field.
-  bool Header(const Entry& e, bool local) {
-    const bool really64 = Needs64(e, !local);
-    const bool zip64 = (local && e.Forced64) || really64;
-    std::string extra;
-    if (zip64) {
-      std::string field;
-      if (local) {
-        if (e.Forced64 || e.Compressed > UINT32_MAX || e.Size > UINT32_MAX) {
-          Le(field, e.Size, 8);
-          Le(field, e.Compressed, 8);
-        }
-      } else if (e.Compressed > UINT32_MAX || e.Size > UINT32_MAX || e.Offset > UINT32_MAX) {
-        if (e.Size >= UINT32_MAX) Le(field, e.Size, 8);
-        if (e.Compressed >= UINT32_MAX) Le(field, e.Compressed, 8);
-        if (e.Offset >= UINT32_MAX) Le(field, e.Offset, 8);
-      }
-      Le(extra, 1, 2);
-      Le(extra, field.size(), 2);
-      extra += field;
-    }
-    std::string h;
-    Le(h, local ? 0x04034b50u : 0x02014b50u, 4);
-    if (!local) Le(h, 0x033F, 2);  // made on Unix by a zip 6.3 writer
-    Le(h, std::max<uint16_t>(really64 ? 45 : 0, e.Version), 2);
-    Le(h, e.Flags, 2);
-    Le(h, e.Method, 2);
-    Le(h, dos_time_, 2);
-    Le(h, dos_date_, 2);
-    Le(h, e.Crc, 4);
-    if (local && (e.Compressed >= UINT32_MAX || e.Size >= UINT32_MAX)) {
-      Le(h, UINT32_MAX, 4);
-      Le(h, UINT32_MAX, 4);
-    } else {
-      Le(h, std::min<uint64_t>(e.Compressed, UINT32_MAX), 4);
-      Le(h, std::min<uint64_t>(e.Size, UINT32_MAX), 4);
-    }
-    Le(h, e.Name.size(), 2);
-    Le(h, extra.size(), 2);
-    if (!local) {
-      Le(h, 0, 2);                  // comment
-      Le(h, 0, 2);                  // disk
-      Le(h, 0, 2);                  // internal attributes
-      Le(h, 0100666u << 16, 4);     // a regular file, readable and writable by all
-      Le(h, std::min<uint64_t>(e.Offset, UINT32_MAX), 4);
-    }
-    h += e.Name;
-    h += extra;
-    Put(h);
-    return zip64;
-  }
-
-  void DosTime(std::time_t when) {
-    std::tm tm{};
-    if (!localtime_r(&when, &tm)) {
-      dos_date_ = (1 << 5) + 1;
-      dos_time_ = 0;
-      return;
-    }
-    if (tm.tm_year < 80) tm.tm_year = 80;
-    dos_date_ = static_cast<uint16_t>(((tm.tm_year + 1900 - 1980) << 9) + ((tm.tm_mon + 1) << 5) + tm.tm_mday);
-    dos_time_ = static_cast<uint16_t>((tm.tm_hour << 11) + (tm.tm_min << 5) + (tm.tm_sec >> 1));
-  }
-
-  void Put(std::string_view bytes) {
-    out_(bytes);
-    written_ += bytes.size();
-  }
-
-  ByteSink out_;
-  std::vector<Entry> entries_;
-  uint64_t written_ = 0;
-  uint16_t dos_time_ = 0, dos_date_ = 0;
-};
 
 const std::string& OdsManifest() {
   static const std::string manifest =
@@ -568,7 +327,7 @@ void WriteOds(const EachRow& rows, const ByteSink& out) {
     if (widths.size() < cells.size()) widths.resize(cells.size());
     for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], ShownWidth(cells[i]));
   });
-  ZipWriter zip(out, std::time(nullptr));
+  zip::ZipWriter zip(out, std::time(nullptr));
   // The mimetype comes first and stored, so a reader finds it at a fixed place.
   zip.AddStored("mimetype", kOdsMime);
   zip.AddDeflated("META-INF/manifest.xml", OdsManifest());
