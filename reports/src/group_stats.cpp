@@ -118,12 +118,18 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
   namespace st = quizdata::status;
   const auto who = static_cast<int32_t>(StudentNames.size());
   if (KeepNames) StudentNames.push_back(record.StudentName());
-  // The entries are read in place: a group view of thousands of records
-  // counts each of their hundred entries.
+  // One walk of the entries, in place, counts and grades: a group view of
+  // thousands of records reads each of their hundred entries once. The
+  // counts stop at the run's first 98 or 99, the mark at its first 99.
+  quizdata::Grader grader;
+  bool counting = true;
   for (int i = 1; i <= quizdata::kEntryCount; ++i) {
     const quizdata::EntryView e = record.View(i);
     const uint8_t s = e.Status();
-    if (e.Stops()) break;
+    if (s == st::EndMarker) break;
+    grader.Add(e);
+    if (s == st::StoppedHere) counting = false;
+    if (!counting) continue;
     QuestionStats& q = Questions[static_cast<size_t>(i - 1)];
     q.Reached = true;
     auto add = [&](int index) {
@@ -140,7 +146,7 @@ void GroupStats::Add(const quizdata::ResultRecord& record) {
     }
   }
   ++Records;
-  const quizdata::GradeResult grade = quizdata::GradeRecord(record, quizdata::kBrowserEntryLimit, record.QuestionCount());
+  const quizdata::GradeResult grade = grader.Result(record.QuestionCount());
   const double mark = std::strtod(grade.MarkText.c_str(), nullptr);
   MarkSum += mark;
   ++MarkCounts[static_cast<size_t>(std::clamp(static_cast<int>(mark), 0, 20))];
@@ -155,16 +161,23 @@ std::vector<Cp1252String> GroupStats::NamesOf(const StatEntry& entry) const {
   return names;
 }
 
+void ForEachGroupRecordAt(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                          quizdata::Cp1252View path, quizdata::Cp1252View replacement,
+                          const std::function<void(int32_t position, const quizdata::ResultRecord&)>& each) {
+  std::vector<int32_t> in_file_order(positions.begin(), positions.end());
+  std::sort(in_file_order.begin(), in_file_order.end());
+  quizdata::ReadRecordsAt(result_file, in_file_order, [&](int32_t position, const quizdata::ResultRecord& record) {
+    const Cp1252String stored = record.QuestionnairePath();
+    // An empty replacement means none, not the records that name no questionnaire.
+    if (stored == path || (!replacement.empty() && stored == replacement)) each(position, record);
+  });
+}
+
 void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                         quizdata::Cp1252View path, quizdata::Cp1252View replacement,
                         const std::function<void(const quizdata::ResultRecord&)>& each) {
-  std::vector<int32_t> in_file_order(positions.begin(), positions.end());
-  std::sort(in_file_order.begin(), in_file_order.end());
-  quizdata::ReadRecordsAt(result_file, in_file_order, [&](int32_t, const quizdata::ResultRecord& record) {
-    const Cp1252String stored = record.QuestionnairePath();
-    // An empty replacement means none, not the records that name no questionnaire.
-    if (stored == path || (!replacement.empty() && stored == replacement)) each(record);
-  });
+  ForEachGroupRecordAt(result_file, positions, path, replacement,
+                       [&](int32_t, const quizdata::ResultRecord& record) { each(record); });
 }
 
 GroupStats CollectGroupStats(const std::filesystem::path& result_file, std::span<const int32_t> positions,

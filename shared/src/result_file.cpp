@@ -11,7 +11,12 @@
 #include <climits>
 #include <cerrno>
 #include <cstring>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "quizdata/errors.h"
@@ -39,8 +44,8 @@ ResultFileLock::ResultFileLock(const std::filesystem::path& file) {
 ResultFileLock::~ResultFileLock() = default;
 
 namespace {
-// Records per read: about 1.7 MB, large enough that the system copies the
-// file as fast as it can, small enough to stay in the cache.
+// Records per read: about 215 kB, large enough that the system copies the
+// file as fast as it can, small enough that two blocks stay in the cache.
 constexpr size_t kBlockRecords = 8;
 static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight into their bytes");
 }  // namespace
@@ -149,8 +154,8 @@ uint64_t RecordHash::Value() const {
   return Chain(end.state_, count_);
 }
 
-ResultFileReader::ResultFileReader(const std::filesystem::path& file)
-    : fd_(std::make_unique<posix::Fd>()), path_(file) {
+ResultFileReader::ResultFileReader(const std::filesystem::path& file, Hash hash)
+    : fd_(std::make_unique<posix::Fd>()), path_(file), hashing_(hash == Hash::Kept) {
   if (const int e = posix::OpenRegular(file, posix::Access::Read, *fd_); e != 0)
     throw IoError(Named(FrenchIoMessage(e), file));
   posix::Info info;
@@ -158,24 +163,95 @@ ResultFileReader::ResultFileReader(const std::filesystem::path& file)
   size_ = info.Size;
 }
 
-ResultFileReader::~ResultFileReader() = default;
+struct ResultFileReader::ReadAhead {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::array<std::vector<ResultRecord>, 2> blocks;
+  std::array<size_t, 2> count{};  // whole records in each block
+  std::array<bool, 2> full{};     // read, not yet given back by the caller
+  bool done = false;              // nothing more will be read
+  bool stop = false;              // the caller is gone
+  std::exception_ptr error;
+  std::thread thread;
+};
+
+void ResultFileReader::Start() {
+  ahead_ = std::make_unique<ReadAhead>();
+  ReadAhead& a = *ahead_;
+  for (auto& b : a.blocks) b.resize(kBlockRecords);
+  a.thread = std::thread([this, &a] {
+    uint64_t read = 0;
+    for (size_t i = 0;; i ^= 1) {
+      {
+        std::unique_lock lock(a.mutex);
+        a.changed.wait(lock, [&] { return a.stop || !a.full[i]; });
+        if (a.stop) return;
+      }
+      size_t whole = 0;
+      try {
+        const uint64_t left = RecordCount() - read;
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(left, kBlockRecords));
+        size_t got = 0;
+        if (n > 0) {
+          if (const int e = posix::ReadSomeAt(fd_->get(), a.blocks[i].data(), n * kRecordSize, read * kRecordSize, got);
+              e != 0)
+            throw IoError(Named(FrenchIoMessage(e), path_));
+        }
+        // A file that shrank while it was read ends at its last whole record.
+        whole = got / kRecordSize;
+        read += whole;
+      } catch (...) {
+        std::lock_guard lock(a.mutex);
+        a.error = std::current_exception();
+        a.done = true;
+        a.changed.notify_all();
+        return;
+      }
+      std::lock_guard lock(a.mutex);
+      a.count[i] = whole;
+      a.full[i] = whole > 0;
+      a.done = whole == 0;
+      a.changed.notify_all();
+      if (a.done) return;
+    }
+  });
+}
+
+ResultFileReader::~ResultFileReader() {
+  if (!ahead_) return;
+  {
+    std::lock_guard lock(ahead_->mutex);
+    ahead_->stop = true;
+  }
+  ahead_->changed.notify_all();
+  ahead_->thread.join();
+}
 
 const ResultRecord* ResultFileReader::Next() {
-  if (used_ == in_block_) {
-    const uint64_t left = RecordCount() - read_;
-    if (left == 0) return nullptr;
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(left, kBlockRecords));
-    if (block_.size() < n) block_.resize(kBlockRecords);
-    size_t got = 0;
-    if (const int e = posix::ReadSomeAt(fd_->get(), block_.data(), n * kRecordSize, read_ * kRecordSize, got); e != 0)
-      throw IoError(Named(FrenchIoMessage(e), path_));
-    // A file that shrank while it was read ends at its last whole record.
-    in_block_ = got / kRecordSize;
-    hash_.Add(block_.data(), in_block_ * kRecordSize);
-    used_ = 0;
-    read_ += in_block_;
-    if (in_block_ == 0) return nullptr;
+  if (used_ < in_block_) return &block_[used_++];
+  if (!ahead_) {
+    if (RecordCount() == 0) return nullptr;
+    Start();
   }
+  ReadAhead& a = *ahead_;
+  std::unique_lock lock(a.mutex);
+  const size_t next = held_ < 0 ? 0 : static_cast<size_t>(held_ ^ 1);
+  if (held_ >= 0) {
+    a.full[static_cast<size_t>(held_)] = false;
+    a.changed.notify_all();
+  }
+  held_ = static_cast<int>(next);
+  a.changed.wait(lock, [&] { return a.full[next] || a.done; });
+  if (!a.full[next]) {
+    in_block_ = used_ = 0;
+    if (a.error) std::rethrow_exception(std::exchange(a.error, nullptr));
+    return nullptr;
+  }
+  block_ = a.blocks[next].data();
+  in_block_ = a.count[next];
+  used_ = 0;
+  lock.unlock();
+  if (hashing_) hash_.Add(block_, in_block_ * kRecordSize);
   return &block_[used_++];
 }
 

@@ -46,7 +46,7 @@ int Export(Args args) {
 
   std::vector<std::string> warnings;
   try {
-    ResultFileReader reader(file);  // says at once when the file cannot be opened
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);  // says at once when the file cannot be opened
     const uint64_t count = reader.RecordCount();
     if (reader.TailBytes() != 0) warnings.push_back(PartialTailMessage(file));
     std::vector<int32_t> positions;

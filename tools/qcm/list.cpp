@@ -168,7 +168,7 @@ int List(Args args) {
 
   std::vector<std::string> warnings;
   try {
-    ResultFileReader reader(file);  // also says at once when the file cannot be opened
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);  // also says at once when the file cannot be opened
     RowWriter rows(format);
     rows.Begin(file);
     if (order) {

@@ -66,7 +66,7 @@ int Show(Args args) {
   if (const auto refused = NotResultRecords(file)) return Fail(*refused);
   ResultRecord rec;
   try {
-    ResultFileReader reader(file);
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);
     if (n > reader.RecordCount())
       return Fail("le fichier " + file + " contient " + std::to_string(reader.RecordCount()) +
                   " enregistrement(s) ; il n'y a pas d'enregistrement " + std::to_string(n));

@@ -107,6 +107,10 @@ struct GroupStats {
 void ForEachGroupRecord(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                         quizdata::Cp1252View path, quizdata::Cp1252View replacement,
                         const std::function<void(const quizdata::ResultRecord&)>& each);
+// The same, with each record's position in the file.
+void ForEachGroupRecordAt(const std::filesystem::path& result_file, std::span<const int32_t> positions,
+                          quizdata::Cp1252View path, quizdata::Cp1252View replacement,
+                          const std::function<void(int32_t position, const quizdata::ResultRecord&)>& each);
 // The statistics of the records at positions (in that order) whose stored
 // questionnaire path is path or replacement (exact). Throws quizdata::IoError.
 GroupStats CollectGroupStats(const std::filesystem::path& result_file, std::span<const int32_t> positions,

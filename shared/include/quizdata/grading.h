@@ -15,6 +15,19 @@ struct GradeResult {
 // Entries 1 .. entryLimit - 1 are examined at most; the browser passes 5000.
 GradeResult GradeRecord(const ResultRecord& record, int32_t entryLimit, int32_t questionCount);
 
+// The mark rule an entry at a time, for a caller that walks a record's
+// entries for its own reasons too: hand it each entry in order, up to the
+// first 99 (which GradeRecord does not pass either).
+class Grader {
+ public:
+  void Add(EntryView e);
+  GradeResult Result(int32_t questionCount) const;
+
+ private:
+  double points_ = 0, right_ = 0;
+  bool malformed_ = false;
+};
+
 constexpr int32_t kBrowserEntryLimit = 5000;
 
 }  // namespace quizdata

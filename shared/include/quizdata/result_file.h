@@ -40,8 +40,10 @@ class RecordHash {
 // the file: memory stays one block whatever the size of the file.
 class ResultFileReader {
  public:
-  // Throws IoError (French message) when the file cannot be opened.
-  explicit ResultFileReader(const std::filesystem::path& file);
+  // Throws IoError (French message) when the file cannot be opened. A
+  // reader that will never be asked for ReadHash can skip working it out.
+  enum class Hash { Kept, Skipped };
+  explicit ResultFileReader(const std::filesystem::path& file, Hash hash = Hash::Kept);
   ~ResultFileReader();
   ResultFileReader(const ResultFileReader&) = delete;
   ResultFileReader& operator=(const ResultFileReader&) = delete;
@@ -61,13 +63,20 @@ class ResultFileReader {
   uint64_t ReadHash() const { return hash_.Value(); }
 
  private:
+  // Blocks are read by a thread of their own while the caller works on the
+  // one before: on two processors the file is read at the pace of the copy.
+  struct ReadAhead;
+  void Start();
+
   std::unique_ptr<posix::Fd> fd_;
   std::filesystem::path path_;
   uint64_t size_ = 0;
-  uint64_t read_ = 0;  // whole records taken from the file so far
-  std::vector<ResultRecord> block_;
+  std::unique_ptr<ReadAhead> ahead_;
+  const ResultRecord* block_ = nullptr;  // the block being handed out
   size_t in_block_ = 0, used_ = 0;
+  int held_ = -1;  // which of the two blocks the caller holds
   RecordHash hash_;
+  bool hashing_ = true;
 };
 
 // Reads the records at the given 1-based positions, in the order given, and
