@@ -1,10 +1,12 @@
 #include "reports/item_analysis.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <numeric>
+#include <utility>
 
 #include "quizdata/result_file.h"
 #include "reports/group_stats.h"
@@ -15,9 +17,6 @@ namespace {
 namespace st = quizdata::status;
 
 constexpr double kNoScore = std::numeric_limits<double>::quiet_NaN();
-// Sums of item scores (thirds, halves) are not exact in binary: a variance
-// this small is no variance.
-constexpr double kNoVariance = 1e-12;
 
 // The score of one reached entry as a fraction; a zero denominator when it has none.
 struct Fraction {
@@ -38,28 +37,6 @@ Fraction EntryScore(quizdata::EntryView e) {
 
 double Value(uint8_t num, uint8_t den) { return den ? static_cast<double>(num) / den : kNoScore; }
 
-double Mean(std::span<const double> v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); }
-
-// Sum of the products of deviations.
-double CoSum(std::span<const double> x, std::span<const double> y) {
-  const double mx = Mean(x), my = Mean(y);
-  double s = 0;
-  for (size_t i = 0; i < x.size(); ++i) s += (x[i] - mx) * (y[i] - my);
-  return s;
-}
-
-std::optional<double> SampleStdDev(std::span<const double> v) {
-  if (v.size() < 2) return std::nullopt;
-  return std::sqrt(std::max(0.0, CoSum(v, v) / static_cast<double>(v.size() - 1)));
-}
-
-std::optional<double> Median(std::vector<double> v) {
-  if (v.empty()) return std::nullopt;
-  std::sort(v.begin(), v.end());
-  const size_t h = v.size() / 2;
-  return v.size() % 2 ? v[h] : (v[h - 1] + v[h]) / 2;
-}
-
 }  // namespace
 
 std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number) {
@@ -70,155 +47,424 @@ std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number
   return Value(f.Num, f.Den);
 }
 
-void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record) {
-  Row row;
-  bool any = false;
-  const int reached = record.ReachedEntries();
-  for (int n = 1; n <= reached; ++n) {
+namespace {
+
+__extension__ using Int128 = __int128;
+
+// Item scores in whole units: a fraction of at most 10 statements is a whole
+// number of 1/2520ths.
+constexpr int64_t kUnit = 2520;
+// Totals are bucketed by eighths of a point to count who chose what in each
+// third: only the records in the bucket where a third ends are read again.
+constexpr int64_t kBucketWidth = kUnit / 8;
+constexpr int kLineSlots = quizdata::kStatementSlots;
+
+// Every item score there can be (c / t, t <= 10), in increasing order, in units.
+struct ScoreValues {
+  std::array<int64_t, 64> Value{};
+  int Count = 0;
+  std::array<int8_t, kUnit + 1> IndexOf{};
+  ScoreValues() {
+    IndexOf.fill(-1);
+    for (int64_t u = 0; u <= kUnit; ++u)
+      for (int64_t t = 1; t <= kLineSlots; ++t)
+        if (u * t % kUnit == 0) {
+          IndexOf[static_cast<size_t>(u)] = 0;
+          break;
+        }
+    for (int64_t u = 0; u <= kUnit; ++u)
+      if (IndexOf[static_cast<size_t>(u)] == 0) {
+        IndexOf[static_cast<size_t>(u)] = static_cast<int8_t>(Count);
+        Value[static_cast<size_t>(Count++)] = u;
+      }
+  }
+};
+const ScoreValues& Scores() {
+  static const ScoreValues values;
+  return values;
+}
+
+int64_t Gcd(int64_t a, int64_t b) {
+  while (b) a = std::exchange(b, a % b);
+  return a;
+}
+
+// n * sum of squares - square of the sum: n times the sum of squared deviations, exactly.
+Int128 Spread(int64_t n, Int128 sum_of_products, Int128 sum_a, Int128 sum_b) {
+  return static_cast<Int128>(n) * sum_of_products - sum_a * sum_b;
+}
+
+double ToDouble(Int128 v) { return static_cast<double>(v); }
+
+// A count kept in whole units of g: a histogram whose step follows the
+// finest difference met so far, so choice questions (whole points) need one
+// slot a point and statement lists at most one a unit.
+struct Histogram {
+  std::vector<uint32_t> Counts;
+  void Add(int64_t value, int64_t step) {
+    const auto i = static_cast<size_t>(step == 1 ? value : value / step);
+    if (i >= Counts.size()) Counts.resize(i + 1, 0);
+    ++Counts[i];
+  }
+  // The step becomes step / factor: every slot moves to factor times its index.
+  void Refine(int64_t factor) {
+    if (Counts.empty() || factor == 1) return;
+    const size_t old = Counts.size();
+    Counts.resize((old - 1) * static_cast<size_t>(factor) + 1, 0);
+    for (size_t i = old - 1; i > 0; --i) {
+      Counts[i * static_cast<size_t>(factor)] = Counts[i];
+      Counts[i] = 0;
+    }
+  }
+};
+
+}  // namespace
+
+struct ItemAnalysisBuilder::State {
+  struct Item {
+    bool Seen = false, List = false;
+    int Lines = 0;
+    int64_t Records = 0, SumX = 0, SumXX = 0, SumY = 0;
+    Int128 SumYY = 0, SumXY = 0;
+    std::array<int64_t, 64> ByScore{};  // records per item score (index into Scores())
+    Histogram Rest;                     // the rest of the test (total - score)
+    // By total bucket, kLineSlots + 1 counts a bucket: records with a score,
+    // then those that chose each line.
+    std::vector<uint32_t> ByBucket;
+    // Records of the current alpha candidates (those with every item so far).
+    int64_t AlphaX = 0, AlphaXX = 0;
+    // Counts of the records read again that fall in the top or bottom third.
+    std::array<int64_t, kLineSlots + 1> EdgeTop{}, EdgeBottom{};
+  };
+  std::array<Item, quizdata::kEntryCount> Items;
+  int ItemsSeen = 0;
+  int64_t Records = 0;
+  Int128 SumT = 0, SumTT = 0;
+  int64_t Step = kUnit;  // the histograms' step: every total and score met is a multiple
+  Histogram Totals;
+  // Per record: where it is and its total.
+  std::vector<int32_t> Places;
+  std::vector<uint32_t> TotalOf;
+  // Alpha: the records with a score for each of the AlphaItems items met so far.
+  int AlphaItems = 0;
+  int64_t AlphaRecords = 0;
+  Int128 AlphaT = 0, AlphaTT = 0;
+  struct Edges {
+    int64_t Third = 0;
+    int64_t Top = 0, TopAbove = 0;                        // the lowest total in the top third; records above it
+    int64_t Bottom = 0, BottomBelow = 0, BottomTies = 0;  // likewise from below; records at it
+  };
+  Edges Thirds() const;
+  // Read again: how many records at each edge so far.
+  int64_t TopTiesSeen = 0, BottomTiesSeen = 0;
+  size_t Revisited = 0;
+  Edges RevisitEdges;  // worked out at the first record read again
+
+  // One record's item scores as the analysis reads them.
+  struct Scored {
+    uint8_t Q;
+    uint16_t X;       // item score in units
+    uint16_t Chosen;  // bit j: line or statement j + 1 chosen
+  };
+  int Read(const quizdata::ResultRecord& record, std::array<Scored, quizdata::kEntryCount>& out, int64_t& total,
+           bool learn);
+  void SetStep(int64_t value);
+};
+
+int ItemAnalysisBuilder::State::Read(const quizdata::ResultRecord& record,
+                                     std::array<Scored, quizdata::kEntryCount>& out, int64_t& total, bool learn) {
+  int k = 0;
+  total = 0;
+  for (int n = 1; n <= quizdata::kEntryCount; ++n) {
     const quizdata::EntryView e = record.View(n);
-    const uint8_t s = e.Status();
+    if (e.Stops()) break;
     const Fraction f = EntryScore(e);
     if (!f.Den) continue;
+    const uint8_t s = e.Status();
     const auto i = static_cast<size_t>(n - 1);
-    Cell& cell = row.Q[i];
-    any = true;
-    cell.Num = f.Num;
-    cell.Den = f.Den;
-    row.Total += Value(f.Num, f.Den);
+    Scored& sc = out[static_cast<size_t>(k++)];
+    sc.Q = static_cast<uint8_t>(i);
+    sc.X = static_cast<uint16_t>(f.Num * (kUnit / f.Den));
+    sc.Chosen = 0;
+    total += sc.X;
+    Item& item = Items[i];
     const bool list = s >= 10;
-    if (!kind_known_[i]) {
-      kind_known_[i] = true;
-      list_[i] = list;
+    if (learn && !item.Seen) {
+      item.Seen = true;
+      item.List = list;
+      ++ItemsSeen;
     }
     if (list) {
       int count = 0;
       for (; count < quizdata::kStatementSlots && e.Code(count) != 0; ++count)
         if (e.Code(count) == st::TrueTicked || e.Code(count) == st::FalseTicked)
-          cell.Chosen |= static_cast<uint16_t>(1u << count);
-      lines_[i] = std::max(lines_[i], count);
+          sc.Chosen |= static_cast<uint16_t>(1u << count);
+      if (learn) item.Lines = std::max(item.Lines, count);
     } else {
-      if (s <= st::WrongChoice3) cell.Chosen = static_cast<uint16_t>(1u << (s - 1));
+      if (s <= st::WrongChoice3) sc.Chosen = static_cast<uint16_t>(1u << (s - 1));
       const int offered = std::min<int>(e.ChoiceCount(), quizdata::kStatementSlots);
-      lines_[i] = std::max({lines_[i], offered, s <= st::WrongChoice3 ? static_cast<int>(s) : 0});
+      if (learn) item.Lines = std::max({item.Lines, offered, s <= st::WrongChoice3 ? static_cast<int>(s) : 0});
     }
   }
-  if (any) rows_.push_back(row);
+  return k;
+}
+
+void ItemAnalysisBuilder::State::SetStep(int64_t value) {
+  if (Step == 1 || value % Step == 0) return;
+  const int64_t finer = Gcd(Step, value);
+  const int64_t factor = Step / finer;
+  Step = finer;
+  Totals.Refine(factor);
+  for (Item& item : Items) item.Rest.Refine(factor);
+}
+
+ItemAnalysisBuilder::State::Edges ItemAnalysisBuilder::State::Thirds() const {
+  Edges e;
+  e.Third = (Records + 2) / 3;
+  const std::vector<uint32_t>& h = Totals.Counts;
+  int64_t above = 0;
+  for (size_t i = h.size(); i-- > 0;) {
+    if (above + h[i] >= e.Third) {
+      e.Top = static_cast<int64_t>(i) * Step;
+      e.TopAbove = above;
+      break;
+    }
+    above += h[i];
+  }
+  int64_t below = 0;
+  for (size_t i = 0; i < h.size(); ++i) {
+    if (below + h[i] >= e.Third) {
+      e.Bottom = static_cast<int64_t>(i) * Step;
+      e.BottomBelow = below;
+      e.BottomTies = h[i];
+      break;
+    }
+    below += h[i];
+  }
+  return e;
+}
+
+ItemAnalysisBuilder::ItemAnalysisBuilder() : s_(std::make_unique<State>()) {}
+ItemAnalysisBuilder::~ItemAnalysisBuilder() = default;
+ItemAnalysisBuilder::ItemAnalysisBuilder(ItemAnalysisBuilder&&) noexcept = default;
+ItemAnalysisBuilder& ItemAnalysisBuilder::operator=(ItemAnalysisBuilder&&) noexcept = default;
+
+void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record, int32_t place) {
+  State& s = *s_;
+  std::array<State::Scored, quizdata::kEntryCount> scored;
+  int64_t total = 0;
+  const int k = s.Read(record, scored, total, true);
+  if (k == 0) return;
+  s.SetStep(total);
+  for (int i = 0; i < k; ++i) s.SetStep(scored[static_cast<size_t>(i)].X);
+  s.Totals.Add(total, s.Step);
+  ++s.Records;
+  s.SumT += total;
+  s.SumTT += static_cast<Int128>(total) * total;
+  s.Places.push_back(place);
+  s.TotalOf.push_back(static_cast<uint32_t>(total));
+
+  // A record can only count for alpha with a score for every item met: one
+  // that brings a new item leaves out every candidate before it.
+  if (s.ItemsSeen != s.AlphaItems) {
+    s.AlphaItems = s.ItemsSeen;
+    s.AlphaRecords = 0;
+    s.AlphaT = s.AlphaTT = 0;
+    for (State::Item& item : s.Items) item.AlphaX = item.AlphaXX = 0;
+  }
+  const bool complete = k == s.ItemsSeen;
+  if (complete) {
+    ++s.AlphaRecords;
+    s.AlphaT += total;
+    s.AlphaTT += static_cast<Int128>(total) * total;
+  }
+  const auto bucket = static_cast<size_t>(total / kBucketWidth);
+  const ScoreValues& values = Scores();
+  for (int i = 0; i < k; ++i) {
+    const State::Scored& sc = scored[static_cast<size_t>(i)];
+    State::Item& item = s.Items[sc.Q];
+    const int64_t x = sc.X, y = total - x;
+    ++item.Records;
+    item.SumX += x;
+    item.SumXX += x * x;
+    item.SumY += y;
+    item.SumYY += static_cast<Int128>(y) * y;
+    item.SumXY += static_cast<Int128>(x) * y;
+    ++item.ByScore[static_cast<size_t>(values.IndexOf[static_cast<size_t>(x)])];
+    item.Rest.Add(y, s.Step);
+    if (complete) {
+      item.AlphaX += x;
+      item.AlphaXX += x * x;
+    }
+    constexpr size_t kStride = kLineSlots + 1;
+    if (item.ByBucket.size() <= bucket * kStride) item.ByBucket.resize((bucket + 1) * kStride, 0);
+    uint32_t* counts = item.ByBucket.data() + bucket * kStride;
+    ++counts[0];
+    for (unsigned chosen = sc.Chosen; chosen != 0; chosen &= chosen - 1) ++counts[1 + std::countr_zero(chosen)];
+  }
+}
+
+std::vector<int32_t> ItemAnalysisBuilder::PlacesToRevisit() const {
+  const State& s = *s_;
+  std::vector<int32_t> places;
+  if (s.Records == 0) return places;
+  const State::Edges e = s.Thirds();
+  const int64_t top = e.Top / kBucketWidth, bottom = e.Bottom / kBucketWidth;
+  for (size_t r = 0; r < s.Places.size(); ++r) {
+    const int64_t b = s.TotalOf[r] / kBucketWidth;
+    if (b == top || b == bottom) places.push_back(s.Places[r]);
+  }
+  return places;
+}
+
+void ItemAnalysisBuilder::Revisit(const quizdata::ResultRecord& record) {
+  State& s = *s_;
+  std::array<State::Scored, quizdata::kEntryCount> scored;
+  int64_t total = 0;
+  const int k = s.Read(record, scored, total, false);
+  if (k == 0) return;
+  if (s.Revisited++ == 0) s.RevisitEdges = s.Thirds();
+  const State::Edges& e = s.RevisitEdges;
+  const int64_t b = total / kBucketWidth;
+  bool in_top = false, in_bottom = false;
+  if (b == e.Top / kBucketWidth) {
+    // Among equal totals the record met first ranks higher.
+    if (total > e.Top) in_top = true;
+    else if (total == e.Top) in_top = s.TopTiesSeen++ < e.Third - e.TopAbove;
+  }
+  if (b == e.Bottom / kBucketWidth) {
+    if (total < e.Bottom) in_bottom = true;
+    else if (total == e.Bottom) in_bottom = s.BottomTiesSeen++ >= e.BottomTies - (e.Third - e.BottomBelow);
+  }
+  for (int i = 0; i < k; ++i) {
+    const State::Scored& sc = scored[static_cast<size_t>(i)];
+    State::Item& item = s.Items[sc.Q];
+    for (int j = 0; j <= item.Lines; ++j) {
+      const int64_t one = j == 0 || ((sc.Chosen >> (j - 1)) & 1) ? 1 : 0;
+      item.EdgeTop[static_cast<size_t>(j)] += in_top ? one : 0;
+      item.EdgeBottom[static_cast<size_t>(j)] += in_bottom ? one : 0;
+    }
+  }
 }
 
 ItemAnalysis ItemAnalysisBuilder::Result() const {
+  const State& s = *s_;
   ItemAnalysis out;
-  const size_t n = rows_.size();
+  const int64_t n = s.Records;
   TestStats& test = out.Test;
   test.Records = static_cast<int32_t>(n);
   if (n == 0) return out;
-  const size_t third = (n + 2) / 3;
-  test.ThirdSize = static_cast<int32_t>(third);
+  const State::Edges edges = s.Thirds();
+  test.ThirdSize = static_cast<int32_t>(edges.Third);
+  const double unit = static_cast<double>(kUnit);
 
-  std::vector<double> totals(n);
-  for (size_t r = 0; r < n; ++r) totals[r] = rows_[r].Total;
-  test.Mean = Mean(totals);
-  test.Median = Median(totals);
-  test.StdDev = SampleStdDev(totals);
-
-  // Highest total first; a stable sort keeps the earlier record ahead among equals.
-  std::vector<size_t> rank(n);
-  std::iota(rank.begin(), rank.end(), size_t{0});
-  std::stable_sort(rank.begin(), rank.end(), [&](size_t a, size_t b) { return totals[a] > totals[b]; });
-  std::vector<uint8_t> in_top(n, 0), in_bottom(n, 0);
-  for (size_t i = 0; i < third; ++i) {
-    in_top[rank[i]] = 1;
-    in_bottom[rank[n - 1 - i]] = 1;
-  }
-
-  std::vector<int> items;
-  std::vector<double> x, y, xs, ys;
-  std::vector<int32_t> top_chose, bottom_chose;
-  for (int q = 0; q < quizdata::kEntryCount; ++q) {
-    x.clear();
-    y.clear();
-    const size_t lines = static_cast<size_t>(lines_[q]);
-    top_chose.assign(lines, 0);
-    bottom_chose.assign(lines, 0);
-    int32_t top = 0, bottom = 0;
-    for (size_t r = 0; r < n; ++r) {
-      const Cell& c = rows_[r].Q[q];
-      if (!c.Den) continue;
-      const double score = Value(c.Num, c.Den);
-      x.push_back(score);
-      y.push_back(rows_[r].Total - score);
-      top += in_top[r];
-      bottom += in_bottom[r];
-      if (!in_top[r] && !in_bottom[r]) continue;
-      for (size_t j = 0; j < lines; ++j) {
-        const int chose = (c.Chosen >> j) & 1;
-        if (in_top[r]) top_chose[j] += chose;
-        if (in_bottom[r]) bottom_chose[j] += chose;
-      }
+  test.Mean = ToDouble(s.SumT) / (unit * static_cast<double>(n));
+  {
+    // The totals of ranks (n - 1) / 2 and n / 2, from the lowest.
+    int64_t low = -1, high = -1, seen = 0;
+    const std::vector<uint32_t>& h = s.Totals.Counts;
+    for (size_t i = 0; i < h.size() && high < 0; ++i) {
+      seen += h[i];
+      if (low < 0 && seen > (n - 1) / 2) low = static_cast<int64_t>(i) * s.Step;
+      if (seen > n / 2) high = static_cast<int64_t>(i) * s.Step;
     }
-    if (x.empty()) continue;
-    items.push_back(q);
+    test.Median = n % 2 ? static_cast<double>(low) / unit : static_cast<double>(low + high) / (2 * unit);
+  }
+  if (n >= 2)
+    test.StdDev = std::sqrt(ToDouble(Spread(n, s.SumTT, s.SumT, s.SumT)) /
+                            (static_cast<double>(n) * static_cast<double>(n - 1))) / unit;
+
+  const int64_t top_bucket = edges.Top / kBucketWidth, bottom_bucket = edges.Bottom / kBucketWidth;
+  const ScoreValues& values = Scores();
+  for (int q = 0; q < quizdata::kEntryCount; ++q) {
+    const State::Item& it = s.Items[static_cast<size_t>(q)];
+    if (it.Records == 0) continue;
+    const int64_t m = it.Records;
     ItemStats item;
     item.Number = q + 1;
-    item.Kind = list_[q] ? ItemKind::List : ItemKind::Choice;
-    item.Records = static_cast<int32_t>(x.size());
-    item.Facility = Mean(x) * 100;
-    item.StdDev = SampleStdDev(x);
-    if (x.size() >= 2) {
-      const double sxx = CoSum(x, x), syy = CoSum(y, y), sxy = CoSum(x, y);
-      if (sxx > kNoVariance && syy > kNoVariance) item.Discrimination = sxy / std::sqrt(sxx * syy) * 100;
-      // The largest covariance two sets of values allow pairs them both in order.
-      xs = x;
-      ys = y;
-      std::sort(xs.begin(), xs.end());
-      std::sort(ys.begin(), ys.end());
-      const double most = CoSum(xs, ys);
-      if (most > kNoVariance) item.Efficiency = sxy / most * 100;
+    item.Kind = it.List ? ItemKind::List : ItemKind::Choice;
+    item.Records = static_cast<int32_t>(m);
+    item.Facility = static_cast<double>(it.SumX) / (unit * static_cast<double>(m)) * 100;
+    if (m >= 2) {
+      const Int128 sxx = Spread(m, it.SumXX, it.SumX, it.SumX), syy = Spread(m, it.SumYY, it.SumY, it.SumY),
+                   sxy = Spread(m, it.SumXY, it.SumX, it.SumY);
+      item.StdDev = std::sqrt(ToDouble(sxx) / (static_cast<double>(m) * static_cast<double>(m - 1))) / unit;
+      if (sxx > 0 && syy > 0) item.Discrimination = ToDouble(sxy) / std::sqrt(ToDouble(sxx) * ToDouble(syy)) * 100;
+      // The largest covariance two sets of values allow pairs them both in
+      // order: the lowest scores with the lowest rests.
+      Int128 paired = 0;
+      size_t slot = 0;
+      int64_t left = it.Rest.Counts.empty() ? 0 : it.Rest.Counts[0];
+      for (int v = 0; v < values.Count; ++v) {
+        int64_t need = it.ByScore[static_cast<size_t>(v)];
+        Int128 rests = 0;
+        while (need > 0) {
+          while (left == 0) left = it.Rest.Counts[++slot];
+          const int64_t take = std::min(need, left);
+          rests += static_cast<Int128>(take) * (static_cast<int64_t>(slot) * s.Step);
+          need -= take;
+          left -= take;
+        }
+        paired += rests * values.Value[static_cast<size_t>(v)];
+      }
+      const Int128 most = Spread(m, paired, it.SumX, it.SumY);
+      if (most > 0) item.Efficiency = ToDouble(sxy) / ToDouble(most) * 100;
     }
-    item.Lines.resize(lines);
-    for (size_t j = 0; j < lines; ++j) {
-      if (top) item.Lines[j].Top = 100.0 * top_chose[j] / top;
-      if (bottom) item.Lines[j].Bottom = 100.0 * bottom_chose[j] / bottom;
+    // Who chose each line in each third: whole buckets, then the records read again at the edges.
+    std::array<int64_t, kLineSlots + 1> top{}, bottom{};
+    constexpr size_t kStride = kLineSlots + 1;
+    for (size_t j = 0; j < kStride; ++j) {
+      for (size_t b = 0; b * kStride < it.ByBucket.size(); ++b) {
+        if (static_cast<int64_t>(b) > top_bucket) top[j] += it.ByBucket[b * kStride + j];
+        if (static_cast<int64_t>(b) < bottom_bucket) bottom[j] += it.ByBucket[b * kStride + j];
+      }
+      top[j] += it.EdgeTop[j];
+      bottom[j] += it.EdgeBottom[j];
+    }
+    item.Lines.resize(static_cast<size_t>(it.Lines));
+    for (size_t j = 0; j < item.Lines.size(); ++j) {
+      if (top[0]) item.Lines[j].Top = 100.0 * static_cast<double>(top[j + 1]) / static_cast<double>(top[0]);
+      if (bottom[0]) item.Lines[j].Bottom = 100.0 * static_cast<double>(bottom[j + 1]) / static_cast<double>(bottom[0]);
     }
     out.Items.push_back(std::move(item));
   }
-  test.Items = static_cast<int32_t>(items.size());
+  test.Items = static_cast<int32_t>(out.Items.size());
 
   // Alpha on the records that answered every item: no guessing of the others.
-  std::vector<size_t> complete;
-  for (size_t r = 0; r < n; ++r)
-    if (std::all_of(items.begin(), items.end(), [&](int q) { return rows_[r].Q[q].Den != 0; }))
-      complete.push_back(r);
-  test.AlphaRecords = static_cast<int32_t>(complete.size());
-  const size_t k = items.size();
-  if (k >= 2 && complete.size() >= 2) {
-    std::vector<double> v(complete.size());
-    double item_variances = 0;
-    for (const int q : items) {
-      for (size_t i = 0; i < complete.size(); ++i) {
-        const Cell& c = rows_[complete[i]].Q[q];
-        v[i] = Value(c.Num, c.Den);
-      }
-      item_variances += CoSum(v, v);
-    }
-    for (size_t i = 0; i < complete.size(); ++i) v[i] = totals[complete[i]];
-    const double total_variance = CoSum(v, v);
-    if (total_variance > kNoVariance)
-      test.Alpha = static_cast<double>(k) / static_cast<double>(k - 1) * (1 - item_variances / total_variance);
+  const int64_t c = s.AlphaItems == test.Items ? s.AlphaRecords : 0;
+  test.AlphaRecords = static_cast<int32_t>(c);
+  const int64_t k = test.Items;
+  if (k >= 2 && c >= 2) {
+    Int128 item_spreads = 0;
+    for (const State::Item& it : s.Items)
+      if (it.Records) item_spreads += Spread(c, static_cast<Int128>(it.AlphaXX), it.AlphaX, it.AlphaX);
+    const Int128 total_spread = Spread(c, s.AlphaTT, s.AlphaT, s.AlphaT);
+    if (total_spread > 0)
+      test.Alpha = static_cast<double>(k) / static_cast<double>(k - 1) *
+                   (1 - ToDouble(item_spreads) / ToDouble(total_spread));
   }
   return out;
 }
 
 ItemAnalysis AnalyseItems(std::span<const quizdata::ResultRecord> records) {
   ItemAnalysisBuilder b;
-  for (const auto& r : records) b.Add(r);
+  for (size_t i = 0; i < records.size(); ++i) b.Add(records[i], static_cast<int32_t>(i));
+  for (const int32_t i : b.PlacesToRevisit()) b.Revisit(records[static_cast<size_t>(i)]);
   return b.Result();
 }
 
 ItemAnalysis CollectItemAnalysis(const std::filesystem::path& result_file, std::span<const int32_t> positions,
                                  quizdata::Cp1252View path, quizdata::Cp1252View replacement) {
   ItemAnalysisBuilder b;
-  ForEachGroupRecord(result_file, positions, path, replacement, [&](const quizdata::ResultRecord& r) { b.Add(r); });
+  ForEachGroupRecordAt(result_file, positions, path, replacement,
+                       [&](int32_t position, const quizdata::ResultRecord& r) { b.Add(r, position); });
+  FinishItemAnalysis(result_file, b);
   return b.Result();
+}
+
+void FinishItemAnalysis(const std::filesystem::path& result_file, ItemAnalysisBuilder& builder) {
+  const std::vector<int32_t> places = builder.PlacesToRevisit();
+  quizdata::ReadRecordsAt(result_file, places, [&](int32_t, const quizdata::ResultRecord& r) { builder.Revisit(r); });
 }
 
 std::string AnalysisValue(const std::optional<double>& value, int decimals, const std::string& decimal_separator) {

@@ -196,12 +196,13 @@ void ResultsViews::ShowGroup(int index) {
       // One reading of the records for the counts and the item analysis.
       reports::GroupStats stats;
       reports::ItemAnalysisBuilder analysis;
-      reports::ForEachGroupRecord(files_.CurrentResultFile(), SelectionPositions(), key.QuestionnairePath,
-                                  quizdata::Utf8ToCp1252(key.Replacement).Bytes,
-                                  [&](const quizdata::ResultRecord& r) {
-                                    stats.Add(r);
-                                    analysis.Add(r);
-                                  });
+      reports::ForEachGroupRecordAt(files_.CurrentResultFile(), SelectionPositions(), key.QuestionnairePath,
+                                    quizdata::Utf8ToCp1252(key.Replacement).Bytes,
+                                    [&](int32_t position, const quizdata::ResultRecord& r) {
+                                      stats.Add(r);
+                                      analysis.Add(r, position);
+                                    });
+      reports::FinishItemAnalysis(files_.CurrentResultFile(), analysis);
       stats_ = std::move(stats);
       analysis_ = analysis.Result();
     } catch (const quizdata::IoError& e) {

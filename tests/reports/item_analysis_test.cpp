@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numeric>
+#include <random>
 #include <vector>
 
 #include "support/records.h"
@@ -265,6 +268,176 @@ TEST(ItemAnalysis, CollectsTheGroupViewsRecordsOfOneQuestionnaire) {
   EXPECT_EQ(a.Test.Records, 6);
   EXPECT_NEAR(*a.Test.Alpha, 4.0 / 3 * (1 - 1.075 / (10.208333333333334 / 5)), 1e-9);
   EXPECT_EQ(CollectItemAnalysis(dir / "r.qcm", all, "/classe/autre.txt", "").Test.Records, 1);
+}
+
+
+// Equal totals made of other fractions (3/10 against 1/10 + 1/5) are equal:
+// the record met first ranks higher, whatever the rounding of their sums.
+TEST(ItemAnalysis, EqualTotalsRankByFileOrderWhateverTheirFractions) {
+  const std::vector<ResultRecord> recs = {
+      // Q1: ten true statements, three ticked; Q2: five, none ticked. Total 3/10.
+      Entries({List({11, 11, 11, 13, 13, 13, 13, 13, 13, 13}), List({13, 13, 13, 13, 13})}),
+      // 1/10 + 1/5: the same total, met second.
+      Entries({List({11, 13, 13, 13, 13, 13, 13, 13, 13, 13}), List({11, 13, 13, 13, 13})}),
+      Entries({List({13, 13, 13, 13, 13, 13, 13, 13, 13, 13}), List({13, 13, 13, 13, 13})}),
+  };
+  const ItemAnalysis a = AnalyseItems(recs);
+  ASSERT_EQ(a.Test.ThirdSize, 1);
+  ASSERT_EQ(a.Items.size(), 2u);
+  // The top third is the first record: it ticked Q1's second statement, not Q2's first.
+  EXPECT_EQ(a.Items[0].Lines[1].Top, 100.0);
+  EXPECT_EQ(a.Items[1].Lines[0].Top, 0.0);
+  EXPECT_EQ(a.Items[0].Lines[0].Bottom, 0.0);
+  EXPECT_DOUBLE_EQ(*a.Test.Median, 0.3);
+}
+
+// Records of every kind, drawn at random; whole-point totals (choices only)
+// tie a lot at the thirds' edges.
+ResultRecord RandomGroupRecord(std::mt19937& rng, bool choices_only) {
+  auto pick = [&rng](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  std::vector<E> entries;
+  const int questions = 1 + pick(12);
+  for (int q = 0; q < questions; ++q) {
+    const int kind = choices_only ? pick(2) : pick(5);
+    if (kind == 0) {
+      const uint8_t offered = static_cast<uint8_t>(2 + pick(2));
+      entries.push_back(Choice(static_cast<uint8_t>(1 + pick(offered)), offered));
+    } else if (kind == 1) {
+      entries.push_back(Choice(static_cast<uint8_t>(4 + pick(2)), 3));
+    } else if (kind == 2) {
+      std::vector<uint8_t> codes(static_cast<size_t>(2 + pick(9)));
+      for (uint8_t& c : codes) c = static_cast<uint8_t>(10 + pick(4));
+      entries.push_back({codes});
+    } else if (kind == 3) {
+      entries.push_back(List({14, 14, 14}));
+    } else {
+      entries.push_back(Open());
+    }
+  }
+  ResultRecord r = Entries(entries, false);
+  int k = questions + 1;
+  if (pick(8) == 0) r.SetStatus(k++, st::StoppedHere);
+  for (; k <= quizdata::kEntryCount; ++k) r.SetStatus(k, st::EndMarker);
+  return r;
+}
+
+// The analysis worked out plainly: every record kept, totals ranked by a
+// stable sort, each statistic from its definition in long double.
+struct PlainAnalysis {
+  std::vector<std::vector<std::optional<double>>> Score;  // [record][question]
+  std::vector<double> Total;
+  std::vector<size_t> Rank;  // highest first, equal totals in file order
+};
+
+PlainAnalysis Plain(const std::vector<ResultRecord>& recs) {
+  PlainAnalysis p;
+  for (const ResultRecord& r : recs) {
+    std::vector<std::optional<double>> row(quizdata::kEntryCount);
+    long double total = 0;
+    bool any = false;
+    for (int q = 1; q <= quizdata::kEntryCount; ++q) {
+      row[static_cast<size_t>(q - 1)] = ItemScore(r, q);
+      if (row[static_cast<size_t>(q - 1)]) {
+        any = true;
+        // Whole units of 1/2520: sums of fractions compare exactly.
+        total += std::round(*row[static_cast<size_t>(q - 1)] * 2520);
+      }
+    }
+    if (!any) continue;
+    p.Score.push_back(row);
+    p.Total.push_back(static_cast<double>(total));
+  }
+  p.Rank.resize(p.Total.size());
+  std::iota(p.Rank.begin(), p.Rank.end(), size_t{0});
+  std::stable_sort(p.Rank.begin(), p.Rank.end(), [&](size_t a, size_t b) { return p.Total[a] > p.Total[b]; });
+  return p;
+}
+
+TEST(ItemAnalysis, AsAPlainRankingOfEveryRecordWouldHaveIt) {
+  std::mt19937 rng(2024);
+  for (const bool choices_only : {false, true}) {
+    for (const size_t n : {1u, 2u, 3u, 4u, 5u, 7u, 31u, 500u, 1500u}) {
+      SCOPED_TRACE(testing::Message() << n << " records" << (choices_only ? ", choices only" : ""));
+      std::vector<ResultRecord> recs;
+      for (size_t i = 0; i < n; ++i) recs.push_back(RandomGroupRecord(rng, choices_only));
+      const ItemAnalysis a = AnalyseItems(recs);
+      const PlainAnalysis p = Plain(recs);
+      const size_t m = p.Total.size();
+      ASSERT_EQ(a.Test.Records, static_cast<int32_t>(m));
+      if (m == 0) continue;
+      const size_t third = (m + 2) / 3;
+      std::vector<bool> top(m), bottom(m);
+      for (size_t i = 0; i < third; ++i) {
+        top[p.Rank[i]] = true;
+        bottom[p.Rank[m - 1 - i]] = true;
+      }
+      std::vector<double> sorted = p.Total;
+      std::sort(sorted.begin(), sorted.end());
+      const double median = (sorted[(m - 1) / 2] + sorted[m / 2]) / 2 / 2520;
+      EXPECT_NEAR(*a.Test.Median, median, 1e-12);
+      for (const ItemStats& item : a.Items) {
+        SCOPED_TRACE(item.Number);
+        const size_t q = static_cast<size_t>(item.Number - 1);
+        std::vector<long double> x, y;
+        int32_t top_n = 0, bottom_n = 0;
+        std::vector<int32_t> top_chose(item.Lines.size()), bottom_chose(item.Lines.size());
+        for (size_t r = 0; r < m; ++r) {
+          if (!p.Score[r][q]) continue;
+          x.push_back(*p.Score[r][q]);
+          y.push_back(p.Total[r] / 2520 - *p.Score[r][q]);
+          top_n += top[r];
+          bottom_n += bottom[r];
+        }
+        ASSERT_EQ(item.Records, static_cast<int32_t>(x.size()));
+        const long double mx = std::accumulate(x.begin(), x.end(), 0.0L) / x.size();
+        const long double my = std::accumulate(y.begin(), y.end(), 0.0L) / y.size();
+        long double sxx = 0, syy = 0, sxy = 0;
+        for (size_t i = 0; i < x.size(); ++i) {
+          sxx += (x[i] - mx) * (x[i] - mx);
+          syy += (y[i] - my) * (y[i] - my);
+          sxy += (x[i] - mx) * (y[i] - my);
+        }
+        EXPECT_NEAR(item.Facility, static_cast<double>(mx * 100), 1e-9);
+        if (sxx > 1e-12 && syy > 1e-12) {
+          ASSERT_TRUE(item.Discrimination);
+          EXPECT_NEAR(*item.Discrimination, static_cast<double>(sxy / std::sqrt(sxx * syy) * 100), 1e-7);
+        }
+        std::sort(x.begin(), x.end());
+        std::sort(y.begin(), y.end());
+        long double most = 0;
+        for (size_t i = 0; i < x.size(); ++i) most += (x[i] - mx) * (y[i] - my);
+        if (most > 1e-9) {
+          ASSERT_TRUE(item.Efficiency);
+          EXPECT_NEAR(*item.Efficiency, static_cast<double>(sxy / most * 100), 1e-7);
+        }
+        // Who chose each line in each third, from the records themselves.
+        size_t rec_index = 0;
+        for (const ResultRecord& r : recs) {
+          bool any = false;
+          for (int k = 1; k <= quizdata::kEntryCount && !any; ++k) any = ItemScore(r, k).has_value();
+          if (!any) continue;
+          const size_t at = rec_index++;
+          if (!p.Score[at][q]) continue;
+          const quizdata::EntryView e = r.View(item.Number);
+          for (size_t j = 0; j < item.Lines.size(); ++j) {
+            const bool chose = e.Status() >= 10
+                                   ? e.Code(static_cast<int>(j)) == st::TrueTicked ||
+                                         e.Code(static_cast<int>(j)) == st::FalseTicked
+                                   : e.Status() <= st::WrongChoice3 && e.Status() == j + 1;
+            top_chose[j] += top[at] && chose;
+            bottom_chose[j] += bottom[at] && chose;
+          }
+        }
+        for (size_t j = 0; j < item.Lines.size(); ++j) {
+          SCOPED_TRACE(j + 1);
+          if (top_n) EXPECT_EQ(*item.Lines[j].Top, 100.0 * top_chose[j] / top_n);
+          else EXPECT_FALSE(item.Lines[j].Top);
+          if (bottom_n) EXPECT_EQ(*item.Lines[j].Bottom, 100.0 * bottom_chose[j] / bottom_n);
+          else EXPECT_FALSE(item.Lines[j].Bottom);
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

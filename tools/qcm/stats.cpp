@@ -32,7 +32,9 @@ struct Group {
 std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool keep_names) {
   std::vector<std::unique_ptr<Group>> groups;
   std::map<Cp1252String, Group*> by_path;
+  int32_t position = 0;
   while (const ResultRecord* rec = reader.Next()) {
+    ++position;
     const Cp1252String path = rec->QuestionnairePath();
     auto [at, added] = by_path.try_emplace(path, nullptr);
     if (added) {
@@ -43,7 +45,7 @@ std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool
       at->second = groups.back().get();
     }
     at->second->Stats.Add(*rec);
-    at->second->Analysis.Add(*rec);
+    at->second->Analysis.Add(*rec, position);
   }
   return groups;
 }
@@ -240,8 +242,9 @@ int Stats(Args args) {
   if (const auto refused = NotResultRecords(file)) return Fail(*refused);
   std::vector<std::string> warnings;
   try {
-    ResultFileReader reader(file);
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);
     const auto groups = CollectGroups(reader, names);
+    for (const auto& g : groups) reports::FinishItemAnalysis(file, g->Analysis);
     if (reader.TailBytes() != 0) warnings.push_back(PartialTailMessage(file));
     if (json)
       WriteJson(Out(), file, groups, folder, names, warnings);

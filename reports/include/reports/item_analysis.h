@@ -24,6 +24,7 @@
 // Undefined values (one record, no variance) are empty optionals.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -82,31 +83,40 @@ struct ItemAnalysis {
   std::vector<ItemStats> Items;  // by question number, items only
 };
 
-// Gathers records one by one (about 400 bytes kept per record), then
-// analyses them. The caller picks the records: those of one questionnaire.
+// Gathers the records of one questionnaire one by one, then analyses them.
+// Every sum is kept exactly, in whole units of 1/2520 (each item score is a
+// fraction of at most 10 statements): the result does not depend on the
+// order of the additions, and equal totals are equal. What is kept grows
+// with the distinct totals met, not with the records: 8 bytes a record
+// (its place and total), so that the few records at the edges of the
+// thirds can be read a second time.
 class ItemAnalysisBuilder {
  public:
-  void Add(const quizdata::ResultRecord& record);
+  ItemAnalysisBuilder();
+  ~ItemAnalysisBuilder();
+  ItemAnalysisBuilder(ItemAnalysisBuilder&&) noexcept;
+  ItemAnalysisBuilder& operator=(ItemAnalysisBuilder&&) noexcept;
+
+  // Records in their order (file order), each with its place: any number
+  // the caller can read the record back by (its position in the file).
+  void Add(const quizdata::ResultRecord& record, int32_t place);
+  // The places of the records that lie at the edge of a third, in the order
+  // added: the caller hands each one back to Revisit, in that order, before
+  // asking for the result.
+  std::vector<int32_t> PlacesToRevisit() const;
+  void Revisit(const quizdata::ResultRecord& record);
   ItemAnalysis Result() const;
 
  private:
-  // A score is a fraction of at most 10 statements: two bytes keep it exact.
-  struct Cell {
-    uint8_t Num = 0, Den = 0;  // Den 0: no item score
-    uint16_t Chosen = 0;       // bit j: line or statement j + 1 chosen
-  };
-  struct Row {
-    Cell Q[quizdata::kEntryCount];
-    double Total = 0;
-  };
-  std::vector<Row> rows_;
-  // Per question: seen as a list (else a choice), and its number of lines.
-  bool list_[quizdata::kEntryCount] = {};
-  bool kind_known_[quizdata::kEntryCount] = {};
-  int lines_[quizdata::kEntryCount] = {};
+  struct State;
+  std::unique_ptr<State> s_;
 };
 
 ItemAnalysis AnalyseItems(std::span<const quizdata::ResultRecord> records);
+
+// Reads again, from the result file, the records the builder asks for (its
+// places being positions in that file). Throws quizdata::IoError.
+void FinishItemAnalysis(const std::filesystem::path& result_file, ItemAnalysisBuilder& builder);
 
 // The analysis of the records at positions (in that order) whose stored
 // questionnaire path is path or replacement (exact): the records the group
