@@ -153,6 +153,57 @@ void BM_OneStudentsResult(benchmark::State& state) {
 }
 BENCHMARK(BM_OneStudentsResult)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
+// The group view of 10,000 records of two questionnaires, with its item
+// analysis: switching from one questionnaire to the other (their records
+// counted and analysed again), and switching the view to "Anal&yse".
+constexpr int kGroupRecords = 10000;
+
+struct GroupWindow {
+  SilentDialogs dialogs{QCM_SAMPLES "/capitales.txt"};
+  NoHelp help;
+  NoShell shell;
+  bench::BigResultFile file{kGroupRecords, "browser-group-bench", 2};
+  results::ui::ResultsWindow window{{dialogs, help, shell}, file.Folder, "testivo",
+                                    reports::DateTimeTexts::FrenchNumeric()};
+  GroupWindow() {
+    window.show();
+    window.Model().Files().Open({file.Path.string()});
+    QApplication::processEvents();
+    window.Model().ShowResults(1, kGroupRecords);
+    QApplication::processEvents();
+  }
+  bool Shown() { return window.Model().Views().Groups().Keys.size() == 2; }
+};
+
+void BM_GroupSwitchQuestionnaire(benchmark::State& state) {
+  GroupWindow g;
+  if (!g.Shown()) state.SkipWithError("the group view does not show two questionnaires");
+  g.window.Model().Views().ShowAnalysis();
+  QApplication::processEvents();
+  int index = 0;
+  for (auto _ : state) {
+    index ^= 1;
+    g.window.Model().Views().SelectGroupFile(index);
+    QApplication::processEvents();
+    benchmark::DoNotOptimize(g.window.Model().Views().Analysis().Test.Records);
+  }
+}
+BENCHMARK(BM_GroupSwitchQuestionnaire)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_GroupSwitchToAnalysis(benchmark::State& state) {
+  GroupWindow g;
+  if (!g.Shown()) state.SkipWithError("the group view does not show two questionnaires");
+  for (auto _ : state) {
+    g.window.Model().Views().ShowAnalysis();
+    QApplication::processEvents();
+    state.PauseTiming();
+    g.window.Model().Views().ShowLiteral();
+    QApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_GroupSwitchToAnalysis)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -93,10 +93,11 @@ inline quizdata::ResultRecord TypedRecord(std::mt19937& rng) {
 }
 
 // A result file of random records in a folder of its own, on disk and in
-// the cache before anything is timed; removed with its folder.
+// the cache before anything is timed; removed with its folder. With several
+// questionnaires, record i answers questionnaire i modulo their number.
 struct BigResultFile {
   std::filesystem::path Folder, Path;
-  BigResultFile(int records, const char* prefix) {
+  BigResultFile(int records, const char* prefix, int questionnaires = 1) {
     std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
     Folder = ::mkdtemp(pattern.data());
     Path = Folder / "bilan.qcm";
@@ -104,6 +105,11 @@ struct BigResultFile {
     std::vector<quizdata::ResultRecord> batch;
     for (int i = 0; i < records; ++i) {
       batch.push_back(RandomRecord(rng));
+      if (questionnaires > 1) {
+        const std::string n = std::to_string(i % questionnaires);
+        batch.back().SetQuestionnairePath("/home/prof/questionnaires/exemple-" + n + ".txt");
+        batch.back().SetTitle("Questionnaire " + n);
+      }
       if (batch.size() == 256 || i + 1 == records) {
         quizdata::AppendRecords(Path, batch);
         batch.clear();
