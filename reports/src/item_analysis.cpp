@@ -96,31 +96,31 @@ Int128 Spread(int64_t n, Int128 sum_of_products, Int128 sum_a, Int128 sum_b) {
 
 double ToDouble(Int128 v) { return static_cast<double>(v); }
 
-// A count kept in whole units of g: a histogram whose step follows the
-// finest difference met so far, so choice questions (whole points) need one
-// slot a point and statement lists at most one a unit.
-struct Histogram {
-  std::vector<uint32_t> Counts;
-  void Add(int64_t value, int64_t step) {
-    const auto i = static_cast<size_t>(step == 1 ? value : value / step);
-    if (i >= Counts.size()) Counts.resize(i + 1, 0);
-    ++Counts[i];
-  }
-  // The step becomes step / factor: every slot moves to factor times its index.
-  void Refine(int64_t factor) {
-    if (Counts.empty() || factor == 1) return;
-    const size_t old = Counts.size();
-    Counts.resize((old - 1) * static_cast<size_t>(factor) + 1, 0);
-    for (size_t i = old - 1; i > 0; --i) {
-      Counts[i * static_cast<size_t>(factor)] = Counts[i];
-      Counts[i] = 0;
-    }
-  }
-};
-
 }  // namespace
 
 struct ItemAnalysisBuilder::State {
+  // How many times each value was met, values being multiples of a step
+  // that follows the finest one met so far: choice questions (whole points)
+  // need one slot a point, statement lists at most one a unit.
+  struct Histogram {
+    std::vector<uint32_t> Counts;
+    void Add(int64_t value, int64_t step) {
+      const auto i = static_cast<size_t>(step == 1 ? value : value / step);
+      if (i >= Counts.size()) Counts.resize(i + 1, 0);
+      ++Counts[i];
+    }
+    // The step becomes step / factor: every slot moves to factor times its index.
+    void Refine(int64_t factor) {
+      if (Counts.empty() || factor == 1) return;
+      const size_t old = Counts.size();
+      Counts.resize((old - 1) * static_cast<size_t>(factor) + 1, 0);
+      for (size_t i = old - 1; i > 0; --i) {
+        Counts[i * static_cast<size_t>(factor)] = Counts[i];
+        Counts[i] = 0;
+      }
+    }
+  };
+
   struct Item {
     bool Seen = false, List = false;
     int Lines = 0;

@@ -44,9 +44,9 @@ ResultFileLock::ResultFileLock(const std::filesystem::path& file) {
 ResultFileLock::~ResultFileLock() = default;
 
 namespace {
-// Records per read: about 215 kB, large enough that the system copies the
+// Records per read: about 430 kB, large enough that the system copies the
 // file as fast as it can, small enough that two blocks stay in the cache.
-constexpr size_t kBlockRecords = 8;
+constexpr size_t kBlockRecords = 16;
 static_assert(sizeof(ResultRecord) == kRecordSize, "records are read straight into their bytes");
 }  // namespace
 
@@ -264,6 +264,19 @@ bool ResultFileReader::Next(ResultRecord& record) {
 
 void ReadRecordsAt(const std::filesystem::path& file, std::span<const int32_t> positions,
                    const std::function<void(int32_t position, const ResultRecord& record)>& visit) {
+  // The first records in order (an export, a group of every row): read ahead.
+  bool from_first = true;
+  for (size_t i = 0; i < positions.size() && from_first; ++i) from_first = positions[i] == static_cast<int32_t>(i + 1);
+  if (from_first && !positions.empty()) {
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);
+    if (positions.size() > reader.RecordCount()) throw IoError(Named(FrenchIoMessage(EIO), file));
+    for (const int32_t position : positions) {
+      const ResultRecord* record = reader.Next();
+      if (!record) throw IoError(Named(FrenchIoMessage(EIO), file));  // the file shrank meanwhile
+      visit(position, *record);
+    }
+    return;
+  }
   posix::Fd fd;
   if (const int e = posix::OpenRegular(file, posix::Access::Read, fd); e != 0)
     throw IoError(Named(FrenchIoMessage(e), file));

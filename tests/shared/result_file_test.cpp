@@ -301,6 +301,49 @@ TEST(ResultFile, ReadRecordsAtFollowsTheOrderGiven) {
   EXPECT_THROW(ReadRecordsAt(dir / "absent.qcm", none, [](int32_t, const ResultRecord&) {}), IoError);
 }
 
+// The records are read a block ahead by a thread of the reader's own: the
+// caller still gets every record once, in order, with the hash of them all,
+// and a reader left half-way or on a file cut short ends cleanly.
+TEST(ResultFile, ReadingAheadGivesEveryRecordOnceInOrder) {
+  TempDir dir;
+  const auto file = dir / "bilan.qcm";
+  std::vector<ResultRecord> records;
+  for (int i = 1; i <= 150; ++i) records.push_back(Marked("N" + std::to_string(i)));
+  ASSERT_TRUE(AppendRecords(file, records).Ok);
+  {
+    ResultFileReader reader(file);
+    int n = 0;
+    while (const ResultRecord* r = reader.Next()) ASSERT_EQ(r->StudentName(), "N" + std::to_string(++n));
+    EXPECT_EQ(n, 150);
+    EXPECT_EQ(reader.Next(), nullptr);
+    RecordHash whole;
+    for (const ResultRecord& r : records) whole.Add(r.bytes().data(), kRecordSize);
+    EXPECT_EQ(reader.ReadHash(), whole.Value());
+  }
+  {
+    ResultFileReader reader(file);
+    ASSERT_NE(reader.Next(), nullptr);  // then dropped while the next blocks are read
+  }
+  std::vector<int32_t> all(150);
+  for (int32_t p = 1; p <= 150; ++p) all[static_cast<size_t>(p - 1)] = p;
+  int seen = 0;
+  ReadRecordsAt(file, all, [&](int32_t position, const ResultRecord& r) {
+    EXPECT_EQ(r.StudentName(), "N" + std::to_string(position));
+    ++seen;
+  });
+  EXPECT_EQ(seen, 150);
+  all.push_back(151);
+  EXPECT_THROW(ReadRecordsAt(file, all, [](int32_t, const ResultRecord&) {}), IoError);
+
+  // Cut short while it is read: whole records only, each the one at its place.
+  ResultFileReader reader(file);
+  ASSERT_NE(reader.Next(), nullptr);
+  std::filesystem::resize_file(file, 20 * kRecordSize + 100);
+  int n = 1;
+  while (const ResultRecord* r = reader.Next()) ASSERT_EQ(r->StudentName(), "N" + std::to_string(++n));
+  EXPECT_LE(n, 150);
+}
+
 namespace {
 
 // A record as the player writes it: dates of a real run.
