@@ -10,6 +10,45 @@
 
 namespace reports {
 
+const char* GridSymbol(GridMark mark) {
+  switch (mark) {
+    case GridMark::Right: return "✓";
+    case GridMark::Partly: return "½";
+    case GridMark::Wrong: return "✗";
+    case GridMark::Skipped: return "–";
+    case GridMark::NotReached: return "·";
+    case GridMark::Open: return "✎";
+    case GridMark::None: return "";
+  }
+  return "";
+}
+
+const char* GridMarkName(GridMark mark) {
+  switch (mark) {
+    case GridMark::Right: return "juste";
+    case GridMark::Partly: return "partiellement juste";
+    case GridMark::Wrong: return "faux";
+    case GridMark::Skipped: return "passée ou temps écoulé";
+    case GridMark::NotReached: return "non atteinte";
+    case GridMark::Open: return "réponse tapée";
+    case GridMark::None: return "rien d'enregistré";
+  }
+  return "";
+}
+
+const char* GridMarkKey(GridMark mark) {
+  switch (mark) {
+    case GridMark::Right: return "juste";
+    case GridMark::Partly: return "partiel";
+    case GridMark::Wrong: return "faux";
+    case GridMark::Skipped: return "passee";
+    case GridMark::NotReached: return "non_atteinte";
+    case GridMark::Open: return "ouverte";
+    case GridMark::None: return "vide";
+  }
+  return "";
+}
+
 GridCell GridCellOf(const quizdata::ResultRecord& record, int number) {
   namespace st = quizdata::status;
   GridCell cell;
@@ -39,42 +78,83 @@ GridCell GridCellOf(const quizdata::ResultRecord& record, int number) {
   return cell;
 }
 
-ClassGrid BuildClassGrid(std::span<const quizdata::ResultRecord> records, std::span<const int32_t> positions,
-                         GridOrder order) {
+void ClassGridBuilder::Add(const quizdata::ResultRecord& record, int32_t position) {
+  Pending p;
+  p.Reached = record.ReachedEntries();
+  GridRow& row = p.Row;
+  row.Position = position;
+  row.StoredName = record.StudentName();
+  row.Name = quizdata::Cp1252ToUtf8(quizdata::Trim(row.StoredName));
+  row.Mark = quizdata::GradeRecord(record, quizdata::kBrowserEntryLimit, record.QuestionCount()).MarkText;
+  row.MarkValue = std::atoi(row.Mark.c_str());
+  // Past its last question a record holds nothing or was not reached:
+  // Result fills those cells in from Reached alone.
+  const int last = LastQuestion(record);
+  questions_ = std::max(questions_, last);
+  if (sums_.size() < static_cast<size_t>(last)) {
+    sums_.resize(static_cast<size_t>(last), 0);
+    scored_.resize(static_cast<size_t>(last), 0);
+  }
+  row.Cells.reserve(static_cast<size_t>(last));
+  for (int q = 1; q <= last; ++q) {
+    GridCell cell = GridCellOf(record, q);
+    if (cell.Score) {
+      sums_[static_cast<size_t>(q - 1)] += *cell.Score;
+      ++scored_[static_cast<size_t>(q - 1)];
+    }
+    row.Cells.push_back(std::move(cell));
+  }
+  rows_.push_back(std::move(p));
+}
+
+ClassGrid ClassGridBuilder::Result(int questions) const {
   ClassGrid grid;
-  for (const auto& r : records) grid.Questions = std::max(grid.Questions, LastQuestion(r));
-  std::vector<double> sums(static_cast<size_t>(grid.Questions), 0);
-  std::vector<int> scored(static_cast<size_t>(grid.Questions), 0);
-  std::vector<int> marks;
-  for (size_t i = 0; i < records.size(); ++i) {
-    const quizdata::ResultRecord& r = records[i];
-    GridRow row;
-    row.Position = i < positions.size() ? positions[i] : static_cast<int32_t>(i + 1);
-    row.Name = quizdata::Cp1252ToUtf8(quizdata::Trim(r.StudentName()));
-    row.Mark = quizdata::GradeRecord(r, quizdata::kBrowserEntryLimit, r.QuestionCount()).MarkText;
-    marks.push_back(std::atoi(row.Mark.c_str()));
-    for (int q = 1; q <= grid.Questions; ++q) {
-      GridCell cell = GridCellOf(r, q);
-      if (cell.Score) {
-        sums[static_cast<size_t>(q - 1)] += *cell.Score;
-        ++scored[static_cast<size_t>(q - 1)];
-      }
-      row.Cells.push_back(std::move(cell));
+  grid.Questions = std::clamp(std::max(questions_, questions), 0, quizdata::kEntryCount);
+  const auto columns = static_cast<size_t>(grid.Questions);
+  grid.Scored.assign(columns, 0);
+  for (size_t q = 0; q < columns; ++q) {
+    if (q < scored_.size() && scored_[q] > 0) {
+      grid.Facility.push_back(sums_[q] / scored_[q] * 100);
+      grid.Scored[q] = scored_[q];
+    } else {
+      grid.Facility.push_back(std::nullopt);
+    }
+  }
+  grid.Rows.reserve(rows_.size());
+  for (const Pending& p : rows_) {
+    GridRow row = p.Row;
+    for (int q = static_cast<int>(row.Cells.size()) + 1; q <= grid.Questions; ++q) {
+      GridCell cell;
+      cell.Mark = q > p.Reached ? GridMark::NotReached : GridMark::None;
+      row.Cells.push_back(cell);
     }
     grid.Rows.push_back(std::move(row));
   }
-  for (size_t q = 0; q < sums.size(); ++q)
-    grid.Facility.push_back(scored[q] ? std::optional<double>(sums[q] / scored[q] * 100) : std::nullopt);
+  return grid;
+}
+
+std::vector<size_t> GridRowOrder(const ClassGrid& grid, GridOrder order) {
   std::vector<size_t> index(grid.Rows.size());
   for (size_t i = 0; i < index.size(); ++i) index[i] = i;
+  const auto& rows = grid.Rows;
   if (order == GridOrder::MarkHighFirst)
-    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return marks[a] > marks[b]; });
+    std::stable_sort(index.begin(), index.end(),
+                     [&](size_t a, size_t b) { return rows[a].MarkValue > rows[b].MarkValue; });
   else if (order == GridOrder::Name)
     std::stable_sort(index.begin(), index.end(),
-                     [&](size_t a, size_t b) { return records[a].StudentName() < records[b].StudentName(); });
+                     [&](size_t a, size_t b) { return rows[a].StoredName < rows[b].StoredName; });
+  return index;
+}
+
+ClassGrid BuildClassGrid(std::span<const quizdata::ResultRecord> records, std::span<const int32_t> positions,
+                         GridOrder order) {
+  ClassGridBuilder builder;
+  for (size_t i = 0; i < records.size(); ++i)
+    builder.Add(records[i], i < positions.size() ? positions[i] : static_cast<int32_t>(i + 1));
+  ClassGrid grid = builder.Result();
   std::vector<GridRow> sorted;
-  sorted.reserve(index.size());
-  for (const size_t i : index) sorted.push_back(std::move(grid.Rows[i]));
+  sorted.reserve(grid.Rows.size());
+  for (const size_t i : GridRowOrder(grid, order)) sorted.push_back(std::move(grid.Rows[i]));
   grid.Rows = std::move(sorted);
   return grid;
 }

@@ -59,6 +59,8 @@ class ResultsViews {
   const reports::Grouping& Groups() const { return groups_; }
   const reports::GroupStats& Stats() const { return stats_; }
   const reports::ItemAnalysis& Analysis() const { return analysis_; }
+  // The file positions of the rows the views were shown for, in list order.
+  std::vector<int32_t> SelectedPositions() const { return SelectionPositions(); }
 
  private:
   void ShowIndividual();

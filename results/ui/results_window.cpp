@@ -12,6 +12,7 @@
 
 #include "ui/about_box.h"
 #include "ui/browser_menus.h"
+#include "ui/class_grid_window.h"
 #include "ui/delete_by_criterion_dialog.h"
 #include "ui/editor_panel.h"
 #include "ui/file_management_dialog.h"
@@ -114,6 +115,7 @@ void ResultsWindow::closeEvent(QCloseEvent* e) {
   }
   if (browser_->Close()) {
     if (TutorialWindow* tutorial = editor_panel_->Tutorial()) tutorial->close();
+    if (class_grid_) class_grid_->close();
     services_.Help.Close();
     e->accept();
   } else {
@@ -135,6 +137,21 @@ void ResultsWindow::ShowSelectedResults() {
 void ResultsWindow::ShowResults(const ResultsScreen& screen) {
   menus_->CheckView(browser_->Views().GraphChecked(), browser_->Views().AnalysisChecked());
   results_panel_->Show(screen);
+  // The grid is offered while a group shows, and an open grid follows the group.
+  const std::optional<GridSource> group = ShownGroup(*browser_);
+  browser_->Frame().Enable(Command::ClassGrid, group.has_value());
+  if (group && class_grid_ && class_grid_->isVisible()) class_grid_->Follow(*group);
+}
+
+void ResultsWindow::ShowClassGrid() {
+  const std::optional<GridSource> group = ShownGroup(*browser_);
+  if (!group) return;
+  if (!class_grid_) class_grid_ = new ClassGridWindow(services_.Dialogs, this);
+  // Read again: the file may have changed since the grid was last open.
+  if (!class_grid_->Show(*group)) return;
+  class_grid_->show();
+  class_grid_->raise();
+  class_grid_->activateWindow();
 }
 
 void ResultsWindow::DeleteSelectedRows() {

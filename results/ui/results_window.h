@@ -18,6 +18,7 @@ namespace results::ui {
 
 class AboutBox;
 class BrowserMenus;
+class ClassGridWindow;
 class DeleteByCriterionDialog;
 class EditorPanel;
 class FileManagementDialog;
@@ -46,6 +47,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   EditorPanel& QuestionnairePanel() { return *editor_panel_; }
   DeleteByCriterionDialog* CriterionDialog() { return criterion_dialog_; }
   FileManagementDialog* FileManagement() { return file_management_; }
+  // The class-by-question grid's window, once opened.
+  ClassGridWindow* ClassGrid() { return class_grid_; }
 
   // BrowserView
   void ShowPanel(Panel panel) override;
@@ -82,6 +85,8 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   void DeleteSelectedRows();
   void ManageResultFiles();
   void StartPlayer();
+  // "&Grille classe × questions ...": the group shown, in the grid's window.
+  void ShowClassGrid();
 
   Services services_;
   std::string player_;
@@ -98,6 +103,7 @@ class ResultsWindow : public QMainWindow, public BrowserView {
   DeleteByCriterionDialog* criterion_dialog_ = nullptr;
   FileManagementDialog* file_management_ = nullptr;
   AboutBox* about_box_ = nullptr;
+  ClassGridWindow* class_grid_ = nullptr;
   bool shown_ = false;
 };
 

@@ -73,6 +73,7 @@ void ResultsWindow::ConnectCommands() {
       {"afLitteral", [this] { ShowView(&ResultsViews::ShowLiteral); }},
       {"afGraphique", [this] { ShowView(&ResultsViews::ShowGraph); }},
       {"afAnalyse", [this] { ShowView(&ResultsViews::ShowAnalysis); }},
+      {"afGrille", [this] { ShowClassGrid(); }},
       {"afTutor", [b] { b->Editor().ToggleTutorial(); }},
       // Aide
       {"aidSommaire", [this] { services_.Help.Contents(); }},

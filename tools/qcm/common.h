@@ -81,6 +81,8 @@ int List(Args args);
 int Show(Args args);
 int Merge(Args args);
 int Stats(Args args);
+// qcm stats --grid: the class-by-question grid of each group (stats_grid.cpp).
+int StatsGrid(const std::string& file, bool json, bool names);
 int Delete(Args args);
 int Pdf(Args args);
 int Export(Args args);

@@ -227,16 +227,19 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
 
 int Stats(Args args) {
   static const CommandSpec spec{
-      "qcm stats FICHIER.qcm [--json] [--names]",
+      "qcm stats FICHIER.qcm [--json] [--names] [--grid]",
       "Statistiques de groupe de tous les enregistrements d'un fichier, un groupe par questionnaire.",
       {{"FICHIER.qcm", "le fichier de résultats"}},
-      {{"json", "", "sortie JSON"}, {"names", "", "les noms des élèves derrière chaque compte"}},
+      {{"json", "", "sortie JSON"},
+       {"names", "", "les noms des élèves derrière chaque compte (avec --grid : devant chaque ligne)"},
+       {"grid", "", "la grille classe × questions : une ligne par enregistrement, une case par question"}},
       1,
       1};
   const ParseOutcome parsed = ParseArgs(spec, args);
   if (!parsed.Args) return parsed.ExitCode;
   const std::string& file = parsed.Args->Positionals[0];
   const bool json = parsed.Args->Has("json"), names = parsed.Args->Has("names");
+  if (parsed.Args->Has("grid")) return StatsGrid(file, json, names);
   const std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
 
   if (const auto refused = NotResultRecords(file)) return Fail(*refused);
