@@ -3,6 +3,13 @@
 #include "model/result_list.h"
 
 namespace results {
+namespace {
+
+// Results and prints need a row to show: a list without one does not offer them.
+constexpr Command kNeedARow[] = {Command::QuestionnaireView, Command::Export, Command::ResultsView,
+                                 Command::PreviewView, Command::Print};
+
+}  // namespace
 
 void BrowserFrame::SwitchTo(ViewMode mode) {
   const ViewModeSwitch s = SwitchFor(mode);
@@ -14,13 +21,15 @@ void BrowserFrame::SwitchTo(ViewMode mode) {
   // No view offers these two: a view change withdraws them.
   print_quietly_ = false;
   undo_offered_ = false;
-  // Results and prints need a row to show: a list without one does not offer them.
   if (list_.RowCount() == 0) {
-    for (Command c : {Command::QuestionnaireView, Command::Export, Command::ResultsView, Command::PreviewView,
-                      Command::Print})
-      enabled_.Set(c, false);
+    for (Command c : kNeedARow) enabled_.Set(c, false);
   }
   view_.SetEnabledCommands(enabled_);
+}
+
+void BrowserFrame::OfferRowCommands() {
+  const CommandSet offered = SwitchFor(mode_).Enabled & kWorkingCommands;
+  for (Command c : kNeedARow) Enable(c, offered.Has(c) && list_.RowCount() > 0);
 }
 
 void BrowserFrame::NameView(ViewMode mode) {

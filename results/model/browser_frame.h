@@ -17,6 +17,8 @@ class ResultList;
 
 inline constexpr const char* kCaptionStart = "Accès aux résultats de Testivo -";
 inline constexpr const char* kListModified = "Liste Modifiée";
+// The status panel after the four others: the rows a filter shows ("n / N lignes").
+inline constexpr int kRowCountPanel = 4;
 
 class BrowserFrame {
  public:
@@ -35,6 +37,8 @@ class BrowserFrame {
   ViewMode NamedView() const { return named_view_; }
 
   void Enable(Command command, bool on);
+  // The rows shown changed: the view's commands that need a row follow.
+  void OfferRowCommands();
   bool Enabled(Command command) const { return enabled_.Has(command); }
   // Several rows are selected: the several-results print is offered and a
   // print goes without its notice.
@@ -70,7 +74,7 @@ class BrowserFrame {
   bool print_quietly_ = false;
   bool undo_offered_ = false;
   CommandSet enabled_;
-  std::array<std::string, 4> status_;  // as sent to the view
+  std::array<std::string, 5> status_;  // as sent to the view
   std::optional<std::string> caption_file_;
   std::string caption_ = kCaptionStart;
   std::string delete_caption_ = "&Supprimer la ligne";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "model/browser_frame.h"
 #include "model/browser_settings.h"
@@ -43,8 +44,10 @@ void ListPane::Load(int& selected_row, const std::filesystem::path& file) {
   current_row_ = selected_row;
   view.SelectRow(selected_row);
   view.ScrollToLast();
-  frame_.SwitchTo(n == 0 ? ViewMode::EmptyList : ViewMode::List);
+  // A file whose rows the filter hides is not empty: it can still be sorted.
+  frame_.SwitchTo(list_.TotalRowCount() == 0 ? ViewMode::EmptyList : ViewMode::List);
   SortBy(sort_key_);
+  ShownRowsChanged();
 }
 
 void ListPane::SelectCell(int column, int row) {
@@ -66,7 +69,8 @@ void ListPane::SortBy(const quizdata::Cp1252String& key) {
     const std::optional<int> index = reports::SortKeyIndex(key);
     checked_sort_key_ = index.value_or(-1);
     view.SortChecksChanged();
-    if (list_.RowCount() > 0) {
+    // Hidden rows are sorted too, so that they come back in order.
+    if (list_.TotalRowCount() > 0) {
       const int column = index ? reports::SortKeys()[static_cast<size_t>(*index)].Column : 0;
       const uint64_t before = list_.Revision();
       if (!list_.Sort(column))
@@ -87,6 +91,32 @@ void ListPane::SortOn(int key_index) {
   SortBy(sort_key_);
 }
 
+void ListPane::SetFilter(ListFilter filter) {
+  const int32_t current_record =
+      current_row_ >= 1 && current_row_ <= list_.RowCount() ? list_.RowToRecord(current_row_) : 0;
+  const uint64_t before = list_.Revision();
+  list_.SetFilter(std::move(filter));
+  if (list_.Revision() != before) {
+    const std::optional<int> kept = current_record > 0 ? list_.RowOfRecord(current_record) : std::nullopt;
+    current_row_ = kept ? *kept : std::min(1, list_.RowCount());
+    BrowserView& view = frame_.View();
+    view.RowsChanged();
+    view.SelectRow(current_row_);
+  }
+  // Also when the same rows stay: a filter that hides none still counts them.
+  ShownRowsChanged();
+}
+
+std::string ListPane::RowCountText() const {
+  if (!list_.Filtered()) return {};
+  return std::to_string(list_.RowCount()) + " / " + std::to_string(list_.TotalRowCount()) + " lignes";
+}
+
+void ListPane::ShownRowsChanged() {
+  frame_.SetStatusText(kRowCountPanel, RowCountText());
+  if (frame_.Mode() == ViewMode::List) frame_.OfferRowCommands();
+}
+
 void ListPane::DeleteRows(int top, int bottom) {
   if (list_.RowCount() == 0) return;
   frame_.SetUndoOffered(true);
@@ -95,6 +125,7 @@ void ListPane::DeleteRows(int top, int bottom) {
   frame_.View().RowsChanged();
   current_row_ = std::min(std::min(top, bottom), list_.RowCount());
   frame_.View().SelectRow(current_row_);
+  ShownRowsChanged();
 }
 
 quizdata::Cp1252String ListPane::CriterionField() const {
@@ -123,6 +154,7 @@ void ListPane::DeleteMatching(const quizdata::Cp1252String& searched, bool one_b
   view.RowsChanged();
   current_row_ = std::min(current_row_, list_.RowCount());
   view.SelectRow(current_row_);
+  ShownRowsChanged();
 }
 
 void ListPane::UndoDelete() {
@@ -131,6 +163,7 @@ void ListPane::UndoDelete() {
   list_.Undo();
   frame_.View().RowsChanged();
   SortBy(sort_key_);
+  ShownRowsChanged();
 }
 
 }  // namespace results

@@ -1,8 +1,9 @@
 #pragma once
 // The result list as the window shows it: which file's rows, the current
-// row and cell, the sort key and its check mark, and the deletions with
-// their undo.
+// row and cell, the sort key and its check mark, the filter and the count of
+// the rows it shows, and the deletions with their undo.
 #include <filesystem>
+#include <string>
 
 #include "model/result_list.h"
 #include "platform/interfaces.h"
@@ -41,7 +42,16 @@ class ListPane {
   const quizdata::Cp1252String& SortKey() const { return sort_key_; }
   int CheckedSortKey() const { return checked_sort_key_; }  // -1: none
 
-  // Rows top..bottom.
+  // The filter box and the two dates: the list shows the rows that pass, the
+  // current row stays current while it is shown (else the first row shown
+  // becomes current), and the status bar counts the rows ("n / N lignes").
+  void SetFilter(ListFilter filter);
+  // Every row shown again, in the list's order.
+  void ClearFilter() { SetFilter({}); }
+  // "n / N lignes" while a filter is set, nothing otherwise.
+  std::string RowCountText() const;
+
+  // Shown rows top..bottom.
   void DeleteRows(int top, int bottom);
   // The criterion dialog's boxes: the current column's header and the current cell's text.
   int CriterionColumn() const { return criterion_column_; }
@@ -56,6 +66,10 @@ class ListPane {
   const ResultList& List() const { return list_; }
 
  private:
+  // After the rows shown changed: their count in the status bar, and the
+  // commands that need a row.
+  void ShownRowsChanged();
+
   ResultList& list_;
   BrowserFrame& frame_;
   platform::Dialogs& dialogs_;

@@ -3,9 +3,64 @@
 #include <algorithm>
 #include <numeric>
 
+#include "model/search_text.h"
 #include "quizdata/result_file.h"
 
 namespace results {
+namespace {
+
+constexpr int64_t kSecondsPerDay = 86400;
+
+// The day (from 1 January 1970) of a time in seconds, before 1970 too.
+int64_t DayOfSeconds(int64_t seconds) {
+  return seconds >= 0 ? seconds / kSecondsPerDay : -((-seconds + kSecondsPerDay - 1) / kSecondsPerDay);
+}
+
+// The filter's words, folded once; a row passes when each one is found in
+// its name, group or title (folded the same way) and its day is in range.
+class RowFilterTest {
+ public:
+  explicit RowFilterTest(const ListFilter& filter) : from_(filter.FromDay), to_(filter.ToDay) {
+    const quizdata::Cp1252String folded = FoldForSearch(filter.Text);
+    size_t at = 0;
+    while (at < folded.size()) {
+      const size_t end = std::min(folded.find(' ', at), folded.size());
+      if (end > at) words_.push_back(folded.substr(at, end - at));
+      at = end + 1;
+    }
+  }
+
+  bool Passes(const reports::ListRow& row) {
+    using reports::ListColumn;
+    if (from_ || to_) {
+      if (!(row.KeysRead & 1)) return false;  // a date that cannot be read is in no range
+      const int64_t day = DayOfSeconds(row.DateKey);
+      if ((from_ && day < *from_) || (to_ && day > *to_)) return false;
+    }
+    if (words_.empty()) return true;
+    // One buffer for the three cells; the separator keeps a word from
+    // straddling two of them.
+    haystack_.clear();
+    for (ListColumn c : {ListColumn::Name, ListColumn::Group, ListColumn::Title}) {
+      AppendFoldedForSearch(haystack_, reports::Cell(row.Cells, c));
+      haystack_ += '\n';
+    }
+    return std::ranges::all_of(words_, [this](const quizdata::Cp1252String& w) {
+      return haystack_.find(w) != quizdata::Cp1252String::npos;
+    });
+  }
+
+ private:
+  std::vector<quizdata::Cp1252String> words_;
+  std::optional<int64_t> from_, to_;
+  quizdata::Cp1252String haystack_;
+};
+
+}  // namespace
+
+bool ListFilter::Active() const {
+  return FromDay || ToDay || Text.find_first_not_of(' ') != quizdata::Cp1252String::npos;
+}
 
 ResultList::ResultList(reports::DateTimeTexts texts) : texts_(std::move(texts)) {}
 
@@ -20,6 +75,7 @@ reports::LoadOutcome ResultList::Load(const std::filesystem::path& file) {
   read_hash_ = read.ReadHash;
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), 0u);
+  Refilter();
   return read.Outcome;
 }
 
@@ -29,12 +85,55 @@ void ResultList::Clear() {
   undo_.reset();
   modified_ = false;
   read_hash_ = quizdata::RecordHash().Value();
+  Refilter();
   ++revision_;
 }
 
 const quizdata::Cp1252String& ResultList::Cell(int row, int column) const {
   if (row == 0) return reports::HeaderTexts()[static_cast<size_t>(column)];
   return Row(row).Cells[static_cast<size_t>(column)];
+}
+
+std::optional<int> ResultList::RowOfRecord(int32_t record) const {
+  const std::vector<uint32_t>& shown = Shown();
+  for (size_t i = 0; i < shown.size(); ++i)
+    if (rows_[shown[i]].Record == record) return static_cast<int>(i + 1);
+  return std::nullopt;
+}
+
+void ResultList::SetFilter(ListFilter filter) {
+  const std::vector<uint32_t> before = Shown();
+  filter_ = std::move(filter);
+  Refilter();
+  if (Shown() != before) ++revision_;
+}
+
+void ResultList::Refilter() {
+  shown_.clear();
+  if (!filter_.Active()) {
+    shown_.shrink_to_fit();
+    return;
+  }
+  RowFilterTest test(filter_);
+  for (uint32_t i : order_)
+    if (test.Passes(rows_[i])) shown_.push_back(i);
+}
+
+std::optional<std::pair<int64_t, int64_t>> ResultList::DaySpan() const {
+  std::optional<std::pair<int64_t, int64_t>> span;
+  for (uint32_t i : order_) {
+    const reports::ListRow& row = rows_[i];
+    if (!(row.KeysRead & 1)) continue;
+    const int64_t day = DayOfSeconds(row.DateKey);
+    if (!span) span.emplace(day, day);
+    span->first = std::min(span->first, day);
+    span->second = std::max(span->second, day);
+  }
+  return span;
+}
+
+void ResultList::EraseMarked(const std::vector<bool>& marked) {
+  std::erase_if(order_, [&marked](uint32_t r) { return marked[r]; });
 }
 
 std::vector<int32_t> ResultList::RecordOrder() const {
@@ -50,6 +149,7 @@ bool ResultList::Sort(int column) {
   if (!reports::SortOrder(rows_, sorted, column)) return false;
   if (sorted != order_) {
     order_ = std::move(sorted);
+    Refilter();
     ++revision_;
   }
   return true;
@@ -67,27 +167,47 @@ void ResultList::DeleteRows(int t, int u) {
   // Nothing left to remove: a further deletion must not replace the undo.
   if (t > u) return;
   Snapshot();
-  order_.erase(order_.begin() + (t - 1), order_.begin() + u);
+  if (!Filtered()) {
+    order_.erase(order_.begin() + (t - 1), order_.begin() + u);
+  } else {
+    // Shown rows are scattered through the list: the rows hidden between them stay.
+    std::vector<bool> marked(rows_.size(), false);
+    for (int row = t; row <= u; ++row) marked[shown_[static_cast<size_t>(row - 1)]] = true;
+    EraseMarked(marked);
+    Refilter();
+  }
   ++revision_;
 }
 
 void ResultList::DeleteMatching(int column, const quizdata::Cp1252String& text, const std::function<bool(int)>& ask) {
   Snapshot();
   const size_t col = static_cast<size_t>(column);
+  // Without a filter the shown rows are the list itself; with one, the rows
+  // removed from the shown ones are marked and then removed from the list.
+  std::vector<uint32_t>& shown = Filtered() ? shown_ : order_;
+  std::vector<bool> marked(Filtered() ? rows_.size() : 0, false);
+  const auto remove_at = [&](size_t i) {
+    if (Filtered()) marked[shown[i]] = true;
+    shown.erase(shown.begin() + static_cast<std::ptrdiff_t>(i));
+  };
   if (!ask) {
-    std::erase_if(order_, [&](uint32_t r) { return rows_[r].Cells[col] == text; });
-    ++revision_;
-    return;
-  }
-  size_t i = 0;
-  while (i < order_.size()) {
-    if (rows_[order_[i]].Cells[col] == text && (!ask || ask(static_cast<int>(i + 1)))) {
-      order_.erase(order_.begin() + static_cast<std::ptrdiff_t>(i));
-      ++revision_;
-    } else {
-      ++i;
+    std::erase_if(shown, [&](uint32_t r) {
+      if (rows_[r].Cells[col] != text) return false;
+      if (Filtered()) marked[r] = true;
+      return true;
+    });
+  } else {
+    size_t i = 0;
+    while (i < shown.size()) {
+      if (rows_[shown[i]].Cells[col] == text && ask(static_cast<int>(i + 1))) {
+        remove_at(i);
+        ++revision_;
+      } else {
+        ++i;
+      }
     }
   }
+  if (Filtered()) EraseMarked(marked);
   ++revision_;
 }
 
@@ -95,6 +215,7 @@ void ResultList::Undo() {
   if (!undo_) return;
   order_ = std::move(*undo_);
   undo_.reset();
+  Refilter();
   ++revision_;
 }
 
@@ -107,6 +228,7 @@ void ResultList::MarkSaved() {
   for (size_t i = 0; i < rows_.size(); ++i) rows_[i].Record = static_cast<int32_t>(i + 1);
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), 0u);
+  Refilter();  // the shown rows' indices moved with the rows
   modified_ = false;
   undo_.reset();
   ++revision_;
@@ -126,6 +248,7 @@ void ResultList::SetRows(std::vector<reports::ListRow> rows) {
   for (reports::ListRow& r : rows_) reports::ReadSortKeys(r, texts_);
   order_.resize(rows_.size());
   std::iota(order_.begin(), order_.end(), 0u);
+  Refilter();
   undo_.reset();
   modified_ = false;
   ++revision_;

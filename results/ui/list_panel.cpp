@@ -1,13 +1,26 @@
 #include "ui/list_panel.h"
 
+#include <initializer_list>
+#include <optional>
+#include <tuple>
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "model/list_layout.h"
 #include "model/list_pane.h"
+#include "quizdata/nearest_cp1252.h"
 #include "quizdata/text.h"
 #include "ui/date_cell_delegate.h"
 #include "ui/delete_by_criterion_dialog.h"
@@ -19,11 +32,14 @@ namespace {
 QString Ansi(quizdata::Cp1252View bytes) { return QString::fromStdString(quizdata::Cp1252ToUtf8(bytes)); }
 quizdata::Cp1252String Cp1252(const QString& s) { return quizdata::Utf8ToCp1252(s.toStdString()).Bytes; }
 
+// The day ListFilter counts from.
+const QDate kFilterEpoch(1970, 1, 1);
+
 }  // namespace
 
 ListPanel::ListPanel(ResultList& list, ListPane& pane, platform::Help& help, DeleteByCriterionDialog* criterion_dialog,
                      QWidget* parent)
-    : QWidget(parent), pane_(pane), help_(help), criterion_dialog_(criterion_dialog) {
+    : QWidget(parent), list_(list), pane_(pane), help_(help), criterion_dialog_(criterion_dialog) {
   setObjectName(QStringLiteral("panListe"));
   grid_ = new QTableView(this);
   grid_->setObjectName(QStringLiteral("StringGrid1"));
@@ -45,8 +61,12 @@ ListPanel::ListPanel(ResultList& list, ListPane& pane, platform::Help& help, Del
   grid_->viewport()->installEventFilter(this);
   grid_->installEventFilter(this);
   SetRowSelection(true);
+  auto* bar = new QWidget(this);
+  BuildFilterBar(bar);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(bar);
   layout->addWidget(grid_);
 
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -68,6 +88,117 @@ ListPanel::ListPanel(ResultList& list, ListPane& pane, platform::Help& help, Del
     criterion_dialog_->close();
   });
   connect(criterion_dialog_, &DeleteByCriterionDialog::Closed, this, [this] { SetRowSelection(true); });
+}
+
+void ListPanel::BuildFilterBar(QWidget* bar) {
+  filter_text_ = new QLineEdit(bar);
+  filter_text_->setObjectName(QStringLiteral("FiltreListe"));
+  filter_text_->setPlaceholderText(QStringLiteral("Filtrer : nom, prénom, groupe ou titre"));
+  filter_text_->setToolTip(QStringLiteral(
+      "Ne montre que les lignes dont le nom, le groupe ou le titre contiennent chacun des mots tapés, "
+      "accents et majuscules ignorés (Ctrl+F : aller au filtre ; Échap : l'effacer)."));
+  filter_text_->installEventFilter(this);
+  const QLocale french(QLocale::French, QLocale::France);
+  const auto date_field = [bar, &french](const char* check_name, const QString& label, const char* date_name,
+                                         const QString& tip, QCheckBox*& check, QDateEdit*& date) {
+    check = new QCheckBox(label, bar);
+    check->setObjectName(QString::fromLatin1(check_name));
+    check->setToolTip(tip);
+    date = new QDateEdit(bar);
+    date->setObjectName(QString::fromLatin1(date_name));
+    date->setLocale(french);
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    date->setToolTip(tip);
+    date->setEnabled(false);  // an open date until its box is checked
+  };
+  date_field("FiltreDu", QStringLiteral("Du"), "FiltreDateDu",
+             QStringLiteral("Cochée : ne montre que les résultats à partir de ce jour (compris)."), from_check_,
+             from_date_);
+  date_field("FiltreAu", QStringLiteral("Au"), "FiltreDateAu",
+             QStringLiteral("Cochée : ne montre que les résultats jusqu'à ce jour (compris)."), to_check_, to_date_);
+  show_all_ = new QToolButton(bar);
+  show_all_->setObjectName(QStringLiteral("FiltreEffacer"));
+  show_all_->setText(QStringLiteral("Tout afficher"));
+  show_all_->setIcon(style()->standardIcon(QStyle::SP_LineEditClearButton));
+  show_all_->setToolTip(QStringLiteral("Tout afficher : efface le filtre, toutes les lignes de la liste reviennent."));
+  show_all_->setEnabled(false);
+
+  filter_bar_ = bar;
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(2, 2, 2, 2);
+  row->addWidget(filter_text_, 1);
+  row->addSpacing(6);
+  for (QWidget* w : std::initializer_list<QWidget*>{from_check_, from_date_, to_check_, to_date_, show_all_})
+    row->addWidget(w);
+
+  connect(filter_text_, &QLineEdit::textChanged, this, &ListPanel::ApplyFilter);
+  connect(filter_text_, &QLineEdit::returnPressed, this, [this] { grid_->setFocus(); });
+  for (auto [check, date] : {std::pair{from_check_, from_date_}, std::pair{to_check_, to_date_}}) {
+    connect(check, &QCheckBox::toggled, this, [this, date = date](bool on) {
+      date->setEnabled(on);
+      ApplyFilter();
+    });
+    connect(date, &QDateEdit::dateChanged, this, [this, check = check] {
+      if (check->isChecked()) ApplyFilter();
+    });
+  }
+  connect(show_all_, &QToolButton::clicked, this, &ListPanel::ClearFilter);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  find->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(find, &QShortcut::activated, this, [this] {
+    filter_text_->setFocus(Qt::ShortcutFocusReason);
+    filter_text_->selectAll();
+  });
+}
+
+void ListPanel::ApplyFilter() {
+  ListFilter filter;
+  // A letter the code page lacks is searched as its nearest kin (ł as l).
+  filter.Text = quizdata::Utf8ToCp1252(quizdata::FitToCp1252(filter_text_->text().toStdString()).Text).Bytes;
+  if (from_check_->isChecked()) filter.FromDay = kFilterEpoch.daysTo(from_date_->date());
+  if (to_check_->isChecked()) filter.ToDay = kFilterEpoch.daysTo(to_date_->date());
+  show_all_->setEnabled(filter.Active());
+  pane_.SetFilter(std::move(filter));
+}
+
+void ListPanel::ClearFilter() {
+  {
+    const QSignalBlocker text(filter_text_), from(from_check_), to(to_check_);
+    filter_text_->clear();
+    from_check_->setChecked(false);
+    to_check_->setChecked(false);
+  }
+  from_date_->setEnabled(false);
+  to_date_->setEnabled(false);
+  ApplyFilter();
+  PresetOpenDates();
+}
+
+void ListPanel::resizeEvent(QResizeEvent* e) {
+  QWidget::resizeEvent(e);
+  FitFilterBar();
+}
+
+void ListPanel::FitFilterBar() {
+  // The box shows its hint whole; the button's name goes (its icon and tip
+  // stay) where the bar has no room for both.
+  show_all_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  const int hint = filter_text_->fontMetrics().horizontalAdvance(filter_text_->placeholderText()) + 16;
+  const int needed =
+      filter_bar_->layout()->sizeHint().width() - filter_text_->sizeHint().width() + hint;
+  if (needed > width()) show_all_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void ListPanel::PresetOpenDates() {
+  const std::optional<std::pair<int64_t, int64_t>> span = list_.DaySpan();
+  if (!span) return;
+  for (auto [check, date, day] : {std::tuple{from_check_, from_date_, span->first},
+                                  std::tuple{to_check_, to_date_, span->second}}) {
+    if (check->isChecked()) continue;
+    const QSignalBlocker quiet(date);
+    date->setDate(kFilterEpoch.addDays(day));
+  }
 }
 
 void ListPanel::SetRowSelection(bool rows) {
@@ -124,6 +255,7 @@ void ListPanel::RowsChanged() {
   // A reset drops the selection; the current row stays the model's.
   if (!criterion_mode_ && pane_.CurrentRow() > 0 && pane_.CurrentRow() <= table_->rowCount())
     SelectRow(pane_.CurrentRow());
+  PresetOpenDates();
 }
 
 void ListPanel::ScrollToLast() { grid_->scrollToBottom(); }
@@ -161,8 +293,13 @@ bool ListPanel::eventFilter(QObject* watched, QEvent* e) {
     if (top > 0) pane_.SelectionSpan(top, bottom);
   } else if (watched == grid_->viewport() && e->type() == QEvent::Resize) {
     FitColumns();
-  } else if (watched == grid_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
+  } else if ((watched == grid_ || watched == filter_text_) && e->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1) {
     help_.Context(20);
+    return true;
+  } else if (watched == filter_text_ && e->type() == QEvent::KeyPress &&
+             static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && !filter_text_->text().isEmpty()) {
+    filter_text_->clear();
     return true;
   }
   return QWidget::eventFilter(watched, e);

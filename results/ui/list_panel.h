@@ -1,7 +1,8 @@
 #pragma once
-// The list panel "panListe": the grid StringGrid1 over the model's rows, its
-// selection and column widths, and the choice of a criterion cell while the
-// window's "Effacer selon un critère" is open.
+// The list panel "panListe": a filter bar (the box "FiltreListe" and the
+// dates "Du" / "Au") above the grid StringGrid1 over the model's rows shown,
+// the grid's selection and column widths, and the choice of a criterion cell
+// while the window's "Effacer selon un critère" is open.
 #include <QWidget>
 
 #include <array>
@@ -10,7 +11,11 @@
 #include "platform/interfaces.h"
 #include "reports/print_layout.h"
 
+class QCheckBox;
+class QDateEdit;
+class QLineEdit;
 class QTableView;
+class QToolButton;
 
 namespace results {
 class ListPane;
@@ -30,6 +35,7 @@ class ListPanel : public QWidget {
             QWidget* parent);
 
   QTableView* Grid() const { return grid_; }
+  QLineEdit* FilterBox() const { return filter_text_; }
   // 1-based top and bottom rows of the selection, or the current row alone; 0 when none.
   std::pair<int, int> SelectionRows() const;
   void SelectAll();
@@ -50,16 +56,34 @@ class ListPanel : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void SetRowSelection(bool rows);
   void ShowCriterion();
+  void BuildFilterBar(QWidget* bar);
+  // The filter as the bar shows it, to the model.
+  void ApplyFilter();
+  // Every row shown again: the box emptied, the dates left open.
+  void ClearFilter();
+  // The clear button with its name or its icon alone, as the width allows.
+  void FitFilterBar();
+  // An open date shows the list's first or last day, ready to be narrowed.
+  void PresetOpenDates();
 
+  const ResultList& list_;
   ListPane& pane_;
   platform::Help& help_;
   DeleteByCriterionDialog* criterion_dialog_;
   QTableView* grid_ = nullptr;
   ResultTableModel* table_ = nullptr;
+  QLineEdit* filter_text_ = nullptr;
+  QCheckBox* from_check_ = nullptr;
+  QDateEdit* from_date_ = nullptr;
+  QCheckBox* to_check_ = nullptr;
+  QDateEdit* to_date_ = nullptr;
+  QToolButton* show_all_ = nullptr;
+  QWidget* filter_bar_ = nullptr;
   bool criterion_mode_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include "model/browser_frame.h"
+
 namespace results::ui {
 
 StatusPanels::StatusPanels(QStatusBar* bar) {
@@ -19,6 +21,15 @@ StatusPanels::StatusPanels(QStatusBar* bar) {
     bar->addWidget(label, i < 3 ? 0 : 1);
     labels_[static_cast<size_t>(i)] = label;
   }
+  auto* count = new QLabel(bar);
+  count->setObjectName(QStringLiteral("StatusPanel%1").arg(kRowCountPanel));
+  count->setAlignment(Qt::AlignCenter);
+  count->setFrameShape(QFrame::Panel);
+  count->setFrameShadow(QFrame::Sunken);
+  count->setMinimumWidth(100);
+  bar->addPermanentWidget(count);
+  count->hide();
+  labels_[static_cast<size_t>(kRowCountPanel)] = count;
 }
 
 void StatusPanels::SetText(int panel, const std::string& text) {
@@ -26,6 +37,7 @@ void StatusPanels::SetText(int panel, const std::string& text) {
   const QString q = QString::fromStdString(text);
   label->setText(q);
   label->setToolTip(panel == 3 ? q : QString());
+  if (panel == kRowCountPanel) label->setVisible(!q.isEmpty());
 }
 
 }  // namespace results::ui
