@@ -319,8 +319,9 @@ void WriteCsv(const EachRow& rows, const ByteSink& out) {
   w.Finish();
 }
 
-// The content is made twice (see ZipWriter), so rows must give the same rows each time.
-void WriteOds(const EachRow& rows, const ByteSink& out) {
+// Without a spool folder the content is made twice (see ZipWriter), so rows
+// must give the same rows each time.
+void WriteOds(const EachRow& rows, const ByteSink& out, const std::filesystem::path& spool_folder) {
   // A first pass measures the columns: their widths come before the rows.
   std::vector<size_t> widths;
   rows([&widths](std::span<const SheetCell> cells) {
@@ -328,6 +329,7 @@ void WriteOds(const EachRow& rows, const ByteSink& out) {
     for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], ShownWidth(cells[i]));
   });
   zip::ZipWriter zip(out, std::time(nullptr));
+  zip.SpoolIn(spool_folder);
   // The mimetype comes first and stored, so a reader finds it at a fixed place.
   zip.AddStored("mimetype", kOdsMime);
   zip.AddDeflated("META-INF/manifest.xml", OdsManifest());
@@ -342,9 +344,10 @@ void WriteOds(const EachRow& rows, const ByteSink& out) {
   zip.Finish();
 }
 
-void WriteSheet(SheetFormat format, const EachRow& rows, const ByteSink& out) {
+void WriteSheet(SheetFormat format, const EachRow& rows, const ByteSink& out,
+                const std::filesystem::path& spool_folder = {}) {
   if (format == SheetFormat::Csv) WriteCsv(rows, out);
-  else WriteOds(rows, out);
+  else WriteOds(rows, out, spool_folder);
 }
 
 // A pass over the records finds how many questions the columns need; the
@@ -497,7 +500,8 @@ void ExportSpreadsheet(const std::filesystem::path& result_file, std::span<const
   // What killed exports left beside the output goes first.
   quizdata::RemoveStaleScratchFiles(out);
   quizdata::AtomicFile file(out);
-  WriteSheet(format, rows, [&file](std::string_view part) { file.Write(part.data(), part.size()); });
+  WriteSheet(format, rows, [&file](std::string_view part) { file.Write(part.data(), part.size()); },
+             std::filesystem::absolute(out).parent_path());
   file.Commit();
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The zip container of the spreadsheets the suite writes, packed with zlib as
 // the members are made, so that an archive never sits whole in memory.
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -73,6 +77,61 @@ class Deflater {
   Bytef chunk_[64 * 1024];
 };
 
+// Deflated bytes set aside in a file without a name in the output's folder:
+// never in memory, and gone with the process whatever happens to it.
+class Spool {
+ public:
+  explicit Spool(const std::filesystem::path& folder)
+      : folder_(folder), fd_(::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600)) {}
+  ~Spool() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+  // False where the file system keeps no file without a name.
+  bool Usable() const { return fd_ >= 0; }
+
+  void Write(std::string_view bytes) {
+    if (pending_.size() + bytes.size() > kChunk) Flush();
+    if (bytes.size() >= kChunk) WriteAll(bytes);
+    else pending_.append(bytes);
+  }
+  // Everything written, from the start, to out.
+  void CopyTo(const ByteSink& out) {
+    Flush();
+    std::string chunk(kChunk, '\0');
+    for (off_t at = 0;;) {
+      const ssize_t got = ::pread(fd_, chunk.data(), chunk.size(), at);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) Failed(errno);
+      if (got == 0) return;
+      out(std::string_view(chunk.data(), static_cast<size_t>(got)));
+      at += got;
+    }
+  }
+
+ private:
+  static constexpr size_t kChunk = 64 * 1024;
+  void Flush() {
+    WriteAll(pending_);
+    pending_.clear();
+  }
+  void WriteAll(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t done = ::write(fd_, bytes.data(), bytes.size());
+      if (done < 0 && errno == EINTR) continue;
+      if (done < 0) Failed(errno);
+      bytes.remove_prefix(static_cast<size_t>(done));
+    }
+  }
+  [[noreturn]] void Failed(int error) const {
+    throw quizdata::IoError(quizdata::FrenchIoMessage(error) + " : " + folder_.string());
+  }
+  std::filesystem::path folder_;
+  int fd_;
+  std::string pending_;
+};
+
 // A zip archive laid out as libzip lays out one it makes from memory, so
 // that spreadsheets keep their bytes: no data descriptors, each local header
 // holding the sizes and CRC, Zip64 fields only where libzip puts them.
@@ -94,11 +153,34 @@ class ZipWriter {
     AddDeflated(name, [bytes](const ByteSink& sink) { sink(bytes); });
   }
 
-  // make writes the member's bytes to the sink it is given; it is called
-  // twice and must write the same bytes both times: once to learn the CRC
-  // and sizes the local header carries, once to write them.
+  // Large members are deflated once into a file without a name in folder,
+  // then copied after their header; elsewhere (or where the file system
+  // keeps no such file) they are made twice.
+  void SpoolIn(std::filesystem::path folder) { spool_folder_ = std::move(folder); }
+
+  // make writes the member's bytes to the sink it is given. Made twice, it
+  // must write the same bytes both times: once to learn the CRC and sizes
+  // the local header carries, once to write them.
   void AddDeflated(std::string_view name, const std::function<void(const ByteSink&)>& make) {
     Entry e = Begin(name, 8, 4);  // bit 2: the fastest level
+    if (!spool_folder_.empty()) {
+      Spool spool(spool_folder_);
+      if (spool.Usable()) {
+        const ByteSink to_spool = [&spool](std::string_view part) { spool.Write(part); };
+        Deflater pack(to_spool);
+        make([&pack](std::string_view part) { pack.Add(part); });
+        pack.Finish();
+        e.Crc = pack.Crc();
+        e.Size = pack.Size();
+        e.Compressed = pack.Compressed();
+        e.Forced64 = e.Size > kMostUnforced;
+        if (e.Forced64 || Needs64(e, false)) e.Version = 45;
+        Header(e, true);
+        spool.CopyTo([this](std::string_view part) { Put(part); });
+        entries_.push_back(std::move(e));
+        return;
+      }
+    }
     {
       const ByteSink discard = [](std::string_view) {};
       Deflater measure(discard);
@@ -108,8 +190,7 @@ class ZipWriter {
       e.Size = measure.Size();
       e.Compressed = measure.Compressed();
     }
-    // libzip announces Zip64 for a member that might outgrow 4 GiB once deflated.
-    e.Forced64 = e.Size > 4293656963u;
+    e.Forced64 = e.Size > kMostUnforced;
     if (e.Forced64 || Needs64(e, false)) e.Version = 45;
     Header(e, true);
     const uint64_t data_start = written_;
@@ -254,7 +335,11 @@ class ZipWriter {
     written_ += bytes.size();
   }
 
+  // libzip announces Zip64 for a member that might outgrow 4 GiB once deflated.
+  static constexpr uint64_t kMostUnforced = 4293656963u;
+
   ByteSink out_;
+  std::filesystem::path spool_folder_;
   std::vector<Entry> entries_;
   uint64_t written_ = 0;
   uint16_t dos_time_ = 0, dos_date_ = 0;

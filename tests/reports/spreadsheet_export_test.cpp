@@ -601,9 +601,13 @@ TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
   EXPECT_GT(csv.size(), 500000u);  // many writes
   EXPECT_TRUE(testsupport::Bytes(dir / "out.csv") == csv);
 
+  // The file's content is deflated once, set aside and copied after its
+  // header; in memory it is made twice: the same archive, but for its times.
   ExportSpreadsheet(dir / "r.qcm", positions, SheetFormat::Ods, dir / "out.ods", kTexts);
+  const std::string archive = SpreadsheetBytes(chosen, SheetFormat::Ods, kTexts);
+  EXPECT_EQ(testsupport::Bytes(dir / "out.ods").size(), archive.size());
   const auto written = Unzip(testsupport::Bytes(dir / "out.ods"));
-  const auto made = Unzip(SpreadsheetBytes(chosen, SheetFormat::Ods, kTexts));
+  const auto made = Unzip(archive);
   ASSERT_EQ(written.size(), made.size());
   for (const auto& [name, member] : made) {
     ASSERT_TRUE(written.count(name)) << name;
