@@ -17,7 +17,7 @@ void BrowserFrame::SwitchTo(ViewMode mode) {
   // Results and prints need a row to show: a list without one does not offer them.
   if (list_.RowCount() == 0) {
     for (Command c : {Command::QuestionnaireView, Command::Export, Command::ResultsView, Command::PreviewView,
-                      Command::Print})
+                      Command::Print, Command::PupilProgress})
       enabled_.Set(c, false);
   }
   view_.SetEnabledCommands(enabled_);

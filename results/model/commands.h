@@ -38,6 +38,7 @@ enum class Command {
   LiteralView,
   GraphView,
   AnalysisView,  // the item analysis of a group, beside the literal and graphic displays
+  PupilProgress,  // one pupil's results over time, in a window of its own
   Tutorial,
   HelpContents,
   HelpIndex,
@@ -78,7 +79,7 @@ inline constexpr CommandSet kWorkingCommands = {
     Command::PrintOptions, Command::Quit,               Command::UndoDelete,        Command::Cut,
     Command::Copy,         Command::Paste,              Command::DeleteRows,        Command::DeleteByCriterion,
     Command::SortMenu,     Command::WordWrap,           Command::CheckQuestionnaire, Command::ManageResultFiles,
-    Command::LiteralView,  Command::GraphView,          Command::AnalysisView,          Command::Tutorial,          Command::HelpContents,
+    Command::LiteralView,  Command::GraphView,          Command::AnalysisView, Command::PupilProgress, Command::Tutorial,          Command::HelpContents,
     Command::HelpIndex,    Command::About};
 
 // The client area shows one of these at a time.

@@ -52,6 +52,7 @@ const CommandControls kCommandControls[] = {
     {Command::LiteralView, {"afLitteral"}},
     {Command::GraphView, {"afGraphique"}},
     {Command::AnalysisView, {"afAnalyse"}},
+    {Command::PupilProgress, {"afProgression"}},
     {Command::Tutorial, {"afTutor"}},
     {Command::HelpContents, {"aidSommaire"}},
     {Command::HelpIndex, {"aidIndex"}},
@@ -185,6 +186,7 @@ void BrowserMenus::BuildMainMenu() {
   literal_or_graph->addAction(litteral);
   literal_or_graph->addAction(graphique);
   literal_or_graph->addAction(analyse);
+  AddAction(affichage, "afProgression", QStringLiteral("Pr&ogression d'un élève ..."));
   QAction* tutor = AddAction(affichage, "afTutor", QStringLiteral("Affichage du &tutoriel"));
   tutor->setCheckable(true);
   tutor->setChecked(true);
