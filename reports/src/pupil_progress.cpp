@@ -116,9 +116,9 @@ std::string ProgressSummary(const PupilProgress& progress) {
          ProgressDateLabel(rows.back());
 }
 
-std::string ClassAverageNote() {
-  return "Moyenne de la classe : le pourcentage moyen des résultats de la liste pour le même questionnaire "
-         "(même titre et même fichier de questionnaire), ceux de l'élève compris.";
+std::string ClassAverageNote(std::string_view over) {
+  return "Moyenne de la classe : le pourcentage moyen des résultats " + std::string(over) +
+         " pour le même questionnaire (même titre et même fichier de questionnaire), ceux de l'élève compris.";
 }
 
 }  // namespace reports

@@ -50,7 +50,7 @@ TEST(QcmProgress, TextGivesTheWindowsRowsInAlignedColumns) {
                 "17/11/2025 08:00:00  Capitales    4A      Fini    16    80                  64,0\n"
                 "12/01/2026 10:00:00  Calcul       4A      Fini    18    90                  57,5\n"
                 "\n"
-                "Moyenne de la classe : le pourcentage moyen des résultats de la liste pour le même questionnaire "
+                "Moyenne de la classe : le pourcentage moyen des résultats des fichiers lus pour le même questionnaire "
                 "(même titre et même fichier de questionnaire), ceux de l'élève compris.\n"));
 }
 

@@ -130,7 +130,7 @@ void WriteProgressText(const reports::PupilProgress& progress) {
     while (!line.empty() && line.back() == ' ') line.pop_back();
     out << line << "\n";
   }
-  out << "\n" << reports::ClassAverageNote() << "\n";
+  out << "\n" << reports::ClassAverageNote(reports::kOverTheFiles) << "\n";
 }
 
 }  // namespace

@@ -103,7 +103,10 @@ std::string PupilText(const Pupil& pupil);
 // "4 résultats, du 12/09/25 au 03/02/26", "1 résultat, le 12/09/25", or
 // "Aucun résultat de DUPONT JEAN, groupe 4A, dans la liste." (UTF-8).
 std::string ProgressSummary(const PupilProgress& progress);
-// What the class average is, in a sentence (UTF-8).
-std::string ClassAverageNote();
+// What the class average is, in a sentence (UTF-8); the results averaged are
+// those of the list (the browser) or of the files read (qcm).
+inline constexpr const char* kOverTheList = "de la liste";
+inline constexpr const char* kOverTheFiles = "des fichiers lus";
+std::string ClassAverageNote(std::string_view over = kOverTheList);
 
 }  // namespace reports
