@@ -150,13 +150,13 @@ std::string ProgressView::DocumentTitle() const {
 }
 
 void ProgressView::Print(platform::Printer* printer) {
-  if (!printer || !pupil_) return;
+  if (!printer || progress_.Rows.empty()) return;
   // A printer that cannot start (or a PDF file not chosen) has said why.
   reports::PrintProgress(*printer, PrintOf(), DocumentTitle());
 }
 
 void ProgressView::SavePdf(platform::Printer* printer) {
-  if (!printer || !pupil_) return;
+  if (!printer || progress_.Rows.empty()) return;
   const std::optional<std::string> pdf =
       dialogs_.SaveFile("Enregistrer la progression en PDF", "Documents PDF|*.pdf",
                         files_.FolderOf(files_.CurrentResultFile()).string(), DocumentTitle() + ".pdf");

@@ -55,6 +55,7 @@ class ProgressView {
   std::vector<std::string> ListedNames() const;
   std::vector<std::string> ListedGroups() const;
 
+  // Both print nothing without a row to print.
   // "Imprimer": to the printer (or the PDF the printer's options ask for).
   void Print(platform::Printer* printer);
   // "Enregistrer en PDF ...": asks where at each PDF, then writes it.
