@@ -36,13 +36,17 @@ class ChartPointMark : public QWidget {
   ChartPointMark(QWidget* chart, int index, std::function<void(int)> chosen)
       : QWidget(chart), index_(index), chosen_(std::move(chosen)) {
     setObjectName(QStringLiteral("PointProgression%1").arg(index + 1));
-    setFocusPolicy(Qt::StrongFocus);
+    // One point at a time is on the Tab key's path (the first, then the last one reached); the arrows go
+    // from point to point, so Tab leaves the chart at once however many points it has.
+    setFocusPolicy(index == 0 ? Qt::StrongFocus : Qt::ClickFocus);
     setCursor(Qt::PointingHandCursor);
   }
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
     QWidget::focusInEvent(e);
+    for (ChartPointMark* m : parentWidget()->findChildren<ChartPointMark*>(Qt::FindDirectChildrenOnly))
+      m->setFocusPolicy(m == this ? Qt::StrongFocus : Qt::ClickFocus);
     chosen_(index_);
   }
   void mousePressEvent(QMouseEvent*) override { setFocus(Qt::MouseFocusReason); }
@@ -253,6 +257,8 @@ ProgressWindow::ProgressWindow(Browser& browser, platform::Dialogs& dialogs, QWi
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->verticalHeader()->setVisible(false);
+  // Tab leaves the table for the chart's points, as a keyboard user expects.
+  table_->setTabKeyNavigation(false);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
   connect(table_, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) { RowChosen(row); });
@@ -278,11 +284,11 @@ ProgressWindow::ProgressWindow(Browser& browser, platform::Dialogs& dialogs, QWi
     b->setAutoDefault(false);
     return b;
   };
-  QPushButton* other = button("AutreEleve", QStringLiteral("&Autre élève ..."));
+  other_ = button("AutreEleve", QStringLiteral("&Autre élève ..."));
   print_ = button("ImprimerProgression", QStringLiteral("&Imprimer"));
   pdf_ = button("PdfProgression", QStringLiteral("Enregistrer en &PDF ..."));
   QPushButton* close_button = button("FermerProgression", QStringLiteral("&Fermer"));
-  connect(other, &QPushButton::clicked, this, [this] { ChoosePupil(); });
+  connect(other_, &QPushButton::clicked, this, [this] { ChoosePupil(); });
   // The browser's dialogs belong to its own window, which they bring forward: this one comes back after them.
   connect(print_, &QPushButton::clicked, this, [this] {
     view_.Print(browser_.Printing().Printer());
@@ -295,7 +301,7 @@ ProgressWindow::ProgressWindow(Browser& browser, platform::Dialogs& dialogs, QWi
   connect(close_button, &QPushButton::clicked, this, &QWidget::close);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(other);
+  buttons->addWidget(other_);
   buttons->addWidget(print_);
   buttons->addWidget(pdf_);
   buttons->addStretch(1);
@@ -368,6 +374,13 @@ void ProgressWindow::Render() {
     descriptions.push_back(view_.PointDescription(r));
   }
   chart_->SetPoints(view_.Points(), view_.PupilName(), names, descriptions);
+  // The points, made after the buttons, come between the table and them for the Tab key.
+  QWidget* previous = table_;
+  for (QWidget* mark : chart_->PointWidgets()) {
+    setTabOrder(previous, mark);
+    previous = mark;
+  }
+  setTabOrder(previous, other_);
   chart_->setAccessibleDescription(Q(view_.ChartDescription()));
   const bool any = !cells.empty();
   print_->setEnabled(any);

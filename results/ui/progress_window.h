@@ -105,6 +105,7 @@ class ProgressWindow : public QWidget {
   QLabel* summary_;
   QTableWidget* table_;
   ProgressChart* chart_;
+  QPushButton* other_;
   QPushButton* print_;
   QPushButton* pdf_;
   bool placed_ = false;

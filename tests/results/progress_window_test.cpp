@@ -127,6 +127,12 @@ TEST_F(ProgressOfAPupil, TheRowsPupilInDateOrderWithTheClassAveragesAndNamedPoin
   QTest::keyClick(Point(2), Qt::Key_Right);
   QApplication::processEvents();
   EXPECT_EQ(Table()->currentRow(), 2);
+  // Tab goes from the table to the point last reached, and from there on to the buttons.
+  Table()->setFocus();
+  QTest::keyClick(Table(), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Point(3));
+  QTest::keyClick(Point(3), Qt::Key_Tab);
+  EXPECT_EQ(QApplication::focusWidget(), Button("AutreEleve"));
 
   // The list stays usable, and the window follows its rows.
   const int first = ListRowOf(QStringLiteral("DUPONT JEAN"), QStringLiteral("4A"));
