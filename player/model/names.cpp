@@ -1,6 +1,5 @@
 #include "model/names.h"
 
-#include "quizdata/nearest_cp1252.h"
 #include "quizdata/text.h"
 
 namespace player {
@@ -11,10 +10,6 @@ bool Blank(const std::string& s) { return quizdata::TrimView(s).empty(); }
 int HiddenRows(const NameRequest& r) { return (r.FirstNameRows ? 0 : 1) + (r.GroupRows ? 0 : 1); }
 
 }  // namespace
-
-std::string RecordableName(std::string_view typed) {
-  return quizdata::UpperInCp1252(quizdata::FitToCp1252(typed).Text);
-}
 
 bool NameFieldsComplete(const NameRequest& r, const NameFields& f) {
   auto half_ok = [&r](const std::string& name, const std::string& first, const std::string& group) {

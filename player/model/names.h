@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "quizdata/nearest_cp1252.h"
+
 namespace player {
 
 struct NameRequest {
@@ -29,10 +31,8 @@ struct ComposedNames {
   std::string Second, SecondGroup;  // two students only
 };
 
-// What a name field keeps of what is typed, so that it shows what the record
-// stores: each character as its nearest Windows-1252 one (the others
-// dropped), in upper case where Windows-1252 has the capital.
-std::string RecordableName(std::string_view typed);
+// What a name field keeps of what is typed; the browser and qcm look names up through it too.
+using quizdata::RecordableName;
 
 // OK does nothing while a shown field is blank.
 bool NameFieldsComplete(const NameRequest& request, const NameFields& fields);

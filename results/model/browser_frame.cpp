@@ -7,7 +7,7 @@ namespace {
 
 // Results and prints need a row to show: a list without one does not offer them.
 constexpr Command kNeedARow[] = {Command::QuestionnaireView, Command::Export, Command::ResultsView,
-                                 Command::PreviewView, Command::Print};
+                                 Command::PreviewView, Command::Print, Command::PupilProgress};
 
 }  // namespace
 

@@ -39,6 +39,7 @@ enum class Command {
   GraphView,
   AnalysisView,  // the item analysis of a group, beside the literal and graphic displays
   ClassGrid,     // the group's records by question, in a window of its own
+  PupilProgress,  // one pupil's results over time, in a window of its own
   Tutorial,
   HelpContents,
   HelpIndex,
@@ -80,7 +81,7 @@ inline constexpr CommandSet kWorkingCommands = {
     Command::Copy,         Command::Paste,              Command::DeleteRows,        Command::DeleteByCriterion,
     Command::SortMenu,     Command::WordWrap,           Command::CheckQuestionnaire, Command::ManageResultFiles,
     Command::LiteralView,  Command::GraphView,          Command::AnalysisView,      Command::ClassGrid,
-    Command::Tutorial,     Command::HelpContents,
+    Command::PupilProgress, Command::Tutorial,    Command::HelpContents,
     Command::HelpIndex,    Command::About};
 
 // The client area shows one of these at a time.

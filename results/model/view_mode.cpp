@@ -13,7 +13,8 @@ constexpr CommandSet kAlways = {C::Quit,         C::LiteralView, C::GraphView, C
 
 constexpr CommandSet kList = {C::QuestionnaireView, C::ResultsView,       C::PreviewView, C::NewQuestionnaire,
                               C::OpenQuestionnaire, C::ImportQuestionBank, C::ResultFilesMenu,   C::Print,       C::PrintOptions, C::Export,
-                              C::DeleteRows,        C::DeleteByCriterion, C::SortMenu,    C::ManageResultFiles};
+                              C::DeleteRows,        C::DeleteByCriterion, C::SortMenu,    C::ManageResultFiles,
+                              C::PupilProgress};
 constexpr CommandSet kEmptyList = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ImportQuestionBank, C::ResultFilesMenu, C::PrintOptions,
                                    C::ManageResultFiles};
 constexpr CommandSet kQuestionnaire = {C::ListView,          C::NewQuestionnaire, C::OpenQuestionnaire, C::ImportQuestionBank,

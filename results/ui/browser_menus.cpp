@@ -53,6 +53,7 @@ const CommandControls kCommandControls[] = {
     {Command::GraphView, {"afGraphique"}},
     {Command::AnalysisView, {"afAnalyse"}},
     {Command::ClassGrid, {"afGrille"}},
+    {Command::PupilProgress, {"afProgression"}},
     {Command::Tutorial, {"afTutor"}},
     {Command::HelpContents, {"aidSommaire"}},
     {Command::HelpIndex, {"aidIndex"}},
@@ -187,6 +188,7 @@ void BrowserMenus::BuildMainMenu() {
   literal_or_graph->addAction(graphique);
   literal_or_graph->addAction(analyse);
   AddAction(affichage, "afGrille", QStringLiteral("&Grille classe × questions ..."));
+  AddAction(affichage, "afProgression", QStringLiteral("Pr&ogression d'un élève ..."));
   QAction* tutor = AddAction(affichage, "afTutor", QStringLiteral("Affichage du &tutoriel"));
   tutor->setCheckable(true);
   tutor->setChecked(true);

@@ -18,6 +18,7 @@
 #include "ui/file_management_dialog.h"
 #include "ui/list_panel.h"
 #include "ui/preview_panel.h"
+#include "ui/progress_window.h"
 #include "ui/results_panel.h"
 #include "ui/status_panels.h"
 #include "ui/tutorial_window.h"
@@ -182,7 +183,11 @@ void ResultsWindow::SetCaption(const std::string& caption) { setWindowTitle(Q(ca
 
 void ResultsWindow::SetStatus(int panel, const std::string& text) { status_panels_->SetText(panel, text); }
 
-void ResultsWindow::RowsChanged() { list_panel_->RowsChanged(); }
+void ResultsWindow::RowsChanged() {
+  list_panel_->RowsChanged();
+  // An open progress window follows the rows listed.
+  if (auto* progress = findChild<ProgressWindow*>(QStringLiteral("FenetreProgression"))) progress->ListChanged();
+}
 
 void ResultsWindow::SelectRow(int row) { list_panel_->SelectRow(row); }
 

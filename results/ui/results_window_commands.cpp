@@ -9,6 +9,7 @@
 #include "ui/about_box.h"
 #include "ui/browser_menus.h"
 #include "ui/list_panel.h"
+#include "ui/progress_window.h"
 #include "ui/results_window.h"
 
 namespace results::ui {
@@ -74,6 +75,8 @@ void ResultsWindow::ConnectCommands() {
       {"afGraphique", [this] { ShowView(&ResultsViews::ShowGraph); }},
       {"afAnalyse", [this] { ShowView(&ResultsViews::ShowAnalysis); }},
       {"afGrille", [this] { ShowClassGrid(); }},
+      {"afProgression",
+       [this] { ProgressWindow::ShowFor(this, *browser_, services_.Dialogs, list_panel_->SelectionRows().first); }},
       {"afTutor", [b] { b->Editor().ToggleTutorial(); }},
       // Aide
       {"aidSommaire", [this] { services_.Help.Contents(); }},

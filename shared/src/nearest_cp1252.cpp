@@ -211,4 +211,6 @@ std::string UpperInCp1252(std::string_view utf8) {
   return out;
 }
 
+std::string RecordableName(std::string_view typed) { return UpperInCp1252(FitToCp1252(typed).Text); }
+
 }  // namespace quizdata

@@ -45,7 +45,7 @@ TEST_F(Views, EachStepOffersWhatWorksThere) {
   const CommandSet open = {C::NewQuestionnaire, C::OpenQuestionnaire, C::ImportQuestionBank};
   const CommandSet list = kHelpAndQuit | prints | open |
                           CommandSet{C::ResultsView, C::QuestionnaireView, C::ResultFilesMenu, C::ManageResultFiles, C::Export,
-                                     C::DeleteRows, C::DeleteByCriterion, C::SortMenu};
+                                     C::DeleteRows, C::DeleteByCriterion, C::SortMenu, C::PupilProgress};
   const CommandSet empty = kHelpAndQuit | open | CommandSet{C::ResultFilesMenu, C::ManageResultFiles, C::PrintOptions};
   // The clipboard is empty: nothing to paste.
   const CommandSet editor =

@@ -288,7 +288,7 @@ TEST_F(Window, EachViewOffersOnlyWhatWorks) {
       "fiOuvrir", "fiImporter", "afTutor"};
   std::set<std::string> list = common;
   list.insert({"edSupprimer", "edSupprimercritere", "edMnTrier", "Supprimer1", "biMem1", "BoRes", "afResu", "BoAp",
-               "afApercu", "fiImprimer", "BoQuest", "afQuestionnaire", "fiExporter"});
+               "afApercu", "fiImprimer", "BoQuest", "afQuestionnaire", "fiExporter", "afProgression"});
   std::set<std::string> empty = common;
   empty.insert({"biMem1", "biMem2"});
 

@@ -87,5 +87,8 @@ int Delete(Args args);
 int Pdf(Args args);
 int Export(Args args);
 int Import(Args args);
+int Progress(Args args);
+// What qcm progress exits with when no record is the pupil's.
+inline constexpr int kNoPupilRecord = 3;
 
 }  // namespace qcm

@@ -26,6 +26,8 @@ constexpr const char* kUsage =
     "                                      exporter des résultats vers un tableur\n"
     "  qcm import FICHIER [--gift|--aiken] -o SORTIE.txt [--titre TITRE]\n"
     "                                      convertir une banque de questions GIFT ou Aiken\n"
+    "  qcm progress FICHIER.qcm... --name NOM [--group G] [--json]\n"
+    "                                      la progression d'un élève, par date\n"
     "\"qcm COMMANDE --help\" décrit une commande.\n";
 
 }  // namespace
@@ -53,6 +55,7 @@ int main(int argc, char** argv) {
   else if (command == "pdf") rc = Pdf(args);
   else if (command == "export") rc = Export(args);
   else if (command == "import") rc = Import(args);
+  else if (command == "progress") rc = Progress(args);
   else {
     Fail("commande inconnue « " + command + " »");
     std::fputs(kUsage, stderr);

@@ -37,4 +37,10 @@ char32_t UpperInCp1252(char32_t c);
 // UpperInCp1252 on every character of UTF-8 text; broken bytes stay as they are.
 std::string UpperInCp1252(std::string_view utf8);
 
+// What the player's name fields keep of what is typed, so that a field shows
+// what the record stores: each character as its nearest Windows-1252 one (the
+// others dropped), in upper case where Windows-1252 has the capital. A name
+// typed to look a pupil up is taken the same way, so it reads as stored.
+std::string RecordableName(std::string_view typed);
+
 }  // namespace quizdata
