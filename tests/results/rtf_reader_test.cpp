@@ -47,21 +47,21 @@ std::string Describe(const RichText& text) {
   return out;
 }
 
-std::filesystem::path TutorialFolder() { return std::filesystem::path(QCM_SAMPLES).parent_path() / "tutorial"; }
+std::filesystem::path RtfPagesFolder() { return std::filesystem::path(QCM_SAMPLES).parent_path() / "tutorial"; }
 
 std::string Slurp(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-struct Case {
+struct RtfCase {
   const char* What;
   std::string Rtf;
   std::string Expected;
 };
 
 TEST(RtfReader, ReadsWhatThePagesUse) {
-  const std::vector<Case> cases = {
+  const std::vector<RtfCase> cases = {
       {"plain text", R"({\rtf1\ansi Bonjour})", "{}Bonjour"},
       {"bold on and off", R"({\rtf1 a\b b\b0 c})", "{}a{b}b{}c"},
       {"bold by parameter", R"({\rtf1\b1 a\b0 b})", "{b}a{}b"},
@@ -98,13 +98,13 @@ TEST(RtfReader, ReadsWhatThePagesUse) {
       {"unknown control words are ignored", R"({\rtf1\foo\bar12 a\zzz-5 b\x})", "{}ab"},
       {"a minus with no digit is text", R"({\rtf1\b- a})", "{b}- a"},
   };
-  for (const Case& c : cases) {
+  for (const RtfCase& c : cases) {
     EXPECT_EQ(Describe(ReadRtf(c.Rtf)), c.Expected) << c.What;
   }
 }
 
 TEST(RtfReader, BrokenInputGivesWhatItCan) {
-  const std::vector<Case> cases = {
+  const std::vector<RtfCase> cases = {
       {"group never closed", R"({\rtf1 {\b a)", "{b}a"},
       {"closing braces too many", R"(}}}{\rtf1 a}}}b)", "{}ab"},
       {"empty input", "", ""},
@@ -122,7 +122,7 @@ TEST(RtfReader, BrokenInputGivesWhatItCan) {
       {"control word of any length", "{\\rtf1\\" + std::string(100000, 'q') + " a}", "{}a"},
       {"NUL and control bytes", std::string("{\\rtf1 a") + '\0' + "\x01\x7f" "b}", "{}a\x7f" "b"},
   };
-  for (const Case& c : cases) {
+  for (const RtfCase& c : cases) {
     EXPECT_EQ(Describe(ReadRtf(c.Rtf)), c.Expected) << c.What;
   }
 }
@@ -138,7 +138,7 @@ TEST(RtfReader, DeepNestingIsCappedAndTheOuterStyleComesBack) {
 }
 
 TEST(RtfReader, EveryCutOfAShippedPageReads) {
-  const std::string page = Slurp(TutorialFolder() / "Exemple.rtf");
+  const std::string page = Slurp(RtfPagesFolder() / "Exemple.rtf");
   ASSERT_FALSE(page.empty());
   for (std::size_t n = 0; n <= page.size(); ++n) {
     const RichText text = ReadRtf(std::string_view(page).substr(0, n));
@@ -157,13 +157,13 @@ TEST(RtfReader, EveryCutOfAShippedPageReads) {
 }
 
 TEST(RtfReader, MissingOrOddFilesGiveNothing) {
-  EXPECT_FALSE(results::ReadRtfFile(TutorialFolder() / "absent.rtf"));
-  EXPECT_FALSE(results::ReadRtfFile(TutorialFolder()));  // a folder
-  EXPECT_TRUE(results::ReadRtfFile(TutorialFolder() / "Regles.rtf"));
+  EXPECT_FALSE(results::ReadRtfFile(RtfPagesFolder() / "absent.rtf"));
+  EXPECT_FALSE(results::ReadRtfFile(RtfPagesFolder()));  // a folder
+  EXPECT_TRUE(results::ReadRtfFile(RtfPagesFolder() / "Regles.rtf"));
 }
 
 TEST(RtfReader, RulesPageHeadingsAndKeywords) {
-  const auto page = results::ReadRtfFile(TutorialFolder() / "Regles.rtf");
+  const auto page = results::ReadRtfFile(RtfPagesFolder() / "Regles.rtf");
   ASSERT_TRUE(page);
   ASSERT_FALSE(page->Paragraphs.empty());
   const auto& title = page->Paragraphs.front();

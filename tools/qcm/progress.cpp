@@ -52,7 +52,7 @@ ReadProgress ReadPupil(const std::vector<std::string>& files, const reports::Pup
   size_t source = 0;
   for (const std::string& file : files) {
     if (SameFileAs(out.Files, file)) continue;
-    ResultFileReader reader(file);
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);
     out.Files.push_back(file);
     int32_t index = 0;
     while (const ResultRecord* rec = reader.Next()) {

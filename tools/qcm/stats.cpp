@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "args.h"
+#include "groups.h"
 #include "quizdata/errors.h"
 #include "quizdata/grading.h"
 #include "quizdata/result_file.h"
@@ -27,27 +28,18 @@ struct Group {
   reports::ItemAnalysisBuilder Analysis;
 };
 
-// Every record of the file, in one pass, each in the group of its stored
-// questionnaire path; groups in order of first appearance.
 std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool keep_names) {
-  std::vector<std::unique_ptr<Group>> groups;
-  std::map<Cp1252String, Group*> by_path;
-  int32_t position = 0;
-  while (const ResultRecord* rec = reader.Next()) {
-    ++position;
-    const Cp1252String path = rec->QuestionnairePath();
-    auto [at, added] = by_path.try_emplace(path, nullptr);
-    if (added) {
-      groups.push_back(std::make_unique<Group>());
-      groups.back()->Title = rec->Title();
-      groups.back()->Path = path;
-      groups.back()->Stats.KeepNames = keep_names;
-      at->second = groups.back().get();
-    }
-    at->second->Stats.Add(*rec);
-    at->second->Analysis.Add(*rec, position);
-  }
-  return groups;
+  return GroupByQuestionnaire<Group>(
+      reader,
+      [keep_names] {
+        auto g = std::make_unique<Group>();
+        g->Stats.KeepNames = keep_names;
+        return g;
+      },
+      [](Group& g, const ResultRecord& rec, int32_t position) {
+        g.Stats.Add(rec);
+        g.Analysis.Add(rec, position);
+      });
 }
 
 // The questionnaire a group names, when it can be read: it gives each

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common.h"
+#include "groups.h"
 #include "quizdata/errors.h"
 #include "quizdata/result_file.h"
 #include "reports/class_grid.h"
@@ -24,24 +25,10 @@ struct GridGroup {
   reports::ClassGridBuilder Builder;
 };
 
-// Every record of the file in one pass, each with its place in the file, in
-// the group of its stored questionnaire path; groups in order of first appearance.
 std::vector<std::unique_ptr<GridGroup>> CollectGridGroups(ResultFileReader& reader) {
-  std::vector<std::unique_ptr<GridGroup>> groups;
-  std::map<Cp1252String, GridGroup*> by_path;
-  int32_t position = 0;
-  while (const ResultRecord* rec = reader.Next()) {
-    ++position;
-    auto [at, added] = by_path.try_emplace(rec->QuestionnairePath(), nullptr);
-    if (added) {
-      groups.push_back(std::make_unique<GridGroup>());
-      groups.back()->Title = rec->Title();
-      groups.back()->Path = rec->QuestionnairePath();
-      at->second = groups.back().get();
-    }
-    at->second->Builder.Add(*rec, position);
-  }
-  return groups;
+  return GroupByQuestionnaire<GridGroup>(
+      reader, [] { return std::make_unique<GridGroup>(); },
+      [](GridGroup& g, const ResultRecord& rec, int32_t position) { g.Builder.Add(rec, position); });
 }
 
 // The questions of the questionnaire a group names, when it can be read: a
@@ -179,7 +166,7 @@ int StatsGrid(const std::string& file, bool json, bool names) {
   if (const auto refused = NotResultRecords(file)) return Fail(*refused);
   std::vector<std::string> warnings;
   try {
-    ResultFileReader reader(file);
+    ResultFileReader reader(file, ResultFileReader::Hash::Skipped);
     const auto groups = CollectGridGroups(reader);
     if (reader.TailBytes() != 0) warnings.push_back(PartialTailMessage(file));
     const std::vector<BuiltGrid> grids = BuildGrids(groups, folder);
