@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <unordered_map>
 #include <utility>
 
 #include "quizdata/result_file.h"
@@ -100,24 +101,62 @@ double ToDouble(Int128 v) { return static_cast<double>(v); }
 
 struct ItemAnalysisBuilder::State {
   // How many times each value was met, values being multiples of a step
-  // that follows the finest one met so far: choice questions (whole points)
-  // need one slot a point, statement lists at most one a unit.
+  // that follows the finest one met so far (choice questions, whole points,
+  // need one slot a point). Few values are kept by value, so a class of 30
+  // costs little; past kFew the counts take one slot a step, whatever the
+  // number of records.
   struct Histogram {
-    std::vector<uint32_t> Counts;
+    static constexpr size_t kFew = 512;
+    std::unordered_map<uint32_t, uint32_t> Few;
+    std::vector<uint32_t> Slots;  // once dense
+    bool Dense = false;
+
     void Add(int64_t value, int64_t step) {
-      const auto i = static_cast<size_t>(step == 1 ? value : value / step);
-      if (i >= Counts.size()) Counts.resize(i + 1, 0);
-      ++Counts[i];
+      const auto i = static_cast<uint32_t>(step == 1 ? value : value / step);
+      if (Dense) {
+        if (i >= Slots.size()) Slots.resize(i + 1, 0);
+        ++Slots[i];
+        return;
+      }
+      ++Few[i];
+      if (Few.size() > kFew) {
+        Dense = true;
+        for (const auto& [at, count] : Few) {
+          if (at >= Slots.size()) Slots.resize(at + 1, 0);
+          Slots[at] += count;
+        }
+        Few = {};
+      }
     }
     // The step becomes step / factor: every slot moves to factor times its index.
     void Refine(int64_t factor) {
-      if (Counts.empty() || factor == 1) return;
-      const size_t old = Counts.size();
-      Counts.resize((old - 1) * static_cast<size_t>(factor) + 1, 0);
-      for (size_t i = old - 1; i > 0; --i) {
-        Counts[i * static_cast<size_t>(factor)] = Counts[i];
-        Counts[i] = 0;
+      if (factor == 1) return;
+      const auto f = static_cast<uint32_t>(factor);
+      if (!Dense) {
+        std::unordered_map<uint32_t, uint32_t> moved;
+        for (const auto& [at, count] : Few) moved[at * f] = count;
+        Few = std::move(moved);
+        return;
       }
+      if (Slots.empty()) return;
+      const size_t old = Slots.size();
+      Slots.resize((old - 1) * f + 1, 0);
+      for (size_t i = old - 1; i > 0; --i) {
+        Slots[i * f] = Slots[i];
+        Slots[i] = 0;
+      }
+    }
+    // (slot, count) of every value met, in increasing order.
+    std::vector<std::pair<uint32_t, uint32_t>> Sorted() const {
+      std::vector<std::pair<uint32_t, uint32_t>> out;
+      if (Dense) {
+        for (size_t i = 0; i < Slots.size(); ++i)
+          if (Slots[i]) out.emplace_back(static_cast<uint32_t>(i), Slots[i]);
+      } else {
+        out.assign(Few.begin(), Few.end());
+        std::sort(out.begin(), out.end());
+      }
+      return out;
     }
   };
 
@@ -128,9 +167,8 @@ struct ItemAnalysisBuilder::State {
     Int128 SumYY = 0, SumXY = 0;
     std::array<int64_t, 64> ByScore{};  // records per item score (index into Scores())
     Histogram Rest;                     // the rest of the test (total - score)
-    // By total bucket, kLineSlots + 1 counts a bucket: records with a score,
-    // then those that chose each line.
-    std::vector<uint32_t> ByBucket;
+    // By total bucket: records with a score, then those that chose each line.
+    std::unordered_map<uint32_t, std::array<uint32_t, kLineSlots + 1>> ByBucket;
     // Records of the current alpha candidates (those with every item so far).
     int64_t AlphaX = 0, AlphaXX = 0;
     // Counts of the records read again that fall in the top or bottom third.
@@ -221,25 +259,25 @@ void ItemAnalysisBuilder::State::SetStep(int64_t value) {
 ItemAnalysisBuilder::State::Edges ItemAnalysisBuilder::State::Thirds() const {
   Edges e;
   e.Third = (Records + 2) / 3;
-  const std::vector<uint32_t>& h = Totals.Counts;
+  const auto h = Totals.Sorted();
   int64_t above = 0;
   for (size_t i = h.size(); i-- > 0;) {
-    if (above + h[i] >= e.Third) {
-      e.Top = static_cast<int64_t>(i) * Step;
+    if (above + h[i].second >= e.Third) {
+      e.Top = h[i].first * Step;
       e.TopAbove = above;
       break;
     }
-    above += h[i];
+    above += h[i].second;
   }
   int64_t below = 0;
   for (size_t i = 0; i < h.size(); ++i) {
-    if (below + h[i] >= e.Third) {
-      e.Bottom = static_cast<int64_t>(i) * Step;
+    if (below + h[i].second >= e.Third) {
+      e.Bottom = h[i].first * Step;
       e.BottomBelow = below;
-      e.BottomTies = h[i];
+      e.BottomTies = h[i].second;
       break;
     }
-    below += h[i];
+    below += h[i].second;
   }
   return e;
 }
@@ -296,9 +334,7 @@ void ItemAnalysisBuilder::Add(const quizdata::ResultRecord& record, int32_t plac
       item.AlphaX += x;
       item.AlphaXX += x * x;
     }
-    constexpr size_t kStride = kLineSlots + 1;
-    if (item.ByBucket.size() <= bucket * kStride) item.ByBucket.resize((bucket + 1) * kStride, 0);
-    uint32_t* counts = item.ByBucket.data() + bucket * kStride;
+    std::array<uint32_t, kLineSlots + 1>& counts = item.ByBucket[static_cast<uint32_t>(bucket)];
     ++counts[0];
     for (unsigned chosen = sc.Chosen; chosen != 0; chosen &= chosen - 1) ++counts[1 + std::countr_zero(chosen)];
   }
@@ -362,11 +398,13 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
   {
     // The totals of ranks (n - 1) / 2 and n / 2, from the lowest.
     int64_t low = -1, high = -1, seen = 0;
-    const std::vector<uint32_t>& h = s.Totals.Counts;
-    for (size_t i = 0; i < h.size() && high < 0; ++i) {
-      seen += h[i];
-      if (low < 0 && seen > (n - 1) / 2) low = static_cast<int64_t>(i) * s.Step;
-      if (seen > n / 2) high = static_cast<int64_t>(i) * s.Step;
+    for (const auto& [slot, count] : s.Totals.Sorted()) {
+      seen += count;
+      if (low < 0 && seen > (n - 1) / 2) low = slot * s.Step;
+      if (seen > n / 2) {
+        high = slot * s.Step;
+        break;
+      }
     }
     test.Median = n % 2 ? static_cast<double>(low) / unit : static_cast<double>(low + high) / (2 * unit);
   }
@@ -393,15 +431,16 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
       // The largest covariance two sets of values allow pairs them both in
       // order: the lowest scores with the lowest rests.
       Int128 paired = 0;
-      size_t slot = 0;
-      int64_t left = it.Rest.Counts.empty() ? 0 : it.Rest.Counts[0];
+      const auto rest = it.Rest.Sorted();
+      size_t at = 0;
+      int64_t left = rest.empty() ? 0 : rest[0].second;
       for (int v = 0; v < values.Count; ++v) {
         int64_t need = it.ByScore[static_cast<size_t>(v)];
         Int128 rests = 0;
         while (need > 0) {
-          while (left == 0) left = it.Rest.Counts[++slot];
+          while (left == 0) left = rest[++at].second;
           const int64_t take = std::min(need, left);
-          rests += static_cast<Int128>(take) * (static_cast<int64_t>(slot) * s.Step);
+          rests += static_cast<Int128>(take) * (static_cast<int64_t>(rest[at].first) * s.Step);
           need -= take;
           left -= take;
         }
@@ -412,12 +451,12 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
     }
     // Who chose each line in each third: whole buckets, then the records read again at the edges.
     std::array<int64_t, kLineSlots + 1> top{}, bottom{};
-    constexpr size_t kStride = kLineSlots + 1;
-    for (size_t j = 0; j < kStride; ++j) {
-      for (size_t b = 0; b * kStride < it.ByBucket.size(); ++b) {
-        if (static_cast<int64_t>(b) > top_bucket) top[j] += it.ByBucket[b * kStride + j];
-        if (static_cast<int64_t>(b) < bottom_bucket) bottom[j] += it.ByBucket[b * kStride + j];
+    for (const auto& [b, counts] : it.ByBucket)
+      for (size_t j = 0; j < counts.size(); ++j) {
+        if (static_cast<int64_t>(b) > top_bucket) top[j] += counts[j];
+        if (static_cast<int64_t>(b) < bottom_bucket) bottom[j] += counts[j];
       }
+    for (size_t j = 0; j < top.size(); ++j) {
       top[j] += it.EdgeTop[j];
       bottom[j] += it.EdgeBottom[j];
     }
