@@ -422,7 +422,8 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
     item.Number = q + 1;
     item.Kind = it.List ? ItemKind::List : ItemKind::Choice;
     item.Records = static_cast<int32_t>(m);
-    item.Facility = static_cast<double>(it.SumX) / (unit * static_cast<double>(m)) * 100;
+    // Percentages are divided last, so that an exact share (28.75) is exact.
+    item.Facility = static_cast<double>(it.SumX * 100) / (unit * static_cast<double>(m));
     if (m >= 2) {
       const Int128 sxx = Spread(m, it.SumXX, it.SumX, it.SumX), syy = Spread(m, it.SumYY, it.SumY, it.SumY),
                    sxy = Spread(m, it.SumXY, it.SumX, it.SumY);
@@ -447,7 +448,7 @@ ItemAnalysis ItemAnalysisBuilder::Result() const {
         paired += rests * values.Value[static_cast<size_t>(v)];
       }
       const Int128 most = Spread(m, paired, it.SumX, it.SumY);
-      if (most > 0) item.Efficiency = ToDouble(sxy) / ToDouble(most) * 100;
+      if (most > 0) item.Efficiency = ToDouble(sxy * 100) / ToDouble(most);
     }
     // Who chose each line in each third: whole buckets, then the records read again at the edges.
     std::array<int64_t, kLineSlots + 1> top{}, bottom{};

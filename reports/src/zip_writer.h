@@ -170,11 +170,7 @@ class ZipWriter {
         Deflater pack(to_spool);
         make([&pack](std::string_view part) { pack.Add(part); });
         pack.Finish();
-        e.Crc = pack.Crc();
-        e.Size = pack.Size();
-        e.Compressed = pack.Compressed();
-        e.Forced64 = e.Size > kMostUnforced;
-        if (e.Forced64 || Needs64(e, false)) e.Version = 45;
+        Describe(e, pack);
         Header(e, true);
         spool.CopyTo([this](std::string_view part) { Put(part); });
         entries_.push_back(std::move(e));
@@ -186,12 +182,8 @@ class ZipWriter {
       Deflater measure(discard);
       make([&measure](std::string_view part) { measure.Add(part); });
       measure.Finish();
-      e.Crc = measure.Crc();
-      e.Size = measure.Size();
-      e.Compressed = measure.Compressed();
+      Describe(e, measure);
     }
-    e.Forced64 = e.Size > kMostUnforced;
-    if (e.Forced64 || Needs64(e, false)) e.Version = 45;
     Header(e, true);
     const uint64_t data_start = written_;
     const ByteSink to_archive = [this](std::string_view part) { Put(part); };
@@ -335,8 +327,15 @@ class ZipWriter {
     written_ += bytes.size();
   }
 
-  // libzip announces Zip64 for a member that might outgrow 4 GiB once deflated.
-  static constexpr uint64_t kMostUnforced = 4293656963u;
+  // What the local header says of a member deflated by d.
+  static void Describe(Entry& e, const Deflater& d) {
+    e.Crc = d.Crc();
+    e.Size = d.Size();
+    e.Compressed = d.Compressed();
+    // libzip announces Zip64 for a member that might outgrow 4 GiB once deflated.
+    e.Forced64 = e.Size > 4293656963u;
+    if (e.Forced64 || Needs64(e, false)) e.Version = 45;
+  }
 
   ByteSink out_;
   std::filesystem::path spool_folder_;

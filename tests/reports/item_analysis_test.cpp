@@ -291,6 +291,17 @@ TEST(ItemAnalysis, EqualTotalsRankByFileOrderWhateverTheirFractions) {
   EXPECT_DOUBLE_EQ(*a.Test.Median, 0.3);
 }
 
+// A share that is exact in decimals is exact: 7 right of 100 is 7 %, not
+// 7.000000000000001 (0.07 x 100), so that it shows as such a share should.
+TEST(ItemAnalysis, AnExactShareIsExact) {
+  std::vector<ResultRecord> recs;
+  for (int i = 0; i < 100; ++i) recs.push_back(Entries({Choice(i < 7 ? 1 : 2, 2), List({11, 13, 13, 13})}));
+  const ItemAnalysis a = AnalyseItems(recs);
+  ASSERT_EQ(a.Items.size(), 2u);
+  EXPECT_EQ(a.Items[0].Facility, 7.0);
+  EXPECT_EQ(a.Items[1].Facility, 25.0);
+}
+
 // Records of every kind, drawn at random; whole-point totals (choices only)
 // tie a lot at the thirds' edges.
 ResultRecord RandomGroupRecord(std::mt19937& rng, bool choices_only) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes/fakes.h"
+#include "browser_fixture.h"
 #include "helpers.h"
 #include "model/browser.h"
 #include "model/class_grid_view.h"
@@ -17,14 +18,7 @@ using reports::GridMark;
 using reports::GridOrder;
 namespace gst = quizdata::status;
 
-struct ClassGridViews : ::testing::Test {
-  TempDir dir;
-  RecordingView view;
-  fakes::FakeDialogs dialogs;
-  results::Browser browser{view, view, dialogs, dir.path(), French()};
-  std::string q = (dir / "q.txt").string();
-  std::string r = (dir / "r.txt").string();
-  std::string file = (dir / "bilan.qcm").string();
+struct ClassGridViews : BrowserInAFolder {
 
   ClassGridViews() {
     {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "fakes/fakes.h"
+#include "browser_fixture.h"
 #include "helpers.h"
 #include "model/browser.h"
 #include "quizdata/grading.h"
@@ -15,14 +16,7 @@ namespace st = quizdata::status;
 
 namespace {
 
-struct ResultsViews : ::testing::Test {
-  TempDir dir;
-  RecordingView view;
-  fakes::FakeDialogs dialogs;
-  results::Browser browser{view, view, dialogs, dir.path(), French()};
-  std::string q = (dir / "q.txt").string();
-  std::string r = (dir / "r.txt").string();
-  std::string file = (dir / "bilan.qcm").string();
+struct ResultsViews : BrowserInAFolder {
 
   ResultsViews() {
     { std::ofstream(q) << "Titre\n1. Choix\nBon\nMauvais\n2. Ville ?\n\n3. Dernier\nA\nB\nfin\n"; }
