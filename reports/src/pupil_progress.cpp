@@ -44,7 +44,7 @@ bool IsPupilsRow(const ListRow& row, const Pupil& pupil) {
   return !pupil.Group || StoredTextMatches(Cell(row.Cells, ListColumn::Group), *pupil.Group, quizdata::capacity::Group);
 }
 
-bool ProgressBuilder::Add(const ListRow& row, quizdata::Cp1252View questionnaire_path) {
+bool ProgressBuilder::Add(const ListRow& row, quizdata::Cp1252View questionnaire_path, bool shown) {
   const size_t source = added_++;
   // Every questionnaire is summed as it comes: which ones the pupil took is known only at the end.
   if (ProgressPercentRead(row)) {
@@ -52,7 +52,7 @@ bool ProgressBuilder::Add(const ListRow& row, quizdata::Cp1252View questionnaire
     sum.Percent += row.PercentKey;
     ++sum.Count;
   }
-  if (!IsPupilsRow(row, progress_.Of)) return false;
+  if (!shown || !IsPupilsRow(row, progress_.Of)) return false;
   progress_.Rows.push_back({source, row, Cp1252String(questionnaire_path), 0, 0});
   return true;
 }

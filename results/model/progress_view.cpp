@@ -69,11 +69,12 @@ const std::vector<quizdata::Cp1252String>& ProgressView::Paths() {
 void ProgressView::Compute() {
   const std::vector<quizdata::Cp1252String>& paths = list_.RowCount() > 0 ? Paths() : paths_.ByPosition;
   reports::ProgressBuilder builder(*pupil_);
-  for (int row = 1; row <= list_.RowCount(); ++row) {
-    const reports::ListRow& r = list_.Row(row);
+  // The pupil's rows are those shown; the class is every row, hidden by a
+  // filter or not: a filter on the pupil's name would leave them alone in it.
+  list_.ForEachRow([&](const reports::ListRow& r, bool shown) {
     const auto position = static_cast<size_t>(r.Record);
-    builder.Add(r, position < paths.size() ? quizdata::Cp1252View(paths[position]) : quizdata::Cp1252View());
-  }
+    builder.Add(r, position < paths.size() ? quizdata::Cp1252View(paths[position]) : quizdata::Cp1252View(), shown);
+  });
   progress_ = builder.Result();
 }
 

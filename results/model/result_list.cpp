@@ -108,6 +108,16 @@ void ResultList::SetFilter(ListFilter filter) {
   if (Shown() != before) ++revision_;
 }
 
+void ResultList::ForEachRow(const std::function<void(const reports::ListRow& row, bool shown)>& each) const {
+  // The rows shown are those of order_ the filter let through, in the same order.
+  size_t next_shown = 0;
+  for (const uint32_t i : order_) {
+    const bool shown = !filter_.Active() || (next_shown < shown_.size() && shown_[next_shown] == i);
+    if (shown && filter_.Active()) ++next_shown;
+    each(rows_[i], shown);
+  }
+}
+
 void ResultList::Refilter() {
   shown_.clear();
   if (!filter_.Active()) {

@@ -69,6 +69,8 @@ class ResultList {
   std::optional<int> RowOfRecord(int32_t record) const;
   // The records of every row, hidden ones too, in list order: what a write-back writes.
   std::vector<int32_t> RecordOrder() const;
+  // Every row, hidden ones too, in list order, each with whether the filter shows it.
+  void ForEachRow(const std::function<void(const reports::ListRow& row, bool shown)>& each) const;
 
   // Shows only the rows the filter lets through (an empty filter shows all).
   void SetFilter(ListFilter filter);

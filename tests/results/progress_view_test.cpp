@@ -79,6 +79,22 @@ TEST_F(ProgressViewOfAClass, PrintedOrSavedAsAPdfWhereTheUserSaysEachTime) {
 // The list's rows still name the records of a file removed since: the
 // questionnaire paths cannot be read, which is said once, and each class
 // average then takes the rows of the same title.
+// A filter on the pupil's name leaves the pupil alone in the list: the class
+// averages are still the class's, hidden rows included.
+TEST_F(ProgressViewOfAClass, AFilterOnThePupilKeepsTheClassInTheAverages) {
+  ASSERT_TRUE(progress.ChooseTyped("DUPONT JEAN", "4A"));
+  const auto unfiltered = progress.Cells();
+  browser.List().SetFilter({"dupont jean"});
+  ASSERT_LT(browser.List().RowCount(), browser.List().TotalRowCount());
+  progress.Refresh();
+  ASSERT_EQ(progress.Progress().Rows.size(), unfiltered.size());
+  for (size_t i = 0; i < unfiltered.size(); ++i) EXPECT_EQ(progress.Cells()[i][6], unfiltered[i][6]) << i;
+  // A filter that hides some of the pupil's rows leaves them out of the progress.
+  browser.List().SetFilter({"capitales"});
+  progress.Refresh();
+  EXPECT_LT(progress.Progress().Rows.size(), unfiltered.size());
+}
+
 TEST_F(ProgressViewOfAClass, AFileGoneSinceItWasListedIsSaidOnceAndAveragesGoByTitle) {
   std::filesystem::remove(dir / "classe.qcm");
   ASSERT_TRUE(progress.ChooseTyped("DUPONT JEAN", "4A"));

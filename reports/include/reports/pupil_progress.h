@@ -63,8 +63,9 @@ struct PupilProgress {
 class ProgressBuilder {
  public:
   explicit ProgressBuilder(Pupil pupil) : progress_{std::move(pupil), {}} {}
-  // True when the row is the pupil's.
-  bool Add(const ListRow& row, quizdata::Cp1252View questionnaire_path);
+  // True when the row is the pupil's. A row not shown (hidden by the list's
+  // filter) counts in the class averages only.
+  bool Add(const ListRow& row, quizdata::Cp1252View questionnaire_path, bool shown = true);
   // The pupil's rows in date order, with their class averages.
   PupilProgress Result() const;
 
