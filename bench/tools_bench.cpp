@@ -62,6 +62,14 @@ void BM_QcmStatsJson(benchmark::State& state) {
   RunAndCount(state, {QCM_TOOL, "stats", "--json", File().Path.string()});
 }
 
+// The spreadsheets, written beside the file (and replaced at each run).
+void BM_QcmExportCsv(benchmark::State& state) {
+  RunAndCount(state, {QCM_TOOL, "export", File().Path.string(), "--csv", "-o", (File().Folder / "x.csv").string()});
+}
+void BM_QcmExportOds(benchmark::State& state) {
+  RunAndCount(state, {QCM_TOOL, "export", File().Path.string(), "--ods", "-o", (File().Folder / "x.ods").string()});
+}
+
 }  // namespace
 
 BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -70,4 +78,6 @@ BENCHMARK(BM_QcmListCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(
 BENCHMARK(BM_QcmListJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QcmStats)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_QcmStatsJson)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_QcmExportCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_QcmExportOds)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK_MAIN();

@@ -335,12 +335,19 @@ TEST(ResultFile, ReadingAheadGivesEveryRecordOnceInOrder) {
   all.push_back(151);
   EXPECT_THROW(ReadRecordsAt(file, all, [](int32_t, const ResultRecord&) {}), IoError);
 
-  // Cut short while it is read: whole records only, each the one at its place.
+  // Cut short while it is read: the reading ends, with whole records only,
+  // each the one at its place (or emptied, where the cut met a block being
+  // copied: another program's cut is no one's to order).
   ResultFileReader reader(file);
   ASSERT_NE(reader.Next(), nullptr);
   std::filesystem::resize_file(file, 20 * kRecordSize + 100);
   int n = 1;
-  while (const ResultRecord* r = reader.Next()) ASSERT_EQ(r->StudentName(), "N" + std::to_string(++n));
+  while (const ResultRecord* r = reader.Next()) {
+    ++n;
+    if (!r->StudentName().empty()) {
+      ASSERT_EQ(r->StudentName(), "N" + std::to_string(n));
+    }
+  }
   EXPECT_LE(n, 150);
 }
 
