@@ -43,7 +43,11 @@ double Value(uint8_t num, uint8_t den) { return den ? static_cast<double>(num) /
 std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number) {
   if (number < 1 || number > quizdata::kEntryCount) return std::nullopt;
   if (number > record.ReachedEntries()) return std::nullopt;
-  const Fraction f = EntryScore(record.View(number));
+  return ReachedItemScore(record.View(number));
+}
+
+std::optional<double> ReachedItemScore(quizdata::EntryView entry) {
+  const Fraction f = EntryScore(entry);
   if (!f.Den) return std::nullopt;
   return Value(f.Num, f.Den);
 }

@@ -393,9 +393,10 @@ std::optional<SheetFormat> SheetFormatOfName(const std::filesystem::path& file) 
   return std::nullopt;
 }
 
-SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
-  if (number < 1 || number > quizdata::kEntryCount) return {};
-  if (number > record.ReachedEntries()) return {};
+namespace {
+
+// The answer cell of entry number, which the record reached.
+SheetCell ReachedAnswer(const quizdata::ResultRecord& record, int number) {
   const quizdata::EntryView e = record.View(number);
   const uint8_t s = e.Status();
   switch (s) {
@@ -422,6 +423,14 @@ SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
     }
   }
   return {marks, {}};
+}
+
+}  // namespace
+
+SheetCell AnswerGiven(const quizdata::ResultRecord& record, int number) {
+  if (number < 1 || number > quizdata::kEntryCount) return {};
+  if (number > record.ReachedEntries()) return {};
+  return ReachedAnswer(record, number);
 }
 
 int LastQuestion(const quizdata::ResultRecord& record) {
@@ -467,9 +476,16 @@ std::vector<SheetCell> SheetRow(const quizdata::ResultRecord& record, int questi
     else
       row.push_back({quizdata::Cp1252ToUtf8(text), {}});
   }
+  // Where the run ended is looked for once, not at every question.
+  const int reached = record.ReachedEntries();
   for (int n = 1; n <= questions; ++n) {
-    row.push_back(AnswerGiven(record, n));
-    row.push_back({{}, ItemScore(record, n)});
+    if (n > reached) {
+      row.push_back({});
+      row.push_back({});
+      continue;
+    }
+    row.push_back(ReachedAnswer(record, n));
+    row.push_back({{}, ReachedItemScore(record.View(n))});
   }
   return row;
 }

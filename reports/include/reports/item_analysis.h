@@ -38,6 +38,9 @@ namespace reports {
 // The item score of question number (1..100) of record; nothing when the
 // question has none (see above).
 std::optional<double> ItemScore(const quizdata::ResultRecord& record, int number);
+// The same for an entry the caller knows the record reached (before its
+// first 98 or 99): a walk of every entry needs not look for the end each time.
+std::optional<double> ReachedItemScore(quizdata::EntryView entry);
 
 // Below this discriminative efficiency (percent) a question is flagged.
 inline constexpr double kWeakEfficiency = 15.0;
