@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "quizdata/grading.h"
 #include "quizdata/text.h"
@@ -10,44 +11,40 @@
 
 namespace reports {
 
-const char* GridSymbol(GridMark mark) {
-  switch (mark) {
-    case GridMark::Right: return "✓";
-    case GridMark::Partly: return "½";
-    case GridMark::Wrong: return "✗";
-    case GridMark::Skipped: return "–";
-    case GridMark::NotReached: return "·";
-    case GridMark::Open: return "✎";
-    case GridMark::None: return "";
-  }
-  return "";
+namespace {
+
+// Each kind's symbol, French name and JSON key, in the order of GridMark.
+struct GridMarkTexts {
+  GridMark Mark;
+  const char *Symbol, *Name, *Key;
+};
+constexpr GridMarkTexts kGridMarkTexts[] = {
+    {GridMark::Right, "✓", "juste", "juste"},
+    {GridMark::Partly, "½", "partiellement juste", "partiel"},
+    {GridMark::Wrong, "✗", "faux", "faux"},
+    {GridMark::Skipped, "–", "passée ou temps écoulé", "passee"},
+    {GridMark::NotReached, "·", "non atteinte", "non_atteinte"},
+    {GridMark::Open, "✎", "réponse tapée", "ouverte"},
+    {GridMark::None, "", "rien d'enregistré", "vide"},
+};
+constexpr bool InMarkOrder() {
+  for (size_t i = 0; i < std::size(kGridMarkTexts); ++i)
+    if (static_cast<size_t>(kGridMarkTexts[i].Mark) != i) return false;
+  return std::size(kGridMarkTexts) == static_cast<size_t>(GridMark::None) + 1;
+}
+static_assert(InMarkOrder());
+
+const GridMarkTexts& TextsOf(GridMark mark) {
+  static constexpr GridMarkTexts kNoMark{GridMark::None, "", "", ""};
+  const auto i = static_cast<size_t>(mark);
+  return i < std::size(kGridMarkTexts) ? kGridMarkTexts[i] : kNoMark;
 }
 
-const char* GridMarkName(GridMark mark) {
-  switch (mark) {
-    case GridMark::Right: return "juste";
-    case GridMark::Partly: return "partiellement juste";
-    case GridMark::Wrong: return "faux";
-    case GridMark::Skipped: return "passée ou temps écoulé";
-    case GridMark::NotReached: return "non atteinte";
-    case GridMark::Open: return "réponse tapée";
-    case GridMark::None: return "rien d'enregistré";
-  }
-  return "";
-}
+}  // namespace
 
-const char* GridMarkKey(GridMark mark) {
-  switch (mark) {
-    case GridMark::Right: return "juste";
-    case GridMark::Partly: return "partiel";
-    case GridMark::Wrong: return "faux";
-    case GridMark::Skipped: return "passee";
-    case GridMark::NotReached: return "non_atteinte";
-    case GridMark::Open: return "ouverte";
-    case GridMark::None: return "vide";
-  }
-  return "";
-}
+const char* GridSymbol(GridMark mark) { return TextsOf(mark).Symbol; }
+const char* GridMarkName(GridMark mark) { return TextsOf(mark).Name; }
+const char* GridMarkKey(GridMark mark) { return TextsOf(mark).Key; }
 
 GridCell GridCellOf(const quizdata::ResultRecord& record, int number) {
   namespace st = quizdata::status;

@@ -36,11 +36,17 @@ std::string Plural(int n, const char* one, const char* many) { return std::to_st
 
 }  // namespace
 
-std::optional<GridSource> ShownGroup(const Browser& browser) {
+bool GroupShown(const Browser& browser) {
   const ResultsViews& views = browser.Views();
-  if (browser.Frame().NamedView() != ViewMode::Group || !views.Screen().Group) return std::nullopt;
   const reports::Grouping& groups = views.Groups();
-  if (groups.Current < 0 || groups.Current >= static_cast<int>(groups.Keys.size())) return std::nullopt;
+  return browser.Frame().NamedView() == ViewMode::Group && views.Screen().Group && groups.Current >= 0 &&
+         groups.Current < static_cast<int>(groups.Keys.size());
+}
+
+std::optional<GridSource> ShownGroup(const Browser& browser) {
+  if (!GroupShown(browser)) return std::nullopt;
+  const ResultsViews& views = browser.Views();
+  const reports::Grouping& groups = views.Groups();
   GridSource source;
   source.ResultFile = browser.Files().CurrentResultFile();
   source.Positions = views.SelectedPositions();

@@ -29,6 +29,8 @@ struct GridSource {
 // The group the group view shows; nothing in any other view, or when the
 // selection left every questionnaire out.
 std::optional<GridSource> ShownGroup(const Browser& browser);
+// Whether the group view shows a group, without gathering what ShownGroup gives.
+bool GroupShown(const Browser& browser);
 
 class ClassGridView {
  public:

@@ -12,6 +12,16 @@
 namespace results {
 namespace {
 
+// The distinct texts of a column among the rows shown, trimmed, in order, UTF-8.
+std::vector<std::string> DistinctCells(const ResultList& list, reports::ListColumn column) {
+  std::set<quizdata::Cp1252String> texts;
+  for (int row = 1; row <= list.RowCount(); ++row) texts.insert(quizdata::Trim(list.Cell(row, column)));
+  std::vector<std::string> out;
+  for (const auto& t : texts)
+    if (!t.empty()) out.push_back(quizdata::Cp1252ToUtf8(t));
+  return out;
+}
+
 // A file name made of the pupil's name: no folder separator, no control character.
 std::string ProgressFileStem(const std::string& utf8) {
   std::string out;
@@ -121,25 +131,9 @@ std::string ProgressView::PupilGroup() const {
   return pupil_ && pupil_->Group ? quizdata::Cp1252ToUtf8(*pupil_->Group) : std::string();
 }
 
-std::vector<std::string> ProgressView::ListedNames() const {
-  std::set<quizdata::Cp1252String> names;
-  for (int row = 1; row <= list_.RowCount(); ++row)
-    names.insert(quizdata::Trim(list_.Cell(row, reports::ListColumn::Name)));
-  std::vector<std::string> out;
-  for (const auto& n : names)
-    if (!n.empty()) out.push_back(quizdata::Cp1252ToUtf8(n));
-  return out;
-}
+std::vector<std::string> ProgressView::ListedNames() const { return DistinctCells(list_, reports::ListColumn::Name); }
 
-std::vector<std::string> ProgressView::ListedGroups() const {
-  std::set<quizdata::Cp1252String> groups;
-  for (int row = 1; row <= list_.RowCount(); ++row)
-    groups.insert(quizdata::Trim(list_.Cell(row, reports::ListColumn::Group)));
-  std::vector<std::string> out;
-  for (const auto& g : groups)
-    if (!g.empty()) out.push_back(quizdata::Cp1252ToUtf8(g));
-  return out;
-}
+std::vector<std::string> ProgressView::ListedGroups() const { return DistinctCells(list_, reports::ListColumn::Group); }
 
 reports::ProgressPrint ProgressView::PrintOf() const {
   const std::string file = std::filesystem::path(files_.CurrentResultFile()).filename().string();

@@ -138,10 +138,11 @@ void ResultsWindow::ShowSelectedResults() {
 void ResultsWindow::ShowResults(const ResultsScreen& screen) {
   menus_->CheckView(browser_->Views().GraphChecked(), browser_->Views().AnalysisChecked());
   results_panel_->Show(screen);
-  // The grid is offered while a group shows, and an open grid follows the group.
-  const std::optional<GridSource> group = ShownGroup(*browser_);
-  browser_->Frame().Enable(Command::ClassGrid, group.has_value());
-  if (group && class_grid_ && class_grid_->isVisible()) class_grid_->Follow(*group);
+  // The grid is offered while a group shows, and an open grid follows the group
+  // (its source, the selection's positions among them, gathered only then).
+  const bool group = GroupShown(*browser_);
+  browser_->Frame().Enable(Command::ClassGrid, group);
+  if (group && class_grid_ && class_grid_->isVisible()) class_grid_->Follow(*ShownGroup(*browser_));
 }
 
 void ResultsWindow::ShowClassGrid() {

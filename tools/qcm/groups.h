@@ -1,11 +1,16 @@
 #pragma once
 // The groups qcm stats reports on: the records of a file by the
 // questionnaire path they store, groups in order of first appearance.
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <system_error>
 #include <vector>
 
+#include "quizdata/errors.h"
 #include "quizdata/result_file.h"
+#include "reports/question_list.h"
 
 namespace qcm {
 
@@ -29,6 +34,20 @@ std::vector<std::unique_ptr<G>> GroupByQuestionnaire(quizdata::ResultFileReader&
     add(*at->second, *rec, position);
   }
   return groups;
+}
+
+// The questionnaire a group names (its stored path, beside the result file
+// when relative), when it can be read.
+inline std::optional<reports::QuestionList> GroupQuestionnaire(quizdata::Cp1252View stored_path,
+                                                               const std::filesystem::path& result_folder) {
+  const std::filesystem::path where = reports::QuestionnaireLocation(stored_path, result_folder);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(where, ec)) return std::nullopt;
+  try {
+    return reports::ReadQuestionList(where);
+  } catch (const quizdata::IoError&) {
+    return std::nullopt;
+  }
 }
 
 }  // namespace qcm

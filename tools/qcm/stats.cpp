@@ -42,19 +42,6 @@ std::vector<std::unique_ptr<Group>> CollectGroups(ResultFileReader& reader, bool
       });
 }
 
-// The questionnaire a group names, when it can be read: it gives each
-// question its number of answer lines.
-std::optional<reports::QuestionList> ReadQuestionnaire(const Group& g, const std::filesystem::path& result_folder) {
-  const std::filesystem::path where = reports::QuestionnaireLocation(g.Path, result_folder);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(where, ec)) return std::nullopt;
-  try {
-    return reports::ReadQuestionList(where);
-  } catch (const IoError&) {
-    return std::nullopt;
-  }
-}
-
 // The counts shown for a question: as many as the questionnaire gives it,
 // else up to the last one that is not zero.
 std::vector<int32_t> CountsOf(const reports::QuestionStats& q, int32_t number,
@@ -116,7 +103,7 @@ void WriteJson(FastOut& out, const std::string& file, const std::vector<std::uni
   out << "{\n    \"file\": " << JsonString(file) << ",\n    \"groups\": [";
   for (size_t gi = 0; gi < groups.size(); ++gi) {
     const Group& g = *groups[gi];
-    const auto questionnaire = ReadQuestionnaire(g, folder);
+    const auto questionnaire = GroupQuestionnaire(g.Path, folder);
     const reports::GroupStats& s = g.Stats;
     out << (gi ? ",\n" : "\n") << "        {\n            \"title\": " << JsonString(Cp1252ToUtf8(g.Title))
         << ",\n            \"questionnaire_path\": " << JsonString(Cp1252ToUtf8(g.Path))
@@ -184,7 +171,7 @@ void WriteText(FastOut& out, const std::vector<std::unique_ptr<Group>>& groups, 
                bool names) {
   for (const auto& gp : groups) {
     const Group& g = *gp;
-    const auto questionnaire = ReadQuestionnaire(g, folder);
+    const auto questionnaire = GroupQuestionnaire(g.Path, folder);
     const reports::GroupStats& s = g.Stats;
     out << Cp1252ToUtf8(g.Title) << "\n  Questionnaire : " << Cp1252ToUtf8(g.Path)
         << (questionnaire ? "" : " (introuvable)") << "\n  " << s.Records << " enregistrement(s), moyenne " << reports::OneDecimal(reports::AverageMark(s), ",")

@@ -31,18 +31,6 @@ std::vector<std::unique_ptr<GridGroup>> CollectGridGroups(ResultFileReader& read
       [](GridGroup& g, const ResultRecord& rec, int32_t position) { g.Builder.Add(rec, position); });
 }
 
-// The questions of the questionnaire a group names, when it can be read: a
-// question no record reached still gets its column.
-std::optional<int> QuestionnaireQuestions(const GridGroup& g, const std::filesystem::path& folder) {
-  const auto file = reports::ExistingQuestionnaire(reports::QuestionnaireLocation(g.Path, folder), {});
-  if (!file) return std::nullopt;
-  try {
-    return static_cast<int>(reports::ReadQuestionList(*file).Questions.size());
-  } catch (const IoError&) {
-    return std::nullopt;
-  }
-}
-
 struct BuiltGrid {
   const GridGroup* Group;
   bool QuestionnaireFound = false;
@@ -53,8 +41,10 @@ std::vector<BuiltGrid> BuildGrids(const std::vector<std::unique_ptr<GridGroup>>&
                                   const std::filesystem::path& folder) {
   std::vector<BuiltGrid> grids;
   for (const auto& g : groups) {
-    const std::optional<int> questions = QuestionnaireQuestions(*g, folder);
-    grids.push_back({g.get(), questions.has_value(), g->Builder.Result(questions.value_or(0))});
+    // A question no record reached still gets its column.
+    const auto questionnaire = GroupQuestionnaire(g->Path, folder);
+    const int questions = questionnaire ? static_cast<int>(questionnaire->Questions.size()) : 0;
+    grids.push_back({g.get(), questionnaire.has_value(), g->Builder.Result(questions)});
   }
   return grids;
 }
