@@ -8,6 +8,7 @@
 namespace player::ui {
 
 using style::Named;
+using style::Q;
 
 namespace {
 
@@ -15,8 +16,6 @@ constexpr int kCaptionHeight = 16;
 constexpr int kFieldHeight = 24;
 constexpr int kRowHeight = kCaptionHeight + kFieldHeight;
 constexpr int kDialogWidth = 300;
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Places a row (caption above its field) at y and gives the next free y.
 int PlaceRow(QLabel* caption, QLineEdit* field, int y, bool shown, const QColor& colour) {
