@@ -37,8 +37,11 @@ void CsvWriter::Field(std::string_view text, bool guard) {
   // The apostrophe is what a spreadsheet itself puts before a text that
   // would otherwise be computed.
   const bool guarded = guard && StartsLikeAFormula(text);
-  const char special[] = {form_.Separator, '"', '\r', '\n'};
-  if (text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+  // A plain loop: find_first_of looks each character up in the set with a
+  // call of its own, which long typed answers made a good part of an export.
+  bool special = false;
+  for (const char ch : text) special |= ch == form_.Separator || ch == '"' || ch == '\r' || ch == '\n';
+  if (!special) {
     if (guarded) out_ += '\'';
     out_ += text;
     return;

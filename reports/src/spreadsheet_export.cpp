@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <string_view>
@@ -66,24 +67,41 @@ class SinkBuffer {
   std::string text_;
 };
 
+// A row's cells as CSV fields, without the row's end: the form the rows are
+// set aside in before the header can be written.
+constexpr CsvForm kSheetCells{kFrenchSpreadsheetCsv.Separator, "", ""};
+
+void AppendCsvCells(std::string& out, std::span<const SheetCell> cells) {
+  CsvWriter csv(kSheetCells, out);
+  for (const SheetCell& c : cells) {
+    if (!c.Number) csv.Text(c.Text);
+    else if (c.Kind == SheetValue::Number) csv.Value(CommaNumber(*c.Number));
+    else csv.Value(c.Text);  // a date or a duration, as the list shows it
+  }
+}
+
 // The export's rows through the suite's one CSV writer.
 class SheetCsvWriter {
  public:
-  explicit SheetCsvWriter(ByteSink sink) : out_(std::move(sink)), csv_(kFrenchSpreadsheetCsv, out_.Text()) {}
+  explicit SheetCsvWriter(ByteSink sink) : out_(std::move(sink)) { out_.Text() += kFrenchSpreadsheetCsv.Start; }
   void Row(std::span<const SheetCell> cells) {
-    for (const SheetCell& c : cells) {
-      if (!c.Number) csv_.Text(c.Text);
-      else if (c.Kind == SheetValue::Number) csv_.Value(CommaNumber(*c.Number));
-      else csv_.Value(c.Text);  // a date or a duration, as the list shows it
-    }
-    csv_.EndRow();
-    out_.MaybeFlush();
+    AppendCsvCells(out_.Text(), cells);
+    EndRow();
+  }
+  // A row's fields as AppendCsvCells wrote them, then empty ones.
+  void Row(std::string_view fields, size_t empty_after) {
+    out_.Text() += fields;
+    out_.Text().append(empty_after, kFrenchSpreadsheetCsv.Separator);
+    EndRow();
   }
   void Finish() { out_.Flush(); }
 
  private:
+  void EndRow() {
+    out_.Text() += kFrenchSpreadsheetCsv.RowEnd;
+    out_.MaybeFlush();
+  }
   SinkBuffer out_;
-  CsvWriter csv_;
 };
 
 constexpr std::string_view kTableName = "Résultats";
@@ -146,6 +164,55 @@ void AppendXmlText(std::string& out, const std::string& text) {
   }
 }
 
+// A row's start and cells, but for its last run of empty cells, which is
+// left for the row's end to write (with the empty cells that may follow):
+// how many they are.
+// A run of empty cells goes out as one.
+void AppendEmptyCells(std::string& out, size_t count) {
+  if (count == 1) out += "<table:table-cell/>";
+  else if (count > 1)
+    out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(count) + "\"/>";
+}
+
+size_t AppendOdsCells(std::string& out, std::span<const SheetCell> cells) {
+  out += "<table:table-row>";
+  size_t empty = 0;
+  const auto flush_empty = [&] {
+    AppendEmptyCells(out, empty);
+    empty = 0;
+  };
+  for (const SheetCell& c : cells) {
+    if (c.Empty()) {
+      ++empty;
+      continue;
+    }
+    flush_empty();
+    if (c.Number && c.Kind == SheetValue::Number) {
+      // The value alone: a spreadsheet shows it in its own number format.
+      out += "<table:table-cell office:value-type=\"float\" office:value=\"";
+      out += NumberText(*c.Number);
+      out += "\"/>";
+      continue;
+    }
+    // Dates and durations keep the list's text beside their value, for a
+    // reader that ignores the types.
+    if (c.Number && c.Kind == SheetValue::DateTime) {
+      out += "<table:table-cell table:style-name=\"ce_date\" office:value-type=\"date\" office:date-value=\"";
+      out += OdsDateValue(*c.Number);
+      out += "\"><text:p>";
+    } else if (c.Number) {
+      out += "<table:table-cell table:style-name=\"ce_duree\" office:value-type=\"time\" office:time-value=\"";
+      out += OdsTimeValue(*c.Number);
+      out += "\"><text:p>";
+    } else {
+      out += "<table:table-cell office:value-type=\"string\"><text:p>";
+    }
+    AppendXmlText(out, c.Text);
+    out += "</text:p></table:table-cell>";
+  }
+  return empty;
+}
+
 // The spreadsheet's content.xml, row by row, its columns as wide as the
 // widths measured (in characters) on the same rows.
 class OdsContentWriter {
@@ -201,46 +268,16 @@ class OdsContentWriter {
   }
 
   void Row(std::span<const SheetCell> cells) {
+    const size_t empty = AppendOdsCells(out_.Text(), cells);
+    Row(std::string_view(), empty);
+  }
+  // A row's start and cells as AppendOdsCells wrote them (appended to the
+  // row's start already written, when empty), then empty cells.
+  void Row(std::string_view cells, size_t empty_after) {
     std::string& out = out_.Text();
     rows_written_ = true;
-    out += "<table:table-row>";
-    size_t empty = 0;  // a run of empty cells goes out as one
-    const auto flush_empty = [&] {
-      if (empty == 1) out += "<table:table-cell/>";
-      else if (empty > 1)
-        out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(empty) + "\"/>";
-      empty = 0;
-    };
-    for (const SheetCell& c : cells) {
-      if (c.Empty()) {
-        ++empty;
-        continue;
-      }
-      flush_empty();
-      if (c.Number && c.Kind == SheetValue::Number) {
-        // The value alone: a spreadsheet shows it in its own number format.
-        out += "<table:table-cell office:value-type=\"float\" office:value=\"";
-        out += NumberText(*c.Number);
-        out += "\"/>";
-        continue;
-      }
-      // Dates and durations keep the list's text beside their value, for a
-      // reader that ignores the types.
-      if (c.Number && c.Kind == SheetValue::DateTime) {
-        out += "<table:table-cell table:style-name=\"ce_date\" office:value-type=\"date\" office:date-value=\"";
-        out += OdsDateValue(*c.Number);
-        out += "\"><text:p>";
-      } else if (c.Number) {
-        out += "<table:table-cell table:style-name=\"ce_duree\" office:value-type=\"time\" office:time-value=\"";
-        out += OdsTimeValue(*c.Number);
-        out += "\"><text:p>";
-      } else {
-        out += "<table:table-cell office:value-type=\"string\"><text:p>";
-      }
-      AppendXmlText(out, c.Text);
-      out += "</text:p></table:table-cell>";
-    }
-    flush_empty();
+    out += cells;
+    AppendEmptyCells(out, empty_after);
     out += "</table:table-row>";
     out_.MaybeFlush();
   }
@@ -319,29 +356,38 @@ void WriteCsv(const EachRow& rows, const ByteSink& out) {
   w.Finish();
 }
 
-// Without a spool folder the content is made twice (see ZipWriter), so rows
-// must give the same rows each time.
-void WriteOds(const EachRow& rows, const ByteSink& out, const std::filesystem::path& spool_folder) {
-  // A first pass measures the columns: their widths come before the rows.
-  std::vector<size_t> widths;
-  rows([&widths](std::span<const SheetCell> cells) {
-    if (widths.size() < cells.size()) widths.resize(cells.size());
-    for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], ShownWidth(cells[i]));
-  });
+// Widths in characters, column by column, widened to the cells'.
+void Widen(std::vector<size_t>& widths, std::span<const SheetCell> cells) {
+  if (widths.size() < cells.size()) widths.resize(cells.size());
+  for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], ShownWidth(cells[i]));
+}
+
+// The archive around the content.xml that content writes.
+void WriteOdsArchive(const ByteSink& out, const std::filesystem::path& spool_folder,
+                     const std::function<void(const ByteSink&)>& content) {
   zip::ZipWriter zip(out, std::time(nullptr));
   zip.SpoolIn(spool_folder);
   // The mimetype comes first and stored, so a reader finds it at a fixed place.
   zip.AddStored("mimetype", kOdsMime);
   zip.AddDeflated("META-INF/manifest.xml", OdsManifest());
-  zip.AddDeflated("content.xml", [&rows, &widths](const ByteSink& sink) {
-    OdsContentWriter w(sink, widths);
-    rows([&w](std::span<const SheetCell> cells) { w.Row(cells); });
-    w.Finish();
-  });
+  zip.AddDeflated("content.xml", content);
   zip.AddDeflated("styles.xml", kOdsStyles);
   zip.AddDeflated("meta.xml", kOdsMeta);
   zip.AddDeflated("settings.xml", OdsSettings());
   zip.Finish();
+}
+
+// Without a spool folder the content is made twice (see ZipWriter), so rows
+// must give the same rows each time.
+void WriteOds(const EachRow& rows, const ByteSink& out, const std::filesystem::path& spool_folder) {
+  // A first pass measures the columns: their widths come before the rows.
+  std::vector<size_t> widths;
+  rows([&widths](std::span<const SheetCell> cells) { Widen(widths, cells); });
+  WriteOdsArchive(out, spool_folder, [&rows, &widths](const ByteSink& sink) {
+    OdsContentWriter w(sink, widths);
+    rows([&w](std::span<const SheetCell> cells) { w.Row(cells); });
+    w.Finish();
+  });
 }
 
 void WriteSheet(SheetFormat format, const EachRow& rows, const ByteSink& out,
@@ -372,6 +418,97 @@ std::string BytesOf(SheetFormat format, const EachRow& rows) {
   std::string bytes;
   WriteSheet(format, rows, [&bytes](std::string_view part) { bytes.append(part); });
   return bytes;
+}
+
+// Rows set aside as they are made, each as wide as its own record's last
+// question asks, in a file without a name beside the output (gone with the
+// process whatever happens); copied back once the widest record is known,
+// each with the empty cells that take it to the header's width.
+class SpooledRows {
+ public:
+  explicit SpooledRows(const std::filesystem::path& folder) : spool_(folder) {}
+  // False where the file system keeps no file without a name.
+  bool Usable() const { return spool_.Usable(); }
+  // The widest record's last question.
+  int Questions() const { return questions_; }
+
+  // A row made for its record's last question: its text, and the empty
+  // cells that end it, which the text leaves out.
+  void Add(std::string_view text, size_t empty_after, int questions) {
+    const Frame f{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(empty_after), questions};
+    spool_.Write(std::string_view(reinterpret_cast<const char*>(&f), sizeof f));
+    spool_.Write(text);
+    questions_ = std::max(questions_, questions);
+  }
+
+  // visit(text, empty cells after it), row by row in order.
+  void ForEach(const std::function<void(std::string_view text, size_t empty_after)>& visit) {
+    std::string pending;
+    spool_.CopyTo([&](std::string_view part) {
+      pending.append(part);
+      size_t at = 0;
+      Frame f{};
+      while (pending.size() - at >= sizeof f) {
+        std::memcpy(&f, pending.data() + at, sizeof f);
+        if (pending.size() - at - sizeof f < f.Bytes) break;
+        visit(std::string_view(pending).substr(at + sizeof f, f.Bytes),
+              f.EmptyAfter + 2 * static_cast<size_t>(questions_ - f.Questions));
+        at += sizeof f + f.Bytes;
+      }
+      pending.erase(0, at);
+    });
+  }
+
+ private:
+  struct Frame {
+    uint32_t Bytes;
+    uint32_t EmptyAfter;
+    int32_t Questions;
+  };
+  zip::Spool spool_;
+  int questions_ = 0;
+};
+
+// The sheet of the records each gives, reading them once: a row cannot go
+// out before the header, which needs the widest record's last question (and
+// the spreadsheet, its columns' widths), so the rows are set aside as they
+// are made. False, and nothing written, where they cannot be.
+template <class EachRecord>
+bool WriteSheetReadingOnce(EachRecord each, SheetFormat format, const DateTimeTexts& texts, const ByteSink& out,
+                           const std::filesystem::path& spool_folder) {
+  SpooledRows rows(spool_folder);
+  if (!rows.Usable()) return false;
+  std::vector<size_t> widths;
+  std::string text;
+  each([&](const quizdata::ResultRecord& r) {
+    const int questions = LastQuestion(r);
+    const std::vector<SheetCell> cells = SheetRow(r, questions, texts);
+    text.clear();
+    size_t empty_after = 0;
+    if (format == SheetFormat::Csv) {
+      AppendCsvCells(text, cells);
+    } else {
+      Widen(widths, cells);
+      empty_after = AppendOdsCells(text, cells);
+    }
+    rows.Add(text, empty_after, questions);
+  });
+  const std::vector<SheetCell> header = SheetHeader(rows.Questions());
+  if (format == SheetFormat::Csv) {
+    SheetCsvWriter w(out);
+    w.Row(header);
+    rows.ForEach([&w](std::string_view fields, size_t empty_after) { w.Row(fields, empty_after); });
+    w.Finish();
+    return true;
+  }
+  Widen(widths, header);
+  WriteOdsArchive(out, spool_folder, [&](const ByteSink& sink) {
+    OdsContentWriter w(sink, widths);
+    w.Row(header);
+    rows.ForEach([&w](std::string_view cells, size_t empty_after) { w.Row(cells, empty_after); });
+    w.Finish();
+  });
+  return true;
 }
 
 // An output that exists and is not a regular file (a pipe, a device) would be
@@ -408,7 +545,7 @@ SheetCell ReachedAnswer(const quizdata::ResultRecord& record, int number) {
     case st::ListSkipped: return {kSkipped, {}};
     case st::TimedOut:
     case st::ListTimedOut: return {kTimedOut, {}};
-    case st::OpenAnswer: return {quizdata::Cp1252ToUtf8(record.AnswerText(number)), {}};
+    case st::OpenAnswer: return {quizdata::Cp1252ToUtf8(e.AnswerText()), {}};
     default: break;
   }
   if (s < 10) return {"?", {}};  // a code no player writes
@@ -512,12 +649,15 @@ void ExportSpreadsheet(const std::filesystem::path& result_file, std::span<const
   const auto each = [&result_file, positions](const auto& visit) {
     quizdata::ReadRecordsAt(result_file, positions, [&](int32_t, const quizdata::ResultRecord& r) { visit(r); });
   };
-  const EachRow rows = SheetOf(each, texts);
   // What killed exports left beside the output goes first.
   quizdata::RemoveStaleScratchFiles(out);
   quizdata::AtomicFile file(out);
-  WriteSheet(format, rows, [&file](std::string_view part) { file.Write(part.data(), part.size()); },
-             std::filesystem::absolute(out).parent_path());
+  const ByteSink to_file = [&file](std::string_view part) { file.Write(part.data(), part.size()); };
+  const std::filesystem::path folder = std::filesystem::absolute(out).parent_path();
+  // Where no rows can be set aside, the records are read once for the
+  // header and again for the rows (and the spreadsheet's widths).
+  if (!WriteSheetReadingOnce(each, format, texts, to_file, folder))
+    WriteSheet(format, SheetOf(each, texts), to_file, folder);
   file.Commit();
 }
 

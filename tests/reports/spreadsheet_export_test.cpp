@@ -578,19 +578,26 @@ TEST(SpreadsheetExport, ExportRefusesWhatIsNotARegularFileAndWritesThroughALink)
 }
 
 // Written as it is made, in writes of many rows, the sheet in the file is the
-// one its bytes give: the CSV byte for byte, the ODS member for member.
+// one its bytes give: the CSV byte for byte, the ODS member for member. The
+// file's rows are set aside as read, each as wide as its own record asks, and
+// widened once the widest is known: rows of every width.
 TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
   testsupport::TempDir dir;
   std::vector<ResultRecord> many;
   for (int i = 0; i < 300; ++i) {
-    ResultRecord r = Records()[0];
+    ResultRecord r = Records()[i % 50 == 1 ? 1 : 0];  // now and then one stopped at its third question
     r.SetStudentName("ELEVE " + std::to_string(i));
-    for (int k = 7; k <= 60 + i % 7; ++k) {
-      r.SetStatus(k, st::OpenAnswer);
+    if (i % 50 == 2) r = ResultRecord();  // nothing answered at all
+    // The last answer typed (its score cell empty), or a choice.
+    for (int k = 7; i % 50 > 2 && k <= 60 + i % 7; ++k) {
+      r.SetStatus(k, i % 3 == 0 && k == 60 + i % 7 ? st::RightChoice : st::OpenAnswer);
       r.SetAnswerText(k, "r\xE9ponse " + std::to_string(i * 100 + k) + " ; \"cit\xE9" "e\" & <b>");
     }
     many.push_back(r);
   }
+  // The widest comes last, with a run of questions left without an answer.
+  for (int k = 61; k < 70; ++k) many.back().SetStatus(k, st::NoAnswer);
+  many.back().SetStatus(70, st::WrongChoice2);
   testsupport::Write(dir / "r.qcm", many);
   std::vector<int32_t> positions;
   for (int32_t p = 300; p >= 1; --p) positions.push_back(p);
@@ -614,6 +621,20 @@ TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
     EXPECT_EQ(written.at(name).Index, member.Index) << name;
     EXPECT_EQ(written.at(name).Method, member.Method) << name;
     EXPECT_TRUE(written.at(name).Bytes == member.Bytes) << name;
+  }
+  // A content of a few mebibytes is deflated in pieces that follow one
+  // another as one stream: read back whole, every row in its place.
+  const std::string& content = written.at("content.xml").Bytes;
+  EXPECT_GT(content.size(), 2u << 20);
+  const auto table = ReadTable(content);
+  ASSERT_EQ(table.size(), chosen.size() + 1);
+  for (size_t i = 0; i < chosen.size(); ++i) {
+    const int number = 299 - static_cast<int>(i);
+    ASSERT_GE(table[i + 1].size(), 5u);
+    EXPECT_EQ(table[i + 1][4].Text, number % 50 == 2 ? "" : "ELEVE " + std::to_string(number)) << i;
+    if (number % 50 > 2)
+      EXPECT_EQ(table[i + 1][8 + 2 * 6].Text, "réponse " + std::to_string(number * 100 + 7) + " ; \"citée\" & <b>")
+          << i;
   }
 }
 
