@@ -6,11 +6,13 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,53 +30,123 @@ using ByteSink = std::function<void(std::string_view)>;
 
 // Raw deflate at the fastest level, as the spreadsheets have always been
 // packed: the cells repeat so much that it still takes off nearly all.
+// A large member is deflated in pieces of 1 MiB, two at a time: each piece
+// starts from the 32 KiB before it, as one stream would, and ends on a byte
+// boundary, so that the pieces follow one another as one stream. The bytes
+// depend on the member alone, not on the threads; a member of one piece is
+// one plain stream.
 class Deflater {
  public:
-  explicit Deflater(const ByteSink& out) : out_(out) {
-    if (deflateInit2(&z_, 1, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
-      ArchiveFailed("zlib ne démarre pas");
+  explicit Deflater(const ByteSink& out) : out_(out) {}
+  ~Deflater() {
+    // A piece still being packed holds this object's buffers.
+    for (Slot& s : slots_)
+      if (s.Job.valid()) s.Job.wait();
   }
-  ~Deflater() { deflateEnd(&z_); }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
   void Add(std::string_view bytes) {
-    crc_ = crc32_z(crc_, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
     size_ += bytes.size();
     while (!bytes.empty()) {
-      const size_t part = std::min<size_t>(bytes.size(), 1u << 30);
-      z_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-      z_.avail_in = static_cast<uInt>(part);
-      Run(Z_NO_FLUSH);
-      bytes.remove_prefix(part);
+      const size_t take = std::min(bytes.size(), kPiece - piece_.size());
+      piece_.append(bytes.substr(0, take));
+      bytes.remove_prefix(take);
+      if (piece_.size() == kPiece) Submit(false);
     }
   }
-  void Finish() { Run(Z_FINISH); }
+  void Finish() { Submit(true); }
 
   uint32_t Crc() const { return static_cast<uint32_t>(crc_); }
   uint64_t Size() const { return size_; }
   uint64_t Compressed() const { return compressed_; }
 
  private:
-  void Run(int flush) {
+  static constexpr size_t kPiece = 1 << 20;
+  static constexpr size_t kWindow = 32 * 1024;
+
+  // One deflate stream and its buffers, kept from piece to piece.
+  struct Slot {
+    Slot() = default;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    ~Slot() {
+      if (started) deflateEnd(&z);
+    }
+    z_stream z{};
+    bool started = false;
+    std::string input, window, output;
+    size_t made = 0;
+    uLong crc = 0;
+    std::future<void> Job;
+  };
+
+  // Slots take the pieces in turn, so that two pack at once while the next
+  // is made; a slot's piece goes out before the slot takes another.
+  void Submit(bool last) {
+    Slot& slot = slots_[next_];
+    if (slot.Job.valid()) Emit(slot);  // the piece two before this one
+    std::swap(slot.input, piece_);
+    piece_.clear();
+    slot.window.swap(window_);
+    window_.assign(slot.input, slot.input.size() - std::min(slot.input.size(), kWindow));
+    next_ ^= 1;
+    if (!last) {
+      slot.Job = std::async(std::launch::async, [&slot] { Pack(slot, false); });
+      return;
+    }
+    // The last piece is packed here and goes out after the one before.
+    Slot& before = slots_[next_];
+    if (before.Job.valid()) Emit(before);
+    Pack(slot, true);
+    Take(slot);
+  }
+
+  void Emit(Slot& slot) {
+    slot.Job.get();  // rethrows what went wrong
+    Take(slot);
+  }
+
+  void Take(const Slot& slot) {
+    crc_ = crc32_combine(crc_, slot.crc, static_cast<z_off_t>(slot.input.size()));
+    compressed_ += slot.made;
+    if (slot.made) out_(std::string_view(slot.output.data(), slot.made));
+  }
+
+  static void Pack(Slot& s, bool last) {
+    if (!s.started) {
+      if (deflateInit2(&s.z, 1, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL, Z_DEFAULT_STRATEGY) != Z_OK)
+        ArchiveFailed("zlib ne démarre pas");
+      s.started = true;
+    } else if (deflateReset(&s.z) != Z_OK) {
+      ArchiveFailed("erreur de compression");
+    }
+    s.crc = crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef*>(s.input.data()), s.input.size());
+    if (!s.window.empty() && deflateSetDictionary(&s.z, reinterpret_cast<const Bytef*>(s.window.data()),
+                                                  static_cast<uInt>(s.window.size())) != Z_OK)
+      ArchiveFailed("erreur de compression");
+    const size_t bound = deflateBound(&s.z, s.input.size()) + 64;
+    if (s.output.size() < bound) s.output.resize(bound);
+    s.z.next_in = reinterpret_cast<Bytef*>(s.input.data());
+    s.z.avail_in = static_cast<uInt>(s.input.size());
+    s.made = 0;
     for (;;) {
-      z_.next_out = chunk_;
-      z_.avail_out = sizeof chunk_;
-      const int rc = deflate(&z_, flush);
+      s.z.next_out = reinterpret_cast<Bytef*>(s.output.data() + s.made);
+      s.z.avail_out = static_cast<uInt>(s.output.size() - s.made);
+      const int rc = deflate(&s.z, last ? Z_FINISH : Z_SYNC_FLUSH);
+      s.made = s.output.size() - s.z.avail_out;
       if (rc == Z_STREAM_ERROR) ArchiveFailed("erreur de compression");
-      const size_t made = sizeof chunk_ - z_.avail_out;
-      if (made) {
-        compressed_ += made;
-        out_(std::string_view(reinterpret_cast<const char*>(chunk_), made));
-      }
-      if (flush == Z_FINISH ? rc == Z_STREAM_END : (z_.avail_in == 0 && z_.avail_out != 0)) return;
+      if (last ? rc == Z_STREAM_END : (s.z.avail_in == 0 && s.z.avail_out != 0)) return;
+      s.output.resize(s.output.size() * 2);
     }
   }
+
   const ByteSink& out_;
-  z_stream z_{};
+  std::string piece_, window_;
+  std::array<Slot, 2> slots_;
+  size_t next_ = 0;
   uLong crc_ = crc32_z(0, nullptr, 0);
   uint64_t size_ = 0, compressed_ = 0;
-  Bytef chunk_[64 * 1024];
 };
 
 // Deflated bytes set aside in a file without a name in the output's folder:
