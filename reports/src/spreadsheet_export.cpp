@@ -433,12 +433,26 @@ class SpooledRows {
   int Questions() const { return questions_; }
 
   // A row made for its record's last question: its text, and the empty
-  // cells that end it, which the text leaves out.
+  // cells that end it, which the text leaves out. Throws NoRoom where the
+  // file system takes no more.
+  struct NoRoom {};
   void Add(std::string_view text, size_t empty_after, int questions) {
     const Frame f{static_cast<uint32_t>(text.size()), static_cast<uint32_t>(empty_after), questions};
-    spool_.Write(std::string_view(reinterpret_cast<const char*>(&f), sizeof f));
-    spool_.Write(text);
+    try {
+      spool_.Write(std::string_view(reinterpret_cast<const char*>(&f), sizeof f));
+      spool_.Write(text);
+    } catch (const quizdata::IoError&) {
+      throw NoRoom{};
+    }
     questions_ = std::max(questions_, questions);
+  }
+  // Every row added is in the file.
+  void Flush() {
+    try {
+      spool_.Flush();
+    } catch (const quizdata::IoError&) {
+      throw NoRoom{};
+    }
   }
 
   // visit(text, empty cells after it), row by row in order.
@@ -472,7 +486,9 @@ class SpooledRows {
 // The sheet of the records each gives, reading them once: a row cannot go
 // out before the header, which needs the widest record's last question (and
 // the spreadsheet, its columns' widths), so the rows are set aside as they
-// are made. False, and nothing written, where they cannot be.
+// are made. False, and nothing written, where they cannot be: no file
+// without a name there, or no room for the rows (they take more than the
+// packed spreadsheet they make).
 template <class EachRecord>
 bool WriteSheetReadingOnce(EachRecord each, SheetFormat format, const DateTimeTexts& texts, const ByteSink& out,
                            const std::filesystem::path& spool_folder) {
@@ -480,7 +496,8 @@ bool WriteSheetReadingOnce(EachRecord each, SheetFormat format, const DateTimeTe
   if (!rows.Usable()) return false;
   std::vector<size_t> widths;
   std::string text;
-  each([&](const quizdata::ResultRecord& r) {
+  try {
+    each([&](const quizdata::ResultRecord& r) {
     const int questions = LastQuestion(r);
     const std::vector<SheetCell> cells = SheetRow(r, questions, texts);
     text.clear();
@@ -492,7 +509,11 @@ bool WriteSheetReadingOnce(EachRecord each, SheetFormat format, const DateTimeTe
       empty_after = AppendOdsCells(text, cells);
     }
     rows.Add(text, empty_after, questions);
-  });
+    });
+    rows.Flush();
+  } catch (const SpooledRows::NoRoom&) {
+    return false;
+  }
   const std::vector<SheetCell> header = SheetHeader(rows.Questions());
   if (format == SheetFormat::Csv) {
     SheetCsvWriter w(out);

@@ -168,6 +168,11 @@ class Spool {
     if (bytes.size() >= kChunk) WriteAll(bytes);
     else pending_.append(bytes);
   }
+  // What is held back goes to the file.
+  void Flush() {
+    WriteAll(pending_);
+    pending_.clear();
+  }
   // Everything written, from the start, to out.
   void CopyTo(const ByteSink& out) {
     Flush();
@@ -184,10 +189,6 @@ class Spool {
 
  private:
   static constexpr size_t kChunk = 64 * 1024;
-  void Flush() {
-    WriteAll(pending_);
-    pending_.clear();
-  }
   void WriteAll(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t done = ::write(fd_, bytes.data(), bytes.size());

@@ -4,11 +4,15 @@
 #include "reports/spreadsheet_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <sys/sysmacros.h>
 #include <zip.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -577,12 +581,11 @@ TEST(SpreadsheetExport, ExportRefusesWhatIsNotARegularFileAndWritesThroughALink)
   }
 }
 
-// Written as it is made, in writes of many rows, the sheet in the file is the
-// one its bytes give: the CSV byte for byte, the ODS member for member. The
-// file's rows are set aside as read, each as wide as its own record asks, and
-// widened once the widest is known: rows of every width.
-TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
-  testsupport::TempDir dir;
+// 300 records of every width: now and then one stopped at its third
+// question or one with nothing answered, most ending on a typed answer (its
+// score cell empty) or a choice, the widest last with a run of questions
+// left without an answer.
+std::vector<ResultRecord> RecordsOfEveryWidth() {
   std::vector<ResultRecord> many;
   for (int i = 0; i < 300; ++i) {
     ResultRecord r = Records()[i % 50 == 1 ? 1 : 0];  // now and then one stopped at its third question
@@ -598,6 +601,16 @@ TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
   // The widest comes last, with a run of questions left without an answer.
   for (int k = 61; k < 70; ++k) many.back().SetStatus(k, st::NoAnswer);
   many.back().SetStatus(70, st::WrongChoice2);
+  return many;
+}
+
+// Written as it is made, in writes of many rows, the sheet in the file is the
+// one its bytes give: the CSV byte for byte, the ODS member for member. The
+// file's rows are set aside as read, each as wide as its own record asks, and
+// widened once the widest is known: rows of every width.
+TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
+  testsupport::TempDir dir;
+  const std::vector<ResultRecord> many = RecordsOfEveryWidth();
   testsupport::Write(dir / "r.qcm", many);
   std::vector<int32_t> positions;
   for (int32_t p = 300; p >= 1; --p) positions.push_back(p);
@@ -632,9 +645,47 @@ TEST(SpreadsheetExport, ExportedFileHoldsTheSheetOfItsRecords) {
     const int number = 299 - static_cast<int>(i);
     ASSERT_GE(table[i + 1].size(), 5u);
     EXPECT_EQ(table[i + 1][4].Text, number % 50 == 2 ? "" : "ELEVE " + std::to_string(number)) << i;
-    if (number % 50 > 2)
+    if (number % 50 > 2) {
       EXPECT_EQ(table[i + 1][8 + 2 * 6].Text, "réponse " + std::to_string(number * 100 + 7) + " ; \"citée\" & <b>")
           << i;
+    }
+  }
+}
+
+// The rows set aside take more room than the packed spreadsheet they make:
+// where the folder has room for the spreadsheet but not for them, the
+// records are read twice instead, and the sheet is the same. Run in a child
+// whose files may not grow past 1 MB (the rows take 3 MB, the archive less
+// than 200 kB).
+TEST(SpreadsheetExport, WithoutRoomForTheRowsTheRecordsAreReadTwice) {
+  testsupport::TempDir dir;
+  const std::vector<ResultRecord> many = RecordsOfEveryWidth();
+  testsupport::Write(dir / "r.qcm", many);
+  std::vector<int32_t> positions;
+  for (int32_t p = 1; p <= 300; ++p) positions.push_back(p);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
+    const rlimit limit{1 << 20, 1 << 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      ExportSpreadsheet(dir / "r.qcm", positions, SheetFormat::Ods, dir / "out.ods", kTexts);
+    } catch (...) {
+      _exit(1);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the export failed";
+  const auto written = Unzip(testsupport::Bytes(dir / "out.ods"));
+  const auto made = Unzip(SpreadsheetBytes(many, SheetFormat::Ods, kTexts));
+  ASSERT_EQ(written.size(), made.size());
+  for (const auto& [name, member] : made) {
+    ASSERT_TRUE(written.count(name)) << name;
+    EXPECT_TRUE(written.at(name).Bytes == member.Bytes) << name;
   }
 }
 
