@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cerrno>
 #include <cstring>
@@ -173,6 +174,33 @@ struct ResultFileReader::ReadAhead {
   bool stop = false;              // the caller is gone
   std::exception_ptr error;
   std::thread thread;
+  // Counts the changes above, so that a waiting side can watch for one
+  // without the lock.
+  std::atomic<unsigned> changes{0};
+
+  void Changed() {
+    changes.fetch_add(1, std::memory_order_release);
+    changed.notify_all();
+  }
+  // Waits until ready() (checked under the lock), watching for a change a
+  // little before sleeping: the other side most often brings it within
+  // microseconds, and falling asleep and being woken cost more than that,
+  // most of all on a virtual machine.
+  template <class Ready>
+  void Wait(std::unique_lock<std::mutex>& lock, Ready ready) {
+    for (int round = 0; round < 2 && !ready(); ++round) {
+      const unsigned seen = changes.load(std::memory_order_acquire);
+      lock.unlock();
+      for (int spin = 0; spin < 4000 && changes.load(std::memory_order_acquire) == seen; ++spin) Pause();
+      lock.lock();
+    }
+    changed.wait(lock, ready);
+  }
+  static void Pause() {
+#if defined(__x86_64__) || defined(__SSE2__)
+    _mm_pause();
+#endif
+  }
 };
 
 void ResultFileReader::Start() {
@@ -184,7 +212,7 @@ void ResultFileReader::Start() {
     for (size_t i = 0;; i ^= 1) {
       {
         std::unique_lock lock(a.mutex);
-        a.changed.wait(lock, [&] { return a.stop || !a.full[i]; });
+        a.Wait(lock, [&] { return a.stop || !a.full[i]; });
         if (a.stop) return;
       }
       size_t whole = 0;
@@ -204,14 +232,14 @@ void ResultFileReader::Start() {
         std::lock_guard lock(a.mutex);
         a.error = std::current_exception();
         a.done = true;
-        a.changed.notify_all();
+        a.Changed();
         return;
       }
       std::lock_guard lock(a.mutex);
       a.count[i] = whole;
       a.full[i] = whole > 0;
       a.done = whole == 0;
-      a.changed.notify_all();
+      a.Changed();
       if (a.done) return;
     }
   });
@@ -223,7 +251,7 @@ ResultFileReader::~ResultFileReader() {
     std::lock_guard lock(ahead_->mutex);
     ahead_->stop = true;
   }
-  ahead_->changed.notify_all();
+  ahead_->Changed();
   ahead_->thread.join();
 }
 
@@ -238,10 +266,10 @@ const ResultRecord* ResultFileReader::Next() {
   const size_t next = held_ < 0 ? 0 : static_cast<size_t>(held_ ^ 1);
   if (held_ >= 0) {
     a.full[static_cast<size_t>(held_)] = false;
-    a.changed.notify_all();
+    a.Changed();
   }
   held_ = static_cast<int>(next);
-  a.changed.wait(lock, [&] { return a.full[next] || a.done; });
+  a.Wait(lock, [&] { return a.full[next] || a.done; });
   if (!a.full[next]) {
     in_block_ = used_ = 0;
     if (a.error) std::rethrow_exception(std::exchange(a.error, nullptr));
