@@ -5,347 +5,33 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <string_view>
 
 #include "quizdata/atomic_file.h"
 #include "quizdata/errors.h"
-#include "quizdata/oledate.h"
 #include "quizdata/result_file.h"
-#include "reports/csv_writer.h"
 #include "reports/item_analysis.h"
 #include "reports/result_rows.h"
+#include "sheet_writers.h"
 #include "zip_writer.h"
 
 namespace reports {
 namespace {
 
 namespace st = quizdata::status;
+using sheet::AppendCsvCells;
+using sheet::AppendOdsCells;
+using sheet::ByteSink;
+using sheet::OdsContentWriter;
+using sheet::SheetCsvWriter;
+using sheet::Widen;
+using sheet::WriteOdsArchive;
 
 constexpr const char* kSkipped = "passé";
 constexpr const char* kTimedOut = "temps";
-constexpr const char* kOdsMime = "application/vnd.oasis.opendocument.spreadsheet";
 // The list's columns that hold whole numbers: the mark and the percentage.
 bool HoldsWholeNumbers(ListColumn column) { return column == ListColumn::Mark || column == ListColumn::Percent; }
-
-// The shortest text that reads back as the same double, with a point.
-std::string NumberText(double v) {
-  char digits[32];
-  const auto r = std::to_chars(digits, digits + sizeof digits, v);
-  return std::string(digits, r.ptr);
-}
-
-std::string CommaNumber(double v) {
-  std::string s = NumberText(v);
-  std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
-
-// Where a file's bytes go, in order, as they are made.
-using zip::ByteSink;
-
-// Text gathered into writes of a good size: an export of thousands of
-// records goes out as it is made, never held whole.
-class SinkBuffer {
- public:
-  explicit SinkBuffer(ByteSink sink) : sink_(std::move(sink)) { text_.reserve(kFlushAt + kFlushAt / 4); }
-  std::string& Text() { return text_; }
-  // Once a row is complete.
-  void MaybeFlush() {
-    if (text_.size() >= kFlushAt) Flush();
-  }
-  void Flush() {
-    if (text_.empty()) return;
-    sink_(text_);
-    text_.clear();
-  }
-
- private:
-  static constexpr size_t kFlushAt = 64 * 1024;
-  ByteSink sink_;
-  std::string text_;
-};
-
-// A row's cells as CSV fields, without the row's end: the form the rows are
-// set aside in before the header can be written.
-constexpr CsvForm kSheetCells{kFrenchSpreadsheetCsv.Separator, "", ""};
-
-void AppendCsvCells(std::string& out, std::span<const SheetCell> cells) {
-  CsvWriter csv(kSheetCells, out);
-  for (const SheetCell& c : cells) {
-    if (!c.Number) csv.Text(c.Text);
-    else if (c.Kind == SheetValue::Number) csv.Value(CommaNumber(*c.Number));
-    else csv.Value(c.Text);  // a date or a duration, as the list shows it
-  }
-}
-
-// The export's rows through the suite's one CSV writer.
-class SheetCsvWriter {
- public:
-  explicit SheetCsvWriter(ByteSink sink) : out_(std::move(sink)) { out_.Text() += kFrenchSpreadsheetCsv.Start; }
-  void Row(std::span<const SheetCell> cells) {
-    AppendCsvCells(out_.Text(), cells);
-    EndRow();
-  }
-  // A row's fields as AppendCsvCells wrote them, then empty ones.
-  void Row(std::string_view fields, size_t empty_after) {
-    out_.Text() += fields;
-    out_.Text().append(empty_after, kFrenchSpreadsheetCsv.Separator);
-    EndRow();
-  }
-  void Finish() { out_.Flush(); }
-
- private:
-  void EndRow() {
-    out_.Text() += kFrenchSpreadsheetCsv.RowEnd;
-    out_.MaybeFlush();
-  }
-  SinkBuffer out_;
-};
-
-constexpr std::string_view kTableName = "Résultats";
-
-// Number of characters of UTF-8 text.
-size_t CharacterCount(std::string_view utf8) {
-  size_t n = 0;
-  for (const char c : utf8)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
-  return n;
-}
-
-// The widest line a cell shows, in characters.
-size_t ShownWidth(const SheetCell& c) {
-  if (c.Number && c.Kind == SheetValue::Number) return NumberText(*c.Number).size();
-  size_t widest = 0, from = 0;
-  for (;;) {
-    const size_t end = c.Text.find_first_of("\r\n", from);
-    widest = std::max(widest, CharacterCount(std::string_view(c.Text).substr(from, end - from)));
-    if (end == std::string::npos) return widest;
-    from = end + 1;
-  }
-}
-
-// A column's width in tenths of a centimetre: its widest cell in a 10-point
-// font with some room, within bounds so that a long typed answer does not
-// push the next columns out of sight.
-int ColumnTenths(size_t characters) {
-  return static_cast<int>(std::clamp<size_t>(3 + characters * 23 / 10, 12, 120));
-}
-
-std::string Centimetres(int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "cm"; }
-
-// "2026-12-15T12:00:00": the value of a date cell, from the same parts as the
-// text the list shows.
-std::string OdsDateValue(double ole) { return quizdata::OleToIso(ole); }
-
-// "PT00H10M00S": the value of a duration cell, the time the list shows.
-std::string OdsTimeValue(double days) {
-  const quizdata::DateTimeParts p = quizdata::OleTimeOfDay(days);
-  const auto two = [](int v) {
-    return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)};
-  };
-  return "PT" + two(p.Hour) + "H" + two(p.Minute) + "M" + two(p.Second) + "S";
-}
-
-void AppendXmlText(std::string& out, const std::string& text) {
-  // One paragraph a line: a line break inside text:p would be read as a blank.
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (ch == '\n' || ch == '\r') out += "</text:p><text:p>";
-    else if (ch == '&') out += "&amp;";
-    else if (ch == '<') out += "&lt;";
-    else if (ch == '>') out += "&gt;";
-    else if (ch == '"') out += "&quot;";
-    else if (u < 0x20 && ch != '\t') continue;  // not allowed in XML
-    else out += ch;
-  }
-}
-
-// A row's start and cells, but for its last run of empty cells, which is
-// left for the row's end to write (with the empty cells that may follow):
-// how many they are.
-// A run of empty cells goes out as one.
-void AppendEmptyCells(std::string& out, size_t count) {
-  if (count == 1) out += "<table:table-cell/>";
-  else if (count > 1)
-    out += "<table:table-cell table:number-columns-repeated=\"" + std::to_string(count) + "\"/>";
-}
-
-size_t AppendOdsCells(std::string& out, std::span<const SheetCell> cells) {
-  out += "<table:table-row>";
-  size_t empty = 0;
-  const auto flush_empty = [&] {
-    AppendEmptyCells(out, empty);
-    empty = 0;
-  };
-  for (const SheetCell& c : cells) {
-    if (c.Empty()) {
-      ++empty;
-      continue;
-    }
-    flush_empty();
-    if (c.Number && c.Kind == SheetValue::Number) {
-      // The value alone: a spreadsheet shows it in its own number format.
-      out += "<table:table-cell office:value-type=\"float\" office:value=\"";
-      out += NumberText(*c.Number);
-      out += "\"/>";
-      continue;
-    }
-    // Dates and durations keep the list's text beside their value, for a
-    // reader that ignores the types.
-    if (c.Number && c.Kind == SheetValue::DateTime) {
-      out += "<table:table-cell table:style-name=\"ce_date\" office:value-type=\"date\" office:date-value=\"";
-      out += OdsDateValue(*c.Number);
-      out += "\"><text:p>";
-    } else if (c.Number) {
-      out += "<table:table-cell table:style-name=\"ce_duree\" office:value-type=\"time\" office:time-value=\"";
-      out += OdsTimeValue(*c.Number);
-      out += "\"><text:p>";
-    } else {
-      out += "<table:table-cell office:value-type=\"string\"><text:p>";
-    }
-    AppendXmlText(out, c.Text);
-    out += "</text:p></table:table-cell>";
-  }
-  return empty;
-}
-
-// The spreadsheet's content.xml, row by row, its columns as wide as the
-// widths measured (in characters) on the same rows.
-class OdsContentWriter {
- public:
-  OdsContentWriter(ByteSink sink, std::span<const size_t> widths) : out_(std::move(sink)) {
-    std::string& out = out_.Text();
-    out =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
-        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" office:version=\"1.2\">"
-        "<office:automatic-styles>"
-        // The date form the CSV and the list show: 15/12/2026 12:00:00.
-        "<number:date-style style:name=\"N_date\">"
-        "<number:day number:style=\"long\"/><number:text>/</number:text>"
-        "<number:month number:style=\"long\"/><number:text>/</number:text>"
-        "<number:year number:style=\"long\"/><number:text> </number:text>"
-        "<number:hours number:style=\"long\"/><number:text>:</number:text>"
-        "<number:minutes number:style=\"long\"/><number:text>:</number:text>"
-        "<number:seconds number:style=\"long\"/></number:date-style>"
-        // A duration: 00:10:00.
-        "<number:time-style style:name=\"N_duree\" number:truncate-on-overflow=\"false\">"
-        "<number:hours number:style=\"long\"/><number:text>:</number:text>"
-        "<number:minutes number:style=\"long\"/><number:text>:</number:text>"
-        "<number:seconds number:style=\"long\"/></number:time-style>"
-        "<style:style style:name=\"ce_date\" style:family=\"table-cell\" style:data-style-name=\"N_date\"/>"
-        "<style:style style:name=\"ce_duree\" style:family=\"table-cell\" style:data-style-name=\"N_duree\"/>";
-    // A style per width; the columns in runs of the same width.
-    std::vector<int> styles;  // tenths of a centimetre, in order of their style number
-    std::string columns;
-    for (size_t i = 0; i < widths.size();) {
-      const int tenths = ColumnTenths(widths[i]);
-      size_t run = 1;
-      while (i + run < widths.size() && ColumnTenths(widths[i + run]) == tenths) ++run;
-      const auto style = static_cast<size_t>(std::find(styles.begin(), styles.end(), tenths) - styles.begin());
-      if (style == styles.size()) {
-        styles.push_back(tenths);
-        out += "<style:style style:name=\"co" + std::to_string(style + 1) +
-               "\" style:family=\"table-column\"><style:table-column-properties style:column-width=\"" +
-               Centimetres(tenths) + "\"/></style:style>";
-      }
-      columns += "<table:table-column table:style-name=\"co" + std::to_string(style + 1) + "\"";
-      if (run > 1) columns += " table:number-columns-repeated=\"" + std::to_string(run) + "\"";
-      columns += "/>";
-      i += run;
-    }
-    out += "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"";
-    out += kTableName;
-    out += "\">";
-    out += columns.empty() ? "<table:table-column/>" : columns;
-  }
-
-  void Row(std::span<const SheetCell> cells) {
-    const size_t empty = AppendOdsCells(out_.Text(), cells);
-    Row(std::string_view(), empty);
-  }
-  // A row's start and cells as AppendOdsCells wrote them (appended to the
-  // row's start already written, when empty), then empty cells.
-  void Row(std::string_view cells, size_t empty_after) {
-    std::string& out = out_.Text();
-    rows_written_ = true;
-    out += cells;
-    AppendEmptyCells(out, empty_after);
-    out += "</table:table-row>";
-    out_.MaybeFlush();
-  }
-  void Finish() {
-    std::string& out = out_.Text();
-    if (!rows_written_) out += "<table:table-row><table:table-cell/></table:table-row>";
-    out += "</table:table></office:spreadsheet></office:body></office:document-content>\n";
-    out_.Flush();
-  }
-
- private:
-  SinkBuffer out_;
-  bool rows_written_ = false;
-};
-
-
-const std::string& OdsManifest() {
-  static const std::string manifest =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<manifest:manifest xmlns:manifest=\"urn:oasis:names:tc:opendocument:xmlns:manifest:1.0\" "
-      "manifest:version=\"1.2\">\n"
-      " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" manifest:media-type=\"" +
-      std::string(kOdsMime) +
-      "\"/>\n"
-      " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
-      " <manifest:file-entry manifest:full-path=\"styles.xml\" manifest:media-type=\"text/xml\"/>\n"
-      " <manifest:file-entry manifest:full-path=\"meta.xml\" manifest:media-type=\"text/xml\"/>\n"
-      " <manifest:file-entry manifest:full-path=\"settings.xml\" manifest:media-type=\"text/xml\"/>\n"
-      "</manifest:manifest>\n";
-  return manifest;
-}
-
-constexpr std::string_view kOdsStyles =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "office:version=\"1.2\"><office:styles/></office:document-styles>\n";
-constexpr std::string_view kOdsMeta =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<office:document-meta xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-    "office:version=\"1.2\"><office:meta/></office:document-meta>\n";
-
-// The view a spreadsheet opens on: the first row frozen, so the column
-// titles stay in sight while scrolling, in the items a spreadsheet program
-// writes itself for a frozen row.
-const std::string& OdsSettings() {
-  const auto item = [](const char* name, const char* type, const char* value) {
-    return std::string("<config:config-item config:name=\"") + name + "\" config:type=\"" + type + "\">" + value +
-           "</config:config-item>";
-  };
-  static const std::string settings =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<office:document-settings xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-      "xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\" office:version=\"1.2\">"
-      "<office:settings><config:config-item-set config:name=\"ooo:view-settings\">"
-      "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>" +
-      item("ViewId", "string", "view1") +
-      "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry config:name=\"" +
-      std::string(kTableName) + "\">" + item("HorizontalSplitMode", "short", "0") +
-      item("VerticalSplitMode", "short", "2") + item("HorizontalSplitPosition", "int", "0") +
-      item("VerticalSplitPosition", "int", "1") + item("ActiveSplitRange", "short", "2") +
-      item("PositionLeft", "int", "0") + item("PositionRight", "int", "0") + item("PositionTop", "int", "0") +
-      item("PositionBottom", "int", "1") +
-      "</config:config-item-map-entry></config:config-item-map-named>" +
-      item("ActiveTable", "string", std::string(kTableName).c_str()) +
-      "</config:config-item-map-entry></config:config-item-map-indexed>"
-      "</config:config-item-set></office:settings></office:document-settings>\n";
-  return settings;
-}
 
 // Calls visit with each row of the sheet, header first.
 using EachRow = std::function<void(const std::function<void(std::span<const SheetCell>)>& visit)>;
@@ -354,27 +40,6 @@ void WriteCsv(const EachRow& rows, const ByteSink& out) {
   SheetCsvWriter w(out);
   rows([&w](std::span<const SheetCell> cells) { w.Row(cells); });
   w.Finish();
-}
-
-// Widths in characters, column by column, widened to the cells'.
-void Widen(std::vector<size_t>& widths, std::span<const SheetCell> cells) {
-  if (widths.size() < cells.size()) widths.resize(cells.size());
-  for (size_t i = 0; i < cells.size(); ++i) widths[i] = std::max(widths[i], ShownWidth(cells[i]));
-}
-
-// The archive around the content.xml that content writes.
-void WriteOdsArchive(const ByteSink& out, const std::filesystem::path& spool_folder,
-                     const std::function<void(const ByteSink&)>& content) {
-  zip::ZipWriter zip(out, std::time(nullptr));
-  zip.SpoolIn(spool_folder);
-  // The mimetype comes first and stored, so a reader finds it at a fixed place.
-  zip.AddStored("mimetype", kOdsMime);
-  zip.AddDeflated("META-INF/manifest.xml", OdsManifest());
-  zip.AddDeflated("content.xml", content);
-  zip.AddDeflated("styles.xml", kOdsStyles);
-  zip.AddDeflated("meta.xml", kOdsMeta);
-  zip.AddDeflated("settings.xml", OdsSettings());
-  zip.Finish();
 }
 
 // Without a spool folder the content is made twice (see ZipWriter), so rows
@@ -498,17 +163,17 @@ bool WriteSheetReadingOnce(EachRecord each, SheetFormat format, const DateTimeTe
   std::string text;
   try {
     each([&](const quizdata::ResultRecord& r) {
-    const int questions = LastQuestion(r);
-    const std::vector<SheetCell> cells = SheetRow(r, questions, texts);
-    text.clear();
-    size_t empty_after = 0;
-    if (format == SheetFormat::Csv) {
-      AppendCsvCells(text, cells);
-    } else {
-      Widen(widths, cells);
-      empty_after = AppendOdsCells(text, cells);
-    }
-    rows.Add(text, empty_after, questions);
+      const int questions = LastQuestion(r);
+      const std::vector<SheetCell> cells = SheetRow(r, questions, texts);
+      text.clear();
+      size_t empty_after = 0;
+      if (format == SheetFormat::Csv) {
+        AppendCsvCells(text, cells);
+      } else {
+        Widen(widths, cells);
+        empty_after = AppendOdsCells(text, cells);
+      }
+      rows.Add(text, empty_after, questions);
     });
     rows.Flush();
   } catch (const SpooledRows::NoRoom&) {
@@ -599,8 +264,18 @@ int LastQuestion(const quizdata::ResultRecord& record) {
   return last;
 }
 
-std::string AnswerTitle(int number) { return "Q" + std::to_string(number) + " réponse"; }
-std::string ScoreTitle(int number) { return "Q" + std::to_string(number) + " score"; }
+namespace {
+// Appended, not "Q" + ...: GCC 12 at -O2 warns falsely (-Wrestrict) on that form.
+std::string QuestionTitle(int number, std::string_view what) {
+  std::string title = "Q";
+  title += std::to_string(number);
+  title += what;
+  return title;
+}
+}  // namespace
+
+std::string AnswerTitle(int number) { return QuestionTitle(number, " réponse"); }
+std::string ScoreTitle(int number) { return QuestionTitle(number, " score"); }
 
 std::vector<SheetCell> SheetHeader(int questions) {
   std::vector<SheetCell> row;
